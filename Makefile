@@ -1,0 +1,45 @@
+# One-command set-up on a fresh Debian 12 machine (as root):
+#   make run   installs what the build needs, builds the release configuration, starts the game
+#   make test  installs what the tests need, builds the sanitizer configuration, runs every test
+SHELL := /bin/bash
+JOBS ?= $(shell nproc)
+
+BUILD_PACKAGES := cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev \
+	libsdl2-image-dev libcurl4-openssl-dev nlohmann-json3-dev librsvg2-bin fonts-dejavu-core \
+	fonts-noto-cjk
+TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev \
+	xvfb
+CCACHE := $(shell command -v ccache 2>/dev/null)
+CMAKE_COMMON := -G Ninja $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+
+.PHONY: all build run test deps-build deps-test clean format bench
+
+all: build
+
+deps-build:
+	@tools/install-packages.sh $(BUILD_PACKAGES)
+
+deps-test:
+	@tools/install-packages.sh $(TEST_PACKAGES)
+
+build: deps-build
+	cmake -S . -B build $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release -DGD_BUILD_TESTS=OFF
+	cmake --build build -j $(JOBS)
+
+run: build
+	build/bin/gearduel
+
+test: deps-test
+	cmake -S . -B build-test $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DGD_SANITIZE=ON -DGD_BUILD_TESTS=ON
+	cmake --build build-test -j $(JOBS)
+	cd build-test && ctest --output-on-failure -j $(JOBS) --timeout 300
+
+bench: deps-test
+	cmake -S . -B build $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release -DGD_BUILD_BENCH=ON
+	cmake --build build -j $(JOBS)
+
+format:
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf build build-test

@@ -1,0 +1,81 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace app {
+namespace {
+template <class T>
+bool ParseNumber(const std::string& s, T& out) {
+    if constexpr (std::is_floating_point_v<T>) {
+        char* end = nullptr;
+        out = std::strtod(s.c_str(), &end);
+        return !s.empty() && end && *end == '\0';
+    } else {
+        auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+        return ec == std::errc() && p == s.data() + s.size();
+    }
+}
+}  // namespace
+
+const char* Usage() {
+    return "usage: gearduel [options]\n"
+           "  --headless         offscreen, virtual clock, silent\n"
+           "  --frames N         stop after N frames\n"
+           "  --seconds S        stop after S seconds\n"
+           "  --seed N           seed of the random source\n"
+           "  --data-dir DIR     the persistent data folder\n"
+           "  --log FILE         also write the log to FILE\n"
+           "  --offline          report no network\n";
+}
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+    Options o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--offline") {
+            o.offline = true;
+        } else if (a == "--frames") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, o.frames) || o.frames < 0) {
+                error = "--frames takes a whole number, not '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--seconds") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, o.seconds) || o.seconds < 0) {
+                error = "--seconds takes a number of seconds, not '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--seed") {
+            if (!value(v)) return std::nullopt;
+            unsigned long long s = 0;
+            if (!ParseNumber(v, s)) {
+                error = "--seed takes a whole number, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.seed = s;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return std::nullopt;
+        } else if (a == "--log") {
+            if (!value(o.logFile)) return std::nullopt;
+        } else {
+            error = "unknown option '" + a + "'";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+}  // namespace app

@@ -1,0 +1,51 @@
+// gearduel: picks the backends, starts the framework and runs the host loop.
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+#include "framework/core/InIt.h"
+#include "platform/device/Device.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Host.h"
+#include "platform/engine/Random.h"
+
+namespace {
+void OnSignal(int) { gd::Host::RequestStop(); }
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto options = app::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!options) {
+        std::fprintf(stderr, "gearduel: %s\n%s", error.c_str(), app::Usage());
+        return 2;
+    }
+
+    gd::Debug::AddSink(std::make_shared<gd::ConsoleLogSink>());
+    if (!options->logFile.empty()) {
+        auto file = std::make_shared<gd::FileLogSink>(options->logFile);
+        if (!file->ok()) {
+            std::fprintf(stderr, "gearduel: cannot open log file %s\n", options->logFile.c_str());
+            return 1;
+        }
+        gd::Debug::AddSink(file);
+    }
+    if (options->seed) gd::Random::InitState(*options->seed);
+    gd::Device::SetOffline(options->offline);
+    gd::Device::persistentDataPath(options->dataDir.empty() ? gd::Device::DefaultPersistentDataPath()
+                                                            : options->dataDir);
+
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+
+    gd::Host host(options->headless);
+    if (!options->headless)
+        gd::Debug::Log("no window backend yet: running without a window on the real clock");
+    LW::InIt::Main();
+    const long long frames = host.Run({options->frames, options->seconds});
+    gd::Debug::Log("quit after " + std::to_string(frames) + " frames");
+    return 0;
+}

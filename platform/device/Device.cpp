@@ -1,0 +1,54 @@
+#include "platform/device/Device.h"
+
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <sys/socket.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace gd {
+namespace {
+std::atomic<bool> offlineFlag{false};
+std::string dataPath;
+}  // namespace
+
+NetworkReachability Device::internetReachability() {
+    if (offlineFlag.load()) return NetworkReachability::NotReachable;
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
+    bool lan = false;
+    for (ifaddrs* a = list; a && !lan; a = a->ifa_next) {
+        if (!a->ifa_addr) continue;
+        const int family = a->ifa_addr->sa_family;
+        if (family != AF_INET && family != AF_INET6) continue;
+        const unsigned flags = a->ifa_flags;
+        if ((flags & IFF_UP) && (flags & IFF_RUNNING) && !(flags & IFF_LOOPBACK)) lan = true;
+    }
+    freeifaddrs(list);
+    return lan ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+}
+
+void Device::SetOffline(bool offline) { offlineFlag.store(offline); }
+bool Device::offline() { return offlineFlag.load(); }
+
+std::string Device::DefaultPersistentDataPath() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/gearduel";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/gearduel";
+    return "gearduel-data";
+}
+
+const std::string& Device::persistentDataPath() {
+    if (dataPath.empty()) persistentDataPath(DefaultPersistentDataPath());
+    return dataPath;
+}
+
+void Device::persistentDataPath(std::string path) {
+    dataPath = std::move(path);
+    std::error_code ec;
+    std::filesystem::create_directories(dataPath, ec);
+}
+
+}  // namespace gd

@@ -1,0 +1,58 @@
+#include "platform/engine/Host.h"
+
+#include <atomic>
+
+#include "platform/engine/Input.h"
+
+namespace gd {
+namespace {
+std::atomic<bool> stopRequested{false};
+}
+
+Host::Host(bool virtualClock)
+    : engine_(std::make_unique<Engine>(virtualClock ? std::unique_ptr<Clock>(new VirtualClock)
+                                                    : std::unique_ptr<Clock>(new RealClock))) {}
+
+Host::~Host() = default;
+
+void Host::Step() { engine_->Frame(); }
+
+void Host::RunFrames(int n) {
+    for (int i = 0; i < n; ++i) Step();
+}
+
+void Host::Advance(double seconds) {
+    const double end = engine_->unscaledTime() + seconds - 1e-9;
+    do {
+        Step();
+    } while (engine_->unscaledTime() < end);
+}
+
+long long Host::Run(const HostLimits& limits) {
+    long long frames = 0;
+    const double start = engine_->unscaledTime();
+    while (!engine_->quitRequested() && !StopRequested()) {
+        if (limits.frames >= 0 && frames >= limits.frames) break;
+        if (limits.seconds >= 0 && engine_->unscaledTime() - start >= limits.seconds - 1e-9) break;
+        Step();
+        ++frames;
+    }
+    Quit();
+    return frames;
+}
+
+void Host::Quit() {
+    if (quitSent_) return;
+    quitSent_ = true;
+    engine_->SendApplicationQuit();
+}
+
+void Host::PointerDown(Vector2 p, int finger) { Input::Push({PointerPhase::Down, p, finger}); }
+void Host::PointerMove(Vector2 p, int finger) { Input::Push({PointerPhase::Move, p, finger}); }
+void Host::PointerUp(Vector2 p, int finger) { Input::Push({PointerPhase::Up, p, finger}); }
+
+void Host::RequestStop() { stopRequested.store(true); }
+bool Host::StopRequested() { return stopRequested.load(); }
+void Host::ClearStop() { stopRequested.store(false); }
+
+}  // namespace gd

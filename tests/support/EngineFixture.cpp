@@ -1,0 +1,31 @@
+#include "support/EngineFixture.h"
+
+#include "framework/core/CoroutineHelper.h"
+#include "framework/core/GameComponent.h"
+#include "framework/core/GameEntity.h"
+#include "framework/core/LifeCycleComponent.h"
+#include "framework/util/Util.h"
+#include "platform/device/Device.h"
+#include "platform/engine/Random.h"
+
+namespace gdtest {
+
+EngineTest::EngineTest() {
+    gd::Debug::AddSink(log);
+    gd::Random::InitState(1);
+    gd::Host::ClearStop();
+}
+
+EngineTest::~EngineTest() { gd::Debug::RemoveSink(log); }
+
+void ResetFramework() {
+    LW::GameComponent::Clear();
+    LW::LifeCycleComponent::Clear();
+    LW::GameEntity::Reset();
+    LW::CoroutineHelper::instance = {};
+    LW::Util::FirstStartCount = 0;
+    LW::Utils::AdPause(false);
+    gd::Device::SetOffline(false);
+}
+
+}  // namespace gdtest

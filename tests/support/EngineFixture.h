@@ -1,0 +1,38 @@
+#pragma once
+// Fixtures for tests on the headless host: a virtual clock, a captured log, and (for game-level
+// tests) the framework's static state reset before and after each test.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/engine/Debug.h"
+#include "platform/engine/Host.h"
+
+namespace gdtest {
+
+class EngineTest : public ::testing::Test {
+protected:
+    EngineTest();
+    ~EngineTest() override;
+
+    // Runs frames until `seconds` of game time have passed.
+    void Advance(double seconds) { host.Advance(seconds); }
+    void Frames(int n) { host.RunFrames(n); }
+    bool Logged(const std::string& fragment) const { return log->Contains(fragment); }
+
+    std::shared_ptr<gd::CaptureLogSink> log = std::make_shared<gd::CaptureLogSink>();
+    gd::Host host{true};
+};
+
+// Resets the framework's process-wide state: registry, dispatcher, facade, routine host,
+// counters and flags.
+void ResetFramework();
+
+class GameTest : public EngineTest {
+protected:
+    GameTest() { ResetFramework(); }
+    ~GameTest() override { ResetFramework(); }
+};
+
+}  // namespace gdtest
