@@ -1,0 +1,41 @@
+#pragma once
+// What one frame draws, in order: textured, tinted triangles in reference-resolution units
+// (720x1280 portrait, origin at the bottom left, y up), each batch with an optional clip
+// rectangle. The UI canvases and skeleton renderers append to it; the renderer draws it into a
+// window or an offscreen surface. Keeping it plain data lets layout and drawing be tested apart.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Math.h"
+
+namespace gd {
+
+struct DrawVertex {
+    Vector2 position;  // reference units
+    Vector2 uv;        // 0..1 within the texture
+    Color color;       // tint and alpha, per vertex
+};
+
+struct Rect {
+    float x = 0, y = 0, width = 0, height = 0;  // bottom-left corner and size
+    bool Contains(Vector2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+    bool operator==(const Rect&) const = default;
+};
+
+struct DrawCommand {
+    std::string texture;  // content address of the picture; empty draws untextured (solid colour)
+    std::vector<DrawVertex> vertices;
+    std::vector<int> indices;  // triangles
+    bool clipped = false;
+    Rect clip;
+    int sourceObjectId = 0;  // GetInstanceID() of the object that drew it, for tests and picking
+};
+
+struct DrawList {
+    std::vector<DrawCommand> commands;
+    Color clearColor = {0.08f, 0.07f, 0.12f, 1};
+    void Clear() { commands.clear(); }
+};
+
+}  // namespace gd
