@@ -39,3 +39,20 @@ struct DrawList {
 };
 
 }  // namespace gd
+
+#include <functional>
+
+namespace gd {
+
+// Everything that draws registers a source; each frame the renderer collects the sources in
+// ascending sorting order (registration order among equals) into one DrawList.
+class DrawSources {
+public:
+    static int Add(int sortingOrder, std::function<void(DrawList&)> source);
+    static void SetOrder(int id, int sortingOrder);
+    static void Remove(int id);
+    static void Collect(DrawList& out);
+    static void Clear();
+};
+
+}  // namespace gd
