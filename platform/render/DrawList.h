@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine/Math.h"
+#include "platform/render/Fonts.h"
 
 namespace gd {
 
@@ -30,6 +31,16 @@ struct DrawCommand {
     bool clipped = false;
     Rect clip;
     int sourceObjectId = 0;  // GetInstanceID() of the object that drew it, for tests and picking
+
+    // A run of text: when `text` is not empty the command is one laid-out line (or one style run
+    // of a line) and the renderer draws its glyphs instead of a textured quad. `vertices` then
+    // hold the run's box as a quad (bottom-left, bottom-right, top-right, top-left), every vertex
+    // carrying the text colour; the glyphs start at the box's left edge, the line's top at the
+    // box's top, at `textStyle.size` times (box height / Fonts::LineHeight(textStyle)), so a
+    // scaled canvas or object scales its text too. `texture` is empty for text.
+    std::string text;  // UTF-8, one line, no markup
+    TextStyle textStyle;
+    bool isText() const { return !text.empty(); }
 };
 
 struct DrawList {
