@@ -75,6 +75,7 @@ Engine& Engine::Current() {
 bool Engine::HasCurrent() { return current != nullptr; }
 
 void Engine::Frame() {
+    inFrame_ = true;
     RunHooks(FrameStage::PollEvents);
     MainThread::Drain();
     RunStarts();
@@ -86,17 +87,20 @@ void Engine::Frame() {
     RunHooks(FrameStage::Render);
     RunRoutines(RoutinePhase::EndOfFrame);
     FlushDestroyed();
+    inFrame_ = false;
 
     const double period = targetFrameRate_ > 0 ? 1.0 / targetFrameRate_
                           : clock_->IsVirtual() ? 1.0 / 30.0
                                                 : 0.0;
     clock_->WaitUntil(frameStart_ + period);
     const double now = clock_->IsVirtual() ? frameStart_ + period : clock_->Now();
-    unscaledDelta_ = static_cast<float>(std::min(now - frameStart_, kMaxDeltaTime));
+    // Accumulate in double: float steps of 1/30 drift visibly within a minute.
+    const double dt = std::min(now - frameStart_, kMaxDeltaTime);
     frameStart_ = now;
-    deltaTime_ = unscaledDelta_ * timeScale_;
-    time_ += deltaTime_;
-    unscaledTime_ += unscaledDelta_;
+    unscaledDelta_ = static_cast<float>(dt);
+    deltaTime_ = static_cast<float>(dt * timeScale_);
+    time_ += dt * timeScale_;
+    unscaledTime_ += dt;
     ++frameCount_;
 }
 
@@ -209,7 +213,7 @@ RoutineHandle Engine::StartRoutine(Behaviour* host, Routine routine) {
     auto state = std::make_shared<RoutineState>();
     routines_.push_back(RoutineEntry{h, Ref<Behaviour>(host), state, host, false});
     const size_t index = routines_.size() - 1;
-    h.promise().frame = frameCount_;
+    h.promise().frame = waitStamp();
     Resume(routines_[index]);
     return RoutineHandle(state);
 }
@@ -248,7 +252,7 @@ bool Engine::Resume(RoutineEntry& entry) {
         Ref<Behaviour> host = e.host;
         const Behaviour* key = e.hostKey;
         routines_.push_back(RoutineEntry{child, host, childState, key, false});
-        child.promise().frame = frameCount_;
+        child.promise().frame = waitStamp();
         Resume(routines_.back());
     }
     return true;

@@ -66,6 +66,9 @@ public:
     double time() const { return time_; }
     double unscaledTime() const { return unscaledTime_; }
     long long frameCount() const { return frameCount_; }
+    // The frame a wait begins in: between frames (before the first, or from test code) it
+    // counts as the end of the previous one, so "next frame" is the coming one.
+    long long waitStamp() const { return inFrame_ ? frameCount_ : frameCount_ - 1; }
     float timeScale() const { return timeScale_; }
     void timeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
     int targetFrameRate() const { return targetFrameRate_; }
@@ -118,7 +121,7 @@ private:
     float timeScale_ = 1;
     int targetFrameRate_ = 30;
     bool quitRequested_ = false;
-    bool flushing_ = false;
+    bool inFrame_ = false;
 };
 
 }  // namespace gd

@@ -8,7 +8,7 @@ namespace {
 void Begin(Routine::Handle h, WaitKind kind) {
     auto& p = h.promise();
     p.wait = kind;
-    p.frame = Engine::Current().frameCount();
+    p.frame = Engine::Current().waitStamp();
 }
 }  // namespace
 

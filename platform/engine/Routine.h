@@ -74,19 +74,24 @@ private:
 };
 
 struct NextFrame {
+    NextFrame() {}
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const;
     void await_resume() const noexcept {}
 };
 
 struct EndOfFrame {
+    EndOfFrame() {}
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const;
     void await_resume() const noexcept {}
 };
 
 // Seconds of game time (scaled).
+// The awaitables have constructors on purpose: GCC 12 destroys some brace-initialised aggregate
+// temporaries of a co_await expression twice.
 struct WaitForSeconds {
+    explicit WaitForSeconds(double s) : seconds(s) {}
     double seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const;
@@ -95,6 +100,7 @@ struct WaitForSeconds {
 
 // Seconds of real (unscaled) time.
 struct WaitForSecondsRealtime {
+    explicit WaitForSecondsRealtime(double s) : seconds(s) {}
     double seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const;
@@ -103,6 +109,7 @@ struct WaitForSecondsRealtime {
 
 // Resumes in the first frame (after this one) in which the predicate holds.
 struct WaitUntil {
+    explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
     std::function<bool()> predicate;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const;
@@ -110,6 +117,7 @@ struct WaitUntil {
 };
 
 struct WaitForOperation {
+    explicit WaitForOperation(std::shared_ptr<AsyncOperation> op) : operation(std::move(op)) {}
     std::shared_ptr<AsyncOperation> operation;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const;
