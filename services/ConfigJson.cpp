@@ -1,0 +1,76 @@
+#include "services/ConfigJson.h"
+
+#include "platform/serial/JsonMap.h"
+
+namespace LW {
+namespace {
+
+void MapNetwork(gd::JsonObjectReader& r, Network& n) {
+    r.Field("p", n.p);
+    r.Field("w", n.w);
+    r.Field("appid", n.appid);
+    r.Field("duration", n.duration);
+    r.Field("placementid", n.placementid);
+}
+
+void MapAdCommon(gd::JsonObjectReader& r, AdCommon& c) {
+    r.Field("enable", c.enable);
+    r.Field("cacheCount", c.cacheCount);
+    r.Field("network", c.network, MapNetwork);
+}
+
+void MapAd(gd::JsonObjectReader& r, Ad& ad) {
+    r.Field("banner", ad.banner, MapAdCommon);
+    r.Field("autobanner", ad.autobanner, MapAdCommon);
+    r.Field("reward", ad.reward, MapAdCommon);
+    r.Field("interaction", ad.interaction, MapAdCommon);
+}
+
+void MapFea(gd::JsonObjectReader& r, Fea& f) {
+    r.Field("interactionLoca", f.interactionLoca);
+    r.Field("reviewLevel", f.reviewLevel);
+    r.Field("bannerMode", f.bannerMode);
+    r.Field("AdLaunchTime", f.AdLaunchTime);
+    r.Field("AdCloseProb", f.AdCloseProb);
+    r.Field("homeInteractionSwitch", f.homeInteractionSwitch);
+}
+
+void MapScreenData(gd::JsonObjectReader& r, ScreenData& s) {
+    r.Field("url", s.url);
+    r.Field("jump", s.jump);
+    r.Field("packageName", s.packageName);
+}
+
+}  // namespace
+
+std::shared_ptr<RootObject> ConfigJson::ParseRootObject(std::string_view text, std::string* error) {
+    const std::string clean = gd::StripByteOrderMarks(text);
+    auto root = std::make_shared<RootObject>();
+    const bool ok = gd::JsonObjectReader::MapDocument(clean, [&](gd::JsonObjectReader& r) {
+        r.Field("ad", root->ad, MapAd);
+        r.Field("fea", root->fea, MapFea);
+    }, error);
+    return ok ? root : nullptr;
+}
+
+std::shared_ptr<OpenScreenData> ConfigJson::ParseOpenScreenData(std::string_view text, std::string* error) {
+    auto list = std::make_shared<OpenScreenData>();
+    const bool ok = gd::JsonObjectReader::MapDocument(
+        text, [&](gd::JsonObjectReader& r) { r.Field("data", list->data, MapScreenData); }, error);
+    return ok ? list : nullptr;
+}
+
+std::string ConfigJson::Serialize(const Spread& spread) {
+    gd::JsonObjectWriter w;
+    w.Add("sectionName", spread.sectionName).Add("os", spread.os);
+    return w.Dump();
+}
+
+Spread ConfigJson::ProductSpread() {
+    Spread s;
+    s.sectionName = "Tally58";
+    s.os = 2;
+    return s;
+}
+
+}  // namespace LW

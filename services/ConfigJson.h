@@ -1,0 +1,28 @@
+#pragma once
+// Text <-> records of the configuration document, the recommendation body and the promotion
+// list. A parse either hands out a complete record or nothing; `error` then says which member
+// broke the mapping.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "services/OpenScreenData.h"
+#include "services/RootObject.h"
+#include "services/Spread.h"
+
+namespace LW {
+
+class ConfigJson {
+public:
+    // Every U+FEFF is removed first, wherever it stands.
+    static std::shared_ptr<RootObject> ParseRootObject(std::string_view text, std::string* error = nullptr);
+    static std::shared_ptr<OpenScreenData> ParseOpenScreenData(std::string_view text,
+                                                               std::string* error = nullptr);
+    // Compact, members in the order sectionName, os.
+    static std::string Serialize(const Spread& spread);
+
+    // The product's recommendation body, {"sectionName":"Tally58","os":2}.
+    static Spread ProductSpread();
+};
+
+}  // namespace LW
