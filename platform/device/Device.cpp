@@ -7,12 +7,17 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
+
+#include "platform/device/Settings.h"
 
 namespace gd {
 namespace {
 std::atomic<bool> offlineFlag{false};
 std::string dataPath;
+std::mutex languageMutex;
+std::optional<SystemLanguage> languageOverride;
 }  // namespace
 
 NetworkReachability Device::internetReachability() {
@@ -50,5 +55,23 @@ void Device::persistentDataPath(std::string path) {
     std::error_code ec;
     std::filesystem::create_directories(dataPath, ec);
 }
+
+SystemLanguage Device::systemLanguage() {
+    {
+        std::lock_guard lock(languageMutex);
+        if (languageOverride) return *languageOverride;
+    }
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* value = std::getenv(name); value && *value) return SystemLanguageFromLocale(value);
+    return SystemLanguage::Unknown;
+}
+
+void Device::SetLanguageOverride(std::optional<SystemLanguage> language) {
+    std::lock_guard lock(languageMutex);
+    languageOverride = language;
+}
+
+std::string Device::identifier() { return Settings::PackageIdentifier(); }
+std::string Device::version() { return Settings::Version(); }
 
 }  // namespace gd

@@ -1,6 +1,10 @@
 #pragma once
-// What the game asks of the device: network reachability and the data folders.
+// What the game asks of the device: network reachability, the data folders, the language, and
+// the app's package identifier and version.
+#include <optional>
 #include <string>
+
+#include "platform/device/SystemLanguage.h"
 
 namespace gd {
 
@@ -18,6 +22,15 @@ public:
     static const std::string& persistentDataPath();
     static void persistentDataPath(std::string path);
     static std::string DefaultPersistentDataPath();
+
+    // The device language: the override when one is set (`--language NAME`), else the locale of
+    // LC_ALL, LC_MESSAGES or LANG (the first one set and not empty).
+    static SystemLanguage systemLanguage();
+    static void SetLanguageOverride(std::optional<SystemLanguage> language);
+
+    // The settings "package_identifier" and "version".
+    static std::string identifier();
+    static std::string version();
 };
 
 }  // namespace gd
