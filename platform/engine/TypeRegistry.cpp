@@ -20,8 +20,34 @@ bool TypeRegistry::Add(TypeInfo info) {
         if (t->name == info.name)
             throw std::logic_error("two registered types share the name " + info.name);
     }
-    types_.push_back(std::make_unique<TypeInfo>(std::move(info)));
+    auto owned = std::make_unique<TypeInfo>(std::move(info));
+    for (auto it = pendingFields_.begin(); it != pendingFields_.end();) {
+        if (it->first == owned->type) {
+            for (auto& f : it->second) owned->fields.push_back(std::move(f));
+            it = pendingFields_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    types_.push_back(std::move(owned));
     return true;
+}
+
+bool TypeRegistry::AddFields(std::type_index type, std::vector<FieldInfo> fields) {
+    for (auto& t : types_)
+        if (t->type == type) {
+            for (auto& f : fields) t->fields.push_back(std::move(f));
+            return true;
+        }
+    pendingFields_.emplace_back(type, std::move(fields));
+    return true;
+}
+
+const FieldInfo* TypeRegistry::FindField(const TypeInfo& t, std::string_view field) const {
+    for (const TypeInfo* cur = &t; cur; cur = Find(cur->base))
+        for (auto& f : cur->fields)
+            if (f.name == field) return &f;
+    return nullptr;
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) const {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Fields.h"
 
 namespace gd {
 
@@ -24,6 +25,7 @@ struct TypeInfo {
     std::vector<std::type_index> interfaces;
     std::function<std::unique_ptr<Component>()> createComponent;  // empty for non-components
     bool isComponent = false;
+    std::vector<FieldInfo> fields;  // declared on this type; bases hold their own
 };
 
 class TypeRegistry {
@@ -33,7 +35,7 @@ public:
     template <class T, class Base, class... Interfaces>
     bool Register(std::string_view qualifiedName) {
         TypeInfo info{ShortName(qualifiedName), typeid(T), typeid(Base), {typeid(Interfaces)...}, {},
-                      std::is_base_of_v<Component, T>};
+                      std::is_base_of_v<Component, T>, {}};
         if constexpr (std::is_base_of_v<Component, T> && std::is_default_constructible_v<T> &&
                       !std::is_abstract_v<T>) {
             info.createComponent = [] { return std::unique_ptr<Component>(detail::MakeComponent<T>()); };
@@ -56,12 +58,17 @@ public:
     // Types that implement `iface`, directly or through a registered base.
     std::vector<const TypeInfo*> Implementing(std::type_index iface) const;
     bool IsA(const TypeInfo& t, std::type_index ancestor) const;
+    // The serialised field of that name on the type or its registered bases; null if none.
+    const FieldInfo* FindField(const TypeInfo& t, std::string_view field) const;
+    // Declares fields of a type (registered before or after this call).
+    bool AddFields(std::type_index type, std::vector<FieldInfo> fields);
 
     static std::string ShortName(std::string_view qualified);
 
 private:
     bool Add(TypeInfo info);
     std::vector<std::unique_ptr<TypeInfo>> types_;
+    std::vector<std::pair<std::type_index, std::vector<FieldInfo>>> pendingFields_;
 };
 
 }  // namespace gd
@@ -71,3 +78,6 @@ private:
 #define GD_REGISTER_TYPE(T, ...)                                           \
     [[maybe_unused]] static const bool GD_CONCAT(gdRegistered_, __LINE__) = \
         ::gd::TypeRegistry::Instance().Register<T, __VA_ARGS__>(#T)
+#define GD_REGISTER_FIELDS(T, ...)                                     \
+    [[maybe_unused]] static const bool GD_CONCAT(gdFields_, __LINE__) = \
+        ::gd::TypeRegistry::Instance().AddFields(typeid(T), {__VA_ARGS__})
