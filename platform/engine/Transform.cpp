@@ -85,7 +85,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
             localScale_ = worldScale;
         }
     }
-    OnTransformParentChanged();
+    OnTransformParentChanged(worldPositionStays);
     const bool nowActive = go->activeInHierarchy();
     if (wasActive != nowActive) go->PropagateActivation(nowActive);
 }

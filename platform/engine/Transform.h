@@ -44,8 +44,9 @@ public:
 
 protected:
     friend class GameObject;
-    // Called after the parent changed; RectTransform re-lays itself out.
-    virtual void OnTransformParentChanged() {}
+    // Called after the parent changed; RectTransform re-lays itself out (keeping its anchored
+    // layout, or the world placement that SetParent kept).
+    virtual void OnTransformParentChanged(bool /*worldPositionStays*/) {}
     virtual void CopyPlacementFrom(const Transform& other);
 
     Vector3 localPosition_;

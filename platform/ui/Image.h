@@ -1,0 +1,53 @@
+#pragma once
+// A picture (or a solid colour when it has no sprite), optionally filled partway: horizontal,
+// vertical or radial fills reveal `fillAmount` of it (only when `type` is Filled, as authored
+// layouts set it).
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/ui/Graphic.h"
+
+namespace gd {
+
+enum class ImageType { Simple, Sliced, Tiled, Filled };
+enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
+// fillOrigin values per method (the same integers as authored layouts use):
+//   Horizontal: 0 left, 1 right.  Vertical: 0 bottom, 1 top.
+//   Radial90: 0 bottom-left, 1 top-left, 2 top-right, 3 bottom-right (the corner it turns about).
+//   Radial180: 0 bottom, 1 left, 2 top, 3 right (the edge whose middle it turns about).
+//   Radial360: 0 bottom, 1 right, 2 top, 3 left (where the sweep starts).
+
+class Image : public Graphic {
+public:
+    // Content address of the picture ("Bundle/Equip/x.png", or a built-in "Res/x"); empty draws
+    // a solid rectangle of the colour.
+    const std::string& sprite() const { return sprite_; }
+    void sprite(std::string address) { sprite_ = std::move(address); }
+
+    ImageType type = ImageType::Simple;
+    FillMethod fillMethod = FillMethod::Radial360;
+    int fillOrigin = 0;
+    bool fillClockwise = true;
+    bool preserveAspect = false;
+    float fillAmount() const { return fillAmount_; }
+    void fillAmount(float v);  // clamped to 0..1
+
+    // Sizes the rectangle to the picture's own size (nothing when the size is unknown).
+    void SetNativeSize();
+
+    // Finds a picture's size in pixels; the render or asset layer may replace it. The default
+    // reads the PNG header of the content file the address names.
+    using SpriteSizeFn = std::function<std::optional<Vector2>(const std::string& address)>;
+    static void SpriteSizes(SpriteSizeFn fn);
+    static std::optional<Vector2> SpriteSize(const std::string& address);
+    static std::optional<Vector2> ReadPngSize(const std::string& address);
+
+    void Populate(const UIDrawContext& ctx) const override;
+
+private:
+    std::string sprite_;
+    float fillAmount_ = 1;
+};
+
+}  // namespace gd

@@ -1,0 +1,60 @@
+#pragma once
+// A text label: font, size, colour, alignment, wrapping and rich-text markup (see RichText).
+// It draws one command per style run of each laid-out line; the renderer draws the glyphs.
+// `maxVisibleCharacters` reveals only the first characters a reader sees (markup never counts),
+// which is how the typewriter writes text out without ever showing half a tag.
+#include <string>
+#include <vector>
+
+#include "platform/render/Fonts.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RichText.h"
+
+namespace gd {
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class HorizontalWrapMode { Wrap, Overflow };
+enum class VerticalWrapMode { Truncate, Overflow };
+
+// One laid-out piece of text: a run of one style on one line, its box in local space.
+struct TextPiece {
+    std::string text;
+    TextStyle style;
+    Color color;
+    Rect box;
+    int line = 0;
+};
+
+class Text : public Graphic {
+public:
+    const std::string& text() const { return text_; }
+    // Setting the text shows all of it (maxVisibleCharacters back to -1).
+    void text(std::string value);
+
+    std::string font = "default";
+    int fontSize = 32;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+    VerticalWrapMode verticalOverflow = VerticalWrapMode::Overflow;
+    bool supportRichText = true;
+    float lineSpacing = 1;
+    // -1 shows everything.
+    int maxVisibleCharacters = -1;
+
+    // Characters a reader would see with everything shown.
+    int visibleLength() const;
+    // The text without markup.
+    std::string plainText() const;
+
+    // The layout within the current rectangle.
+    std::vector<TextPiece> Layout() const;
+    float preferredWidth() const;
+    float preferredHeight() const;
+
+    void Populate(const UIDrawContext& ctx) const override;
+
+private:
+    std::string text_;
+};
+
+}  // namespace gd

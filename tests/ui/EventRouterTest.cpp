@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "UiFixture.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UITestInput.h"
+
+using namespace gd;
+using uitest_fixture::UiTest;
+
+namespace {
+// Records every notification it receives, as "<object>.<event>".
+class Recorder : public Behaviour,
+                 public IPointerDownHandler,
+                 public IPointerUpHandler,
+                 public IPointerClickHandler,
+                 public IBeginDragHandler,
+                 public IDragHandler,
+                 public IEndDragHandler,
+                 public IDropHandler {
+public:
+    std::vector<std::string>* journal = nullptr;
+    std::string droppedOnTag;
+    int drags = 0;
+    void Note(const char* what) { journal->push_back(name() + "." + what); }
+    void OnPointerDown(PointerEventData&) override { Note("down"); }
+    void OnPointerUp(PointerEventData&) override { Note("up"); }
+    void OnPointerClick(PointerEventData&) override { Note("click"); }
+    void OnBeginDrag(PointerEventData&) override { Note("begin"); }
+    void OnDrag(PointerEventData&) override { ++drags; }
+    void OnEndDrag(PointerEventData& e) override {
+        Note("end");
+        if (auto* go = e.pointerCurrentRaycast.gameObject.get()) droppedOnTag = go->name() + ":" + go->tag();
+    }
+    void OnDrop(PointerEventData&) override { Note("drop"); }
+};
+
+class EventRouterTest : public UiTest {
+protected:
+    Recorder* RecorderOn(Image* img) {
+        auto* r = img->gameObject()->AddComponent<Recorder>();
+        r->journal = &journal;
+        return r;
+    }
+    std::vector<std::string> journal;
+};
+}  // namespace
+
+TEST_F(EventRouterTest, TapThroughAnOverlayThatIgnoresTouchesClicksTheButton) {
+    Image* btnImage = Box("start_Btn", {360, 300}, {200, 80});
+    auto* button = btnImage->gameObject()->AddComponent<Button>();
+    int clicks = 0;
+    button->onClick.AddListener([&] { ++clicks; });
+    Image* overlay = Box("Overlay", {360, 640}, {720, 1280});
+    overlay->color({0, 0, 0, 0.5f});
+    overlay->raycastTarget(false);
+
+    ASSERT_TRUE(uitest::Tap(host, "start_Btn"));
+    EXPECT_EQ(clicks, 1);
+
+    // The same overlay taking touches shields the button.
+    overlay->raycastTarget(true);
+    uitest::Tap(host, "start_Btn");
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(EventRouterTest, ButtonIgnoresTapsWhenItCannotBeUsed) {
+    struct Case {
+        const char* what;
+        void (*set)(Button*);
+    };
+    const Case cases[] = {
+        {"not interactable", [](Button* b) { b->interactable(false); }},
+        {"disabled", [](Button* b) { b->enabled(false); }},
+        {"scaled to zero", [](Button* b) { b->transform()->localScale({0, 0, 0}); }},
+        {"in a non-interactable group",
+         [](Button* b) { b->gameObject()->AddComponent<CanvasGroup>()->interactable = false; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Image* img = Box("btn", {360, 300}, {200, 80});
+        auto* button = img->gameObject()->AddComponent<Button>();
+        int clicks = 0;
+        button->onClick.AddListener([&] { ++clicks; });
+        c.set(button);
+        uitest::TapAt(host, {360, 300});
+        EXPECT_EQ(clicks, 0);
+        Object::Destroy(img->gameObject());
+        Frames(1);
+    }
+}
+
+TEST_F(EventRouterTest, PressReleaseAndClickReachTheNearestParentWithAHandler) {
+    Image* card = Box("Card", {360, 640}, {300, 300});
+    RecorderOn(card);
+    Box("Icon", {360, 640}, {100, 100}, card->transform());  // no handler of its own
+
+    uitest::TapAt(host, {360, 640});
+    EXPECT_EQ(journal, (std::vector<std::string>{"Card.down", "Card.up", "Card.click"}));
+
+    // Released somewhere else: the move became a drag of the card, and no click.
+    journal.clear();
+    host.PointerDown(uitest::WindowPointOfReference({360, 640}));
+    Frames(1);
+    host.PointerUp(uitest::WindowPointOfReference({360, 100}));
+    Frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"Card.down", "Card.begin", "Card.up", "Card.end"}));
+}
+
+TEST_F(EventRouterTest, DragOntoThePlayerReportsTheObjectUnderThePointer) {
+    Image* model = Box("role_Model", {360, 900}, {300, 400});
+    model->gameObject()->tag("Player");
+    RecorderOn(model);
+    Image* item = Box("Item", {200, 200}, {100, 100});
+    auto* rec = RecorderOn(item);
+
+    // Like a gear item: stop receiving touches once lifted, so the drop sees what is beneath.
+    struct Lift : Behaviour, IBeginDragHandler {
+        void OnBeginDrag(PointerEventData&) override { GetComponent<Image>()->raycastTarget(false); }
+    };
+    item->gameObject()->AddComponent<Lift>();
+
+    ASSERT_TRUE(uitest::Drag(host, "Item", "role_Model"));
+    EXPECT_EQ(rec->droppedOnTag, "role_Model:Player");
+    EXPECT_GT(rec->drags, 0);
+    EXPECT_EQ(journal, (std::vector<std::string>{"Item.down", "Item.begin", "Item.up", "role_Model.drop", "Item.end"}));
+}
+
+TEST_F(EventRouterTest, SmallMovementsStayATap) {
+    Image* card = Box("Card", {360, 640}, {300, 300});
+    RecorderOn(card);
+    uitest::DragBetween(host, {360, 640}, {364, 643}, 3);  // under the drag threshold
+    EXPECT_EQ(journal, (std::vector<std::string>{"Card.down", "Card.up", "Card.click"}));
+}
+
+TEST_F(EventRouterTest, ItemWhoseImageIgnoresTouchesReceivesNothing) {
+    Image* back = Box("Back", {360, 640}, {720, 1280});
+    RecorderOn(back);
+    Image* item = Box("Item", {360, 640}, {100, 100});
+    item->raycastTarget(false);
+    RecorderOn(item);
+
+    uitest::Tap(host, "Item");
+    uitest::DragBetween(host, {360, 640}, {360, 900});
+    for (const auto& e : journal) EXPECT_EQ(e.rfind("Item.", 0), std::string::npos) << e;
+    EXPECT_FALSE(journal.empty());  // the touches went to what lies beneath
+}
+
+TEST_F(EventRouterTest, HigherSortingCanvasIsHitFirstWhateverTheHierarchy) {
+    Image* top = Box("Lifted", {360, 640}, {100, 100});
+    auto* nested = top->gameObject()->AddComponent<Canvas>();
+    nested->overrideSorting(true);
+    nested->sortingOrder(11);
+    RecorderOn(top);
+    Image* cover = Box("Cover", {360, 640}, {720, 1280});  // later sibling: above in hierarchy order
+    RecorderOn(cover);
+
+    uitest::TapAt(host, {360, 640});
+    ASSERT_FALSE(journal.empty());
+    EXPECT_EQ(journal.front(), "Lifted.down");
+
+    // Drawing agrees: the lifted canvas draws after the cover.
+    const DrawList list = Collect();
+    ASSERT_GE(list.commands.size(), 2u);
+    EXPECT_EQ(list.commands.back().sourceObjectId, top->gameObject()->GetInstanceID());
+}
+
+TEST_F(EventRouterTest, RectMaskClipsTouchesOfItsChildren) {
+    Image* viewport = Box("Viewport", {360, 640}, {200, 200});
+    viewport->raycastTarget(false);
+    viewport->gameObject()->AddComponent<RectMask2D>();
+    Image* wide = Box("Wide", {360, 640}, {700, 100}, viewport->transform());
+    RecorderOn(wide);
+
+    uitest::TapAt(host, {650, 640});  // on the child, outside the mask
+    EXPECT_TRUE(journal.empty());
+    uitest::TapAt(host, {400, 640});
+    EXPECT_FALSE(journal.empty());
+}
