@@ -8,7 +8,7 @@ BUILD_PACKAGES := cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-mixer-dev
 	libsdl2-image-dev libcurl4-openssl-dev nlohmann-json3-dev librsvg2-bin fonts-dejavu-core \
 	fonts-noto-cjk
 TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev \
-	xvfb
+	xvfb mono-mcs mono-runtime
 CCACHE := $(shell command -v ccache 2>/dev/null)
 CMAKE_COMMON := -G Ninja $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
