@@ -1,0 +1,78 @@
+// gearduel-content: checks a content folder and prints every problem with its place.
+//
+//     gearduel-content [--content DIR] [--generated DIR] [--skip icons|skeletons|portraits]... [--no-assets]
+//
+// Without --content it checks the source tree's content/ together with this build's generated
+// folder (where the rasterised art goes). Exit status: 0 no problem, 1 problems, 2 bad usage.
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "ContentChecker.h"
+
+namespace {
+
+int Usage(const std::string& error) {
+    if (!error.empty()) std::cerr << "gearduel-content: " << error << "\n";
+    std::cerr << "usage: gearduel-content [--content DIR] [--generated DIR] [--skip icons|skeletons|portraits]... "
+                 "[--no-assets]\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    LW::ContentOptions options;
+    options.content = GD_SOURCE_CONTENT_DIR;
+    bool contentGiven = false, generatedGiven = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](const char* what) -> const char* {
+            if (i + 1 >= argc) return nullptr;
+            (void)what;
+            return argv[++i];
+        };
+        if (arg == "--content") {
+            const char* dir = value("DIR");
+            if (!dir) return Usage("--content needs a folder");
+            options.content = dir;
+            contentGiven = true;
+        } else if (arg == "--generated") {
+            const char* dir = value("DIR");
+            if (!dir) return Usage("--generated needs a folder");
+            options.generated = std::filesystem::path(dir);
+            generatedGiven = true;
+        } else if (arg == "--skip") {
+            const char* kind = value("KIND");
+            if (!kind) return Usage("--skip needs icons, skeletons or portraits");
+            const std::string k = kind;
+            if (k == "icons") options.icons = false;
+            else if (k == "skeletons") options.skeletons = false;
+            else if (k == "portraits") options.portraits = false;
+            else return Usage("unknown asset kind \"" + k + "\"");
+        } else if (arg == "--no-assets") {
+            options.icons = options.skeletons = options.portraits = false;
+        } else if (arg == "--help" || arg == "-h") {
+            Usage("");
+            return 0;
+        } else {
+            return Usage("unknown option \"" + arg + "\"");
+        }
+    }
+    // The build's own generated folder belongs with the source tree's content, not with another.
+    if (!contentGiven && !generatedGiven) options.generated = std::filesystem::path(GD_GENERATED_CONTENT_DIR);
+
+    std::error_code ec;
+    if (!std::filesystem::is_directory(options.content, ec)) return Usage("no content folder " + options.content.string());
+
+    LW::ContentChecker checker(options);
+    const LW::Report report = checker.Run();
+    report.Print(std::cout);
+    const size_t count = report.problems().size();
+    if (count == 0) {
+        std::cout << options.content.string() << ": no problems\n";
+        return 0;
+    }
+    std::cout << count << (count == 1 ? " problem" : " problems") << " in " << options.content.string() << "\n";
+    return 1;
+}
