@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "platform/device/SystemLanguage.h"
+
 namespace app {
 namespace {
 template <class T>
@@ -25,6 +27,9 @@ const char* Usage() {
            "  --seconds S        stop after S seconds\n"
            "  --seed N           seed of the random source\n"
            "  --data-dir DIR     the persistent data folder\n"
+           "  --content DIR      the authored content folder\n"
+           "  --settings FILE    settings merged over content/settings.json\n"
+           "  --language NAME    the device language (English, German, ChineseSimplified, ...)\n"
            "  --log FILE         also write the log to FILE\n"
            "  --offline          report no network\n";
 }
@@ -68,6 +73,16 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.seed = s;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return std::nullopt;
+        } else if (a == "--content") {
+            if (!value(o.contentDir)) return std::nullopt;
+        } else if (a == "--settings") {
+            if (!value(o.settingsFile)) return std::nullopt;
+        } else if (a == "--language") {
+            if (!value(o.language)) return std::nullopt;
+            if (!gd::SystemLanguageFromName(o.language)) {
+                error = "--language takes a language name such as English or German, not '" + o.language + "'";
+                return std::nullopt;
+            }
         } else if (a == "--log") {
             if (!value(o.logFile)) return std::nullopt;
         } else {

@@ -14,6 +14,9 @@ struct Options {
     std::string dataDir;
     std::string logFile;
     bool offline = false;
+    std::string contentDir;    // --content DIR: the authored content folder
+    std::string settingsFile;  // --settings FILE: merged over content/settings.json
+    std::string language;      // --language NAME: the device language, by its name ("German")
 };
 
 // Parses argv; on a bad or unknown option returns nullopt and fills `error`.

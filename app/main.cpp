@@ -7,7 +7,10 @@
 
 #include "app/Options.h"
 #include "framework/core/InIt.h"
+#include "platform/assets/ContentPaths.h"
 #include "platform/device/Device.h"
+#include "platform/device/Settings.h"
+#include "platform/device/SystemLanguage.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Host.h"
 #include "platform/engine/Random.h"
@@ -35,6 +38,12 @@ int main(int argc, char** argv) {
     }
     if (options->seed) gd::Random::InitState(*options->seed);
     gd::Device::SetOffline(options->offline);
+    if (!options->contentDir.empty()) gd::ContentPaths::authoredRoot(options->contentDir);
+    if (!gd::Settings::Load(options->settingsFile, error)) {
+        std::fprintf(stderr, "gearduel: %s\n", error.c_str());
+        return 2;
+    }
+    if (!options->language.empty()) gd::Device::SetLanguageOverride(gd::SystemLanguageFromName(options->language));
     gd::Device::persistentDataPath(options->dataDir.empty() ? gd::Device::DefaultPersistentDataPath()
                                                             : options->dataDir);
 
