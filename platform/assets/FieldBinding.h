@@ -130,6 +130,7 @@ struct SetterArg {
 
 // A field bound to a data member.
 template <class T, class V>
+    requires(!std::is_function_v<V>)
 FieldInfo Field(std::string name, V T::*member) {
     return {std::move(name), [member](Component& c, const nlohmann::json& j, FieldContext& ctx, std::string& err) {
                 T& t = static_cast<T&>(c);
