@@ -31,7 +31,10 @@ const char* Usage() {
            "  --settings FILE    settings merged over content/settings.json\n"
            "  --language NAME    the device language (English, German, ChineseSimplified, ...)\n"
            "  --log FILE         also write the log to FILE\n"
-           "  --offline          report no network\n";
+           "  --offline          report no network\n"
+           "  --screenshot FILE  write the last frame as a PNG at exit\n"
+           "  --screenshot-every N DIR\n"
+           "                     write every Nth frame as DIR/frame_000123.png\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -85,6 +88,19 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             }
         } else if (a == "--log") {
             if (!value(o.logFile)) return std::nullopt;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return std::nullopt;
+        } else if (a == "--screenshot-every") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, o.screenshotEvery) || o.screenshotEvery < 1) {
+                error = "--screenshot-every takes a whole number of frames above 0, not '" + v + "'";
+                return std::nullopt;
+            }
+            if (i + 1 >= args.size()) {
+                error = "--screenshot-every needs a folder after the number of frames";
+                return std::nullopt;
+            }
+            o.screenshotDir = args[++i];
         } else {
             error = "unknown option '" + a + "'";
             return std::nullopt;

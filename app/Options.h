@@ -17,6 +17,9 @@ struct Options {
     std::string contentDir;    // --content DIR: the authored content folder
     std::string settingsFile;  // --settings FILE: merged over content/settings.json
     std::string language;      // --language NAME: the device language, by its name ("German")
+    std::string screenshot;    // --screenshot FILE: a PNG of the last frame at exit
+    int screenshotEvery = 0;   // --screenshot-every N DIR: a PNG every N frames into DIR
+    std::string screenshotDir;
 };
 
 // Parses argv; on a bad or unknown option returns nullopt and fills `error`.

@@ -1,6 +1,7 @@
 // gearduel: picks the backends, starts the framework and runs the host loop.
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Host.h"
 #include "platform/engine/Random.h"
+#include "platform/render/Display.h"
+#include "platform/render/Fonts.h"
 
 namespace {
 void OnSignal(int) { gd::Host::RequestStop(); }
@@ -26,6 +29,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "gearduel: %s\n%s", error.c_str(), app::Usage());
         return 2;
     }
+
+    // Headless runs are silent whatever audio the machine has.
+    if (options->headless) setenv("SDL_AUDIODRIVER", "dummy", 1);
 
     gd::Debug::AddSink(std::make_shared<gd::ConsoleLogSink>());
     if (!options->logFile.empty()) {
@@ -51,10 +57,30 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnSignal);
 
     gd::Host host(options->headless);
-    if (!options->headless)
-        gd::Debug::Log("no window backend yet: running without a window on the real clock");
+    gd::DisplaySettings display;
+    display.headless = options->headless;
+    display.screenshotEvery = options->screenshotEvery;
+    display.screenshotDir = options->screenshotDir;
+    std::unique_ptr<gd::Display> screen = gd::Display::Open(display, error);
+    if (!screen) {
+        std::fprintf(stderr, "gearduel: %s%s\n", error.c_str(),
+                     options->headless ? "" : " (--headless runs without a display)");
+        return 1;
+    }
+    // First, so that the UI's event router sees this frame's pointer events.
+    screen->Attach(host.engine());
+
     LW::InIt::Main();
     const long long frames = host.Run({options->frames, options->seconds});
     gd::Debug::Log("quit after " + std::to_string(frames) + " frames");
-    return 0;
+    int status = 0;
+    if (!options->screenshot.empty()) {
+        if (screen->SaveScreenshot(options->screenshot))
+            gd::Debug::Log("screenshot written to " + options->screenshot);
+        else
+            status = 1;
+    }
+    screen.reset();
+    gd::Fonts::CloseAll();
+    return status;
 }

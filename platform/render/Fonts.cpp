@@ -2,70 +2,268 @@
 
 #include <SDL_ttf.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 #include "platform/engine/Debug.h"
 
 namespace gd {
 namespace {
-std::map<std::pair<std::string, int>, TTF_Font*>& Cache() {
-    static std::map<std::pair<std::string, int>, TTF_Font*> cache;
+constexpr const char* kLatinRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kLatinBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr const char* kCjkRegular = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+constexpr const char* kCjkBold = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
+
+// Faces inside the Noto Sans CJK collections.
+enum CjkVariant { Japanese = 0, Korean = 1, SimplifiedChinese = 2, kCjkVariants = 3 };
+
+struct FaceFile {
+    std::string path;
+    long index = 0;
+    bool operator<(const FaceFile& o) const { return path != o.path ? path < o.path : index < o.index; }
+};
+
+struct StyleFaces {
+    int primary;
+    int latin;
+    std::array<int, kCjkVariants> cjk;
+};
+
+std::vector<FaceFile>& FaceFiles() {
+    static std::vector<FaceFile> files;
+    return files;
+}
+
+int FaceId(const std::string& path, long index) {
+    auto& files = FaceFiles();
+    for (size_t i = 0; i < files.size(); ++i)
+        if (files[i].path == path && files[i].index == index) return static_cast<int>(i);
+    files.push_back({path, index});
+    return static_cast<int>(files.size() - 1);
+}
+
+std::map<std::pair<int, int>, TTF_Font*>& OpenFonts() {
+    static std::map<std::pair<int, int>, TTF_Font*> fonts;
+    return fonts;
+}
+std::unordered_map<unsigned long long, bool>& ProvidedCache() {
+    static std::unordered_map<unsigned long long, bool> cache;
     return cache;
 }
+std::unordered_map<unsigned long long, float>& AdvanceCache() {
+    static std::unordered_map<unsigned long long, float> cache;
+    return cache;
+}
+
 bool EnsureInit() {
     if (TTF_WasInit()) return true;
+    // Constructed before the exit handler is registered, so it is still alive when that runs.
+    OpenFonts();
+    ProvidedCache();
+    AdvanceCache();
+    static const bool closeAtExit = std::atexit([] {
+        Fonts::CloseAll();
+        TTF_Quit();
+    }) == 0;
+    (void)closeAtExit;
     if (TTF_Init() != 0) {
-        Debug::LogError(std::string("TTF_Init failed: ") + TTF_GetError());
+        static bool reported = false;
+        if (!reported) Debug::LogError(std::string("TTF_Init failed: ") + TTF_GetError());
+        reported = true;
         return false;
     }
     return true;
 }
-// Length in bytes of the UTF-8 sequence starting with byte c.
-size_t Utf8Len(unsigned char c) {
-    if (c < 0x80) return 1;
-    if ((c >> 5) == 0x6) return 2;
-    if ((c >> 4) == 0xE) return 3;
-    if ((c >> 3) == 0x1E) return 4;
-    return 1;
-}
-}  // namespace
 
-std::string Fonts::PathOf(const std::string& font) {
-    if (font == "default" || font.empty()) return "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
-    if (font == "bold") return "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
-    return font;
-}
+int ClampSize(int size) { return std::clamp(size, 1, 4095); }
 
-TTF_Font* Fonts::Get(const TextStyle& style) {
-    if (!EnsureInit()) return nullptr;
-    const int size = style.size < 1 ? 1 : style.size;
-    auto key = std::make_pair(style.font, size);
-    auto& cache = Cache();
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(PathOf(style.font).c_str(), size);
-    if (!f) {
-        static std::set<std::string> reported;
-        if (reported.insert(style.font).second)
-            Debug::LogError("cannot open font " + PathOf(style.font) + ": " + TTF_GetError());
-    }
-    cache[key] = f;
+StyleFaces FacesOf(const std::string& font) {
+    const bool bold = font == "bold";
+    const char* latin = bold ? kLatinBold : kLatinRegular;
+    const char* cjk = bold ? kCjkBold : kCjkRegular;
+    StyleFaces f;
+    f.latin = FaceId(latin, 0);
+    f.primary = (font.empty() || font == "default" || bold) ? f.latin : FaceId(font, 0);
+    for (int v = 0; v < kCjkVariants; ++v) f.cjk[v] = FaceId(cjk, v);
     return f;
 }
 
+// Decodes one character at `i` and moves past it; malformed bytes become U+FFFD, one at a time.
+char32_t NextCodepoint(std::string_view s, size_t& i) {
+    const auto b0 = static_cast<unsigned char>(s[i]);
+    int len = 1;
+    char32_t cp = b0;
+    if (b0 >= 0xF0 && b0 < 0xF8) {
+        len = 4;
+        cp = b0 & 0x07;
+    } else if (b0 >= 0xE0) {
+        len = b0 < 0xF0 ? 3 : 0;
+        cp = b0 & 0x0F;
+    } else if (b0 >= 0xC2) {
+        len = 2;
+        cp = b0 & 0x1F;
+    } else if (b0 >= 0x80) {
+        len = 0;
+    }
+    if (len == 0 || i + static_cast<size_t>(len) > s.size()) {
+        ++i;
+        return b0 < 0x80 ? b0 : 0xFFFD;
+    }
+    for (int k = 1; k < len; ++k) {
+        const auto b = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
+        if ((b & 0xC0) != 0x80) {
+            ++i;
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    i += static_cast<size_t>(len);
+    if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+        (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0xFFFD;
+    return cp;
+}
+
+bool IsKana(char32_t c) { return (c >= 0x3040 && c <= 0x30FF) || (c >= 0x31F0 && c <= 0x31FF) || (c >= 0xFF66 && c <= 0xFF9F); }
+bool IsHangul(char32_t c) {
+    return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F) || (c >= 0xA960 && c <= 0xA97F) ||
+           (c >= 0xAC00 && c <= 0xD7FF);
+}
+// Characters Noto Sans CJK should draw even where the Latin face has a glyph of its own
+// (full-width forms and CJK punctuation look wrong in a Latin face next to ideographs).
+bool IsCjk(char32_t c) {
+    return IsKana(c) || IsHangul(c) || (c >= 0x2E80 && c <= 0x2FDF) || (c >= 0x3000 && c <= 0x303F) ||
+           (c >= 0x3100 && c <= 0x312F) || (c >= 0x3190 && c <= 0x31EF) || (c >= 0x3200 && c <= 0x4DBF) ||
+           (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
+           (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF);
+}
+
+CjkVariant VariantOf(std::string_view utf8) {
+    bool hangul = false;
+    for (size_t i = 0; i < utf8.size();) {
+        const char32_t c = NextCodepoint(utf8, i);
+        if (IsKana(c)) return Japanese;
+        hangul = hangul || IsHangul(c);
+    }
+    return hangul ? Korean : SimplifiedChinese;
+}
+
+bool Provides(int face, char32_t cp, int size) {
+    const unsigned long long key = (static_cast<unsigned long long>(face) << 32) | cp;
+    auto& cache = ProvidedCache();
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    TTF_Font* f = Fonts::Open(face, size);
+    if (!f) return false;  // not cached: the font may become openable (it never does today)
+    const bool provided = TTF_GlyphIsProvided32(f, cp) != 0;
+    cache[key] = provided;
+    return provided;
+}
+
+float Advance(int face, int size, char32_t cp) {
+    const unsigned long long key =
+        (static_cast<unsigned long long>(face) << 40) | (static_cast<unsigned long long>(size) << 21) | cp;
+    auto& cache = AdvanceCache();
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    TTF_Font* f = Fonts::Open(face, size);
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+    if (!f || TTF_GlyphMetrics32(f, cp, &minx, &maxx, &miny, &maxy, &advance) != 0) advance = 0;
+    return cache[key] = static_cast<float>(advance);
+}
+
+// The face that draws `cp`, or -1 when no face of the style can be opened.
+int Choose(const StyleFaces& faces, int cjk, char32_t cp, int size) {
+    const std::array<int, 3> order = IsCjk(cp) ? std::array<int, 3>{cjk, faces.primary, faces.latin}
+                                               : std::array<int, 3>{faces.primary, faces.latin, cjk};
+    for (int face : order)
+        if (Provides(face, cp, size)) return face;
+    for (int face : order)
+        if (Fonts::Open(face, size)) return face;
+    return -1;
+}
+}  // namespace
+
+TTF_Font* Fonts::Open(int face, int pixelSize) {
+    if (face < 0 || face >= static_cast<int>(FaceFiles().size()) || !EnsureInit()) return nullptr;
+    const int size = ClampSize(pixelSize);
+    auto& fonts = OpenFonts();
+    const auto key = std::make_pair(face, size);
+    if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+    const FaceFile& file = FaceFiles()[static_cast<size_t>(face)];
+    TTF_Font* f = TTF_OpenFontIndex(file.path.c_str(), size, file.index);
+    if (!f) {
+        static std::set<FaceFile> reported;
+        if (reported.insert(file).second)
+            Debug::LogError("cannot open font " + file.path + ": " + TTF_GetError());
+    }
+    fonts[key] = f;
+    return f;
+}
+
+std::string Fonts::PathOf(const std::string& font) {
+    return FaceFiles()[static_cast<size_t>(FacesOf(font).primary)].path;
+}
+
+std::string Fonts::FaceName(int face) {
+    if (face < 0 || face >= static_cast<int>(FaceFiles().size())) return {};
+    const FaceFile& f = FaceFiles()[static_cast<size_t>(face)];
+    return f.path + "#" + std::to_string(f.index);
+}
+
+TTF_Font* Fonts::Get(const TextStyle& style) { return Open(FacesOf(style.font).primary, style.size); }
+
+LineLayout Fonts::Layout(const TextStyle& style, std::string_view utf8) {
+    const StyleFaces faces = FacesOf(style.font);
+    const int size = ClampSize(style.size);
+    const int cjk = faces.cjk[VariantOf(utf8)];
+    LineLayout out;
+    out.height = LineHeight(style);
+    out.ascent = Ascent(style);
+    float pen = 0;
+    int prevFace = -1;
+    char32_t prev = 0;
+    for (size_t i = 0; i < utf8.size();) {
+        char32_t cp = NextCodepoint(utf8, i);
+        if (cp == '\t') cp = ' ';
+        if (cp < 0x20 || cp == 0x7F) continue;
+        const int face = Choose(faces, cjk, cp, size);
+        if (face < 0) {
+            pen += size * 0.5f;  // no font at all: keep the width a rough guess
+            continue;
+        }
+        if (face == prevFace)
+            pen += static_cast<float>(TTF_GetFontKerningSizeGlyphs32(Open(face, size), prev, cp));
+        out.glyphs.push_back({face, cp, pen});
+        pen += Advance(face, size, cp);
+        prevFace = face;
+        prev = cp;
+    }
+    out.width = pen;
+    return out;
+}
+
 Vector2 Fonts::Measure(const TextStyle& style, std::string_view utf8) {
-    TTF_Font* f = Get(style);
-    if (!f) return {static_cast<float>(utf8.size()) * style.size * 0.5f, static_cast<float>(style.size)};
-    int w = 0, h = 0;
-    const std::string s(utf8);
-    if (s.empty()) return {0, static_cast<float>(TTF_FontHeight(f))};
-    TTF_SizeUTF8(f, s.c_str(), &w, &h);
-    return {static_cast<float>(w), static_cast<float>(h)};
+    const LineLayout l = Layout(style, utf8);
+    return {l.width, l.height};
 }
 
 float Fonts::LineHeight(const TextStyle& style) {
-    TTF_Font* f = Get(style);
-    return f ? static_cast<float>(TTF_FontLineSkip(f)) : style.size * 1.2f;
+    const StyleFaces faces = FacesOf(style.font);
+    int best = 0;
+    for (int face : {faces.primary, faces.latin, faces.cjk[SimplifiedChinese]})
+        if (TTF_Font* f = Open(face, style.size)) best = std::max(best, TTF_FontLineSkip(f));
+    return best > 0 ? static_cast<float>(best) : ClampSize(style.size) * 1.2f;
+}
+
+float Fonts::Ascent(const TextStyle& style) {
+    const StyleFaces faces = FacesOf(style.font);
+    int best = 0;
+    for (int face : {faces.primary, faces.latin, faces.cjk[SimplifiedChinese]})
+        if (TTF_Font* f = Open(face, style.size)) best = std::max(best, TTF_FontAscent(f));
+    return best > 0 ? static_cast<float>(best) : ClampSize(style.size) * 0.95f;
 }
 
 std::vector<std::string> Fonts::Wrap(const TextStyle& style, std::string_view utf8, float maxWidth) {
@@ -79,15 +277,15 @@ std::vector<std::string> Fonts::Wrap(const TextStyle& style, std::string_view ut
         std::string line;
         size_t lastSpace = std::string::npos;
         for (size_t i = 0; i < para.size();) {
-            const size_t len = Utf8Len(static_cast<unsigned char>(para[i]));
-            const std::string_view ch = para.substr(i, len);
+            const size_t from = i;
+            NextCodepoint(para, i);
+            const std::string_view ch = para.substr(from, i - from);
             std::string candidate = line + std::string(ch);
             if (!line.empty() && maxWidth > 0 && Measure(style, candidate).x > maxWidth) {
                 if (ch == " ") {
                     lines.push_back(line);
                     line.clear();
                     lastSpace = std::string::npos;
-                    i += len;
                     continue;
                 }
                 if (lastSpace != std::string::npos) {
@@ -104,7 +302,6 @@ std::vector<std::string> Fonts::Wrap(const TextStyle& style, std::string_view ut
                 if (ch == " ") lastSpace = line.size();
                 line = std::move(candidate);
             }
-            i += len;
         }
         lines.push_back(line);
         if (nl == std::string_view::npos) break;
@@ -114,9 +311,11 @@ std::vector<std::string> Fonts::Wrap(const TextStyle& style, std::string_view ut
 }
 
 void Fonts::CloseAll() {
-    for (auto& [k, f] : Cache())
+    for (auto& [k, f] : OpenFonts())
         if (f) TTF_CloseFont(f);
-    Cache().clear();
+    OpenFonts().clear();
+    ProvidedCache().clear();
+    AdvanceCache().clear();
 }
 
 }  // namespace gd

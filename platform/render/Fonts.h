@@ -1,8 +1,14 @@
 #pragma once
 // Font metrics for laying out text, shared by the UI (measuring, wrapping) and the renderer
-// (drawing the same glyphs). Works without a window. Sizes are in reference units (pixels at
-// 720x1280). Fonts: "default" and "bold" (Noto Sans CJK, which covers Latin, Chinese, Japanese
-// and Korean), or a path to a .ttf/.ttc.
+// (drawing the same glyphs at the same places). Works without a window. Sizes are in reference
+// units (pixels at 720x1280).
+//
+// Fonts: "default" and "bold" pair DejaVu Sans (Latin, Greek, Cyrillic, ...) with Noto Sans CJK
+// (Chinese, Japanese, Korean); any other name is a path to a .ttf/.ttc used first, with the same
+// two behind it. Each character takes the first face that has it: CJK characters try Noto Sans
+// CJK first, everything else the primary face first. The CJK face follows the line's script:
+// kana make it Japanese, hangul Korean, otherwise Simplified Chinese. A character no face has is
+// drawn as the primary face's missing-glyph box.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,17 +25,44 @@ struct TextStyle {
     bool operator==(const TextStyle&) const = default;
 };
 
+// One character of a laid-out line: which face draws it and where its pen starts, in reference
+// units from the line's left edge at the style's size.
+struct LaidGlyph {
+    int face = 0;  // Fonts::Open(face, pixelSize)
+    char32_t codepoint = 0;
+    float x = 0;
+};
+
+struct LineLayout {
+    std::vector<LaidGlyph> glyphs;
+    float width = 0;   // pen position after the last character
+    float height = 0;  // Fonts::LineHeight of the style
+    float ascent = 0;  // from the line's top down to its baseline
+};
+
 class Fonts {
 public:
-    // The open font for a style, or null (logged once) when it cannot be opened.
+    // The primary face of a style opened at its size, or null (logged once) when it cannot be
+    // opened.
     static _TTF_Font* Get(const TextStyle& style);
-    // Width and height of one line of UTF-8 text.
+    // Width and height (LineHeight) of one line of UTF-8 text.
     static Vector2 Measure(const TextStyle& style, std::string_view utf8);
+    // The same for every line of a style, whatever script it holds, so mixed lines share a
+    // baseline.
     static float LineHeight(const TextStyle& style);
+    static float Ascent(const TextStyle& style);
+    // Faces and pen positions of one line; Measure is its width and height.
+    static LineLayout Layout(const TextStyle& style, std::string_view utf8);
     // Breaks text into lines no wider than maxWidth: at spaces where there are any, between
     // characters otherwise (CJK); explicit "\n" always breaks.
     static std::vector<std::string> Wrap(const TextStyle& style, std::string_view utf8, float maxWidth);
+    // A face of a layout opened at a pixel size (the renderer rasterises at the output's scale);
+    // null when it cannot be opened.
+    static _TTF_Font* Open(int face, int pixelSize);
+    // The file of a style's primary face.
     static std::string PathOf(const std::string& font);
+    // "file#index" of a layout's face, for logs and tests.
+    static std::string FaceName(int face);
     static void CloseAll();
 };
 

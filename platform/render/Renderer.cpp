@@ -1,0 +1,184 @@
+#include "platform/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/engine/Debug.h"
+#include "platform/render/Fonts.h"
+
+namespace gd {
+namespace {
+Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+SDL_Color ToSdl(const Color& c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
+bool SameRect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer), textures_(renderer), glyphs_(renderer) {}
+
+SDL_Rect Renderer::Viewport(int w, int h) {
+    if (w <= 0 || h <= 0) return {0, 0, 0, 0};
+    const double scale = std::min(w / double(kReferenceWidth), h / double(kReferenceHeight));
+    const int vw = std::min(w, static_cast<int>(std::lround(kReferenceWidth * scale)));
+    const int vh = std::min(h, static_cast<int>(std::lround(kReferenceHeight * scale)));
+    return {(w - vw) / 2, (h - vh) / 2, vw, vh};
+}
+
+Vector2 Renderer::ToPixels(Vector2 p) const {
+    return {viewport_.x + p.x * sx_, viewport_.y + (kReferenceHeight - p.y) * sy_};
+}
+
+void Renderer::ReportOnce(int sourceObjectId, const char* what) {
+    if (reported_.insert({sourceObjectId, what}).second)
+        Debug::LogError(std::string("draw command of object ") + std::to_string(sourceObjectId) + " skipped: " + what);
+}
+
+bool Renderer::ClipOf(const DrawCommand& c, SDL_Rect& out) const {
+    int x0 = viewport_.x, y0 = viewport_.y, x1 = viewport_.x + viewport_.w, y1 = viewport_.y + viewport_.h;
+    if (c.clipped) {
+        const Vector2 tl = ToPixels({c.clip.x, c.clip.y + c.clip.height});
+        const Vector2 br = ToPixels({c.clip.x + c.clip.width, c.clip.y});
+        x0 = std::max(x0, static_cast<int>(std::lround(tl.x)));
+        y0 = std::max(y0, static_cast<int>(std::lround(tl.y)));
+        x1 = std::min(x1, static_cast<int>(std::lround(br.x)));
+        y1 = std::min(y1, static_cast<int>(std::lround(br.y)));
+    }
+    out = {x0, y0, x1 - x0, y1 - y0};
+    return out.w > 0 && out.h > 0;
+}
+
+void Renderer::Draw(const DrawList& list) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    viewport_ = Viewport(w, h);
+    sx_ = viewport_.w / kReferenceWidth;
+    sy_ = viewport_.h / kReferenceHeight;
+    stats_ = {};
+    glyphs_.Trim();
+    textures_.BeginFrame();
+
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const SDL_Color bg = ToSdl(list.clearColor);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+    SDL_RenderFillRect(renderer_, &viewport_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+
+    for (const DrawCommand& c : list.commands) {
+        SDL_Rect clip;
+        if (!ClipOf(c, clip)) continue;
+        if (c.isText())
+            DrawText(c, clip);
+        else
+            DrawShape(c, clip);
+    }
+    Flush();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    textures_.EndFrame();
+}
+
+void Renderer::Batch(SDL_Texture* texture, const SDL_Rect& clip) {
+    if (!vertices_.empty() && (texture != batchTexture_ || !SameRect(clip, batchClip_))) Flush();
+    batchTexture_ = texture;
+    batchClip_ = clip;
+}
+
+void Renderer::Flush() {
+    if (vertices_.empty()) return;
+    SDL_RenderSetClipRect(renderer_, &batchClip_);
+    if (SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
+                           indices_.data(), static_cast<int>(indices_.size())) != 0)
+        ReportOnce(0, "SDL_RenderGeometry failed");
+    ++stats_.batches;
+    stats_.triangles += static_cast<int>(indices_.size() / 3);
+    vertices_.clear();
+    indices_.clear();
+}
+
+void Renderer::DrawShape(const DrawCommand& c, const SDL_Rect& clip) {
+    if (c.vertices.empty()) return;
+    const int n = static_cast<int>(c.vertices.size());
+    if (c.indices.empty() ? n % 3 != 0 : c.indices.size() % 3 != 0) {
+        ReportOnce(c.sourceObjectId, "not a whole number of triangles");
+        return;
+    }
+    for (int i : c.indices)
+        if (i < 0 || i >= n) {
+            ReportOnce(c.sourceObjectId, "a triangle index is out of range");
+            return;
+        }
+    SDL_Texture* texture = nullptr;
+    if (!c.texture.empty()) {
+        const CachedTexture* t = textures_.Get(c.texture);
+        if (!t) return;  // logged by the cache
+        texture = t->texture;
+    }
+    Batch(texture, clip);
+    const int base = static_cast<int>(vertices_.size());
+    for (const DrawVertex& v : c.vertices) {
+        const Vector2 p = ToPixels(v.position);
+        vertices_.push_back({{p.x, p.y}, ToSdl(v.color), {v.uv.x, v.uv.y}});
+    }
+    if (c.indices.empty())
+        for (int i = 0; i < n; ++i) indices_.push_back(base + i);
+    else
+        for (int i : c.indices) indices_.push_back(base + i);
+    ++stats_.commands;
+}
+
+void Renderer::DrawText(const DrawCommand& c, const SDL_Rect& clip) {
+    if (c.vertices.size() < 4) {
+        ReportOnce(c.sourceObjectId, "a text needs its box as four vertices");
+        return;
+    }
+    const Vector2 bl = c.vertices[0].position, br = c.vertices[1].position, tl = c.vertices[3].position;
+    const LineLayout layout = Fonts::Layout(c.textStyle, c.text);
+    const Vector2 up = tl - bl;
+    const float boxHeight = up.magnitude();
+    if (layout.glyphs.empty() || layout.height <= 0 || boxHeight <= 0) return;
+    const float k = boxHeight / layout.height;  // reference units per unit of the style's size
+    const Vector2 ey = up / boxHeight;
+    const Vector2 along = br - bl;
+    const Vector2 ex = along.magnitude() > 0 ? along / along.magnitude() : Vector2{ey.y, -ey.x};
+    const bool upright = std::fabs(ex.y) < 1e-4f && std::fabs(ey.x) < 1e-4f && ex.x > 0 && ey.y > 0;
+
+    const float pixelsPerUnit = std::sqrt(sx_ * sy_);
+    const int size = std::max(1, c.textStyle.size);
+    const int pixelSize = std::clamp(static_cast<int>(std::lround(size * k * pixelsPerUnit)), 1, GlyphAtlas::kMaxPixelSize);
+    const float f = size * k / pixelSize;  // reference units per rasterised pixel
+    const SDL_Color color = ToSdl(c.vertices[0].color);
+    const Vector2 baseline = tl - ey * (layout.ascent * k);
+
+    bool drew = false;
+    for (const LaidGlyph& lg : layout.glyphs) {
+        const GlyphAtlas::Glyph& g = glyphs_.Find(lg.face, pixelSize, lg.codepoint);
+        if (!g.page) continue;
+        const Vector2 pen = baseline + ex * (lg.x * k);
+        Vector2 p0 = ToPixels(pen + ex * (g.left * f) - ey * (g.top * f));  // top-left
+        Vector2 px, py;  // the box's edges in output pixels
+        if (upright) {
+            // Whole pixels keep unscaled glyphs crisp.
+            p0 = {std::round(p0.x), std::round(p0.y)};
+            px = {g.width * f * sx_, 0};
+            py = {0, g.height * f * sy_};
+        } else {
+            px = ToPixels(pen + ex * ((g.left + g.width) * f) - ey * (g.top * f)) - p0;
+            py = ToPixels(pen + ex * (g.left * f) - ey * ((g.top + g.height) * f)) - p0;
+        }
+        Batch(g.page, clip);
+        const int base = static_cast<int>(vertices_.size());
+        const SDL_FRect& uv = g.uv;
+        const Vector2 p1 = p0 + px, p2 = p0 + px + py, p3 = p0 + py;
+        vertices_.push_back({{p0.x, p0.y}, color, {uv.x, uv.y}});
+        vertices_.push_back({{p1.x, p1.y}, color, {uv.x + uv.w, uv.y}});
+        vertices_.push_back({{p2.x, p2.y}, color, {uv.x + uv.w, uv.y + uv.h}});
+        vertices_.push_back({{p3.x, p3.y}, color, {uv.x, uv.y + uv.h}});
+        for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+        drew = true;
+    }
+    if (drew) ++stats_.commands;
+}
+
+}  // namespace gd

@@ -1,0 +1,74 @@
+#pragma once
+// Draws a DrawList with an SDL_Renderer (a window's or an offscreen surface's). The 720x1280
+// reference area is scaled to the largest rectangle of its shape that fits the output, centred,
+// with black bars around it (letterboxing); nothing is drawn into the bars.
+//
+// Commands become SDL_RenderGeometry calls: textured or solid triangles with per-vertex tint and
+// alpha, blended, clipped by the command's clip rectangle. Consecutive commands with the same
+// texture and clip are drawn in one call. A text command is laid out with Fonts (the same
+// faces and pen positions the UI measured) and drawn from the glyph atlas, rasterised at the
+// output's scale.
+#include <SDL.h>
+
+#include <set>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/GlyphAtlas.h"
+#include "platform/render/TextureCache.h"
+
+namespace gd {
+
+class Renderer {
+public:
+    static constexpr float kReferenceWidth = 720;
+    static constexpr float kReferenceHeight = 1280;
+
+    // Does not own `renderer`; destroy this first.
+    explicit Renderer(SDL_Renderer* renderer);
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Clears the output and draws the list; the caller presents.
+    void Draw(const DrawList& list);
+
+    // The letterboxed reference area inside an output of w x h pixels.
+    static SDL_Rect Viewport(int w, int h);
+    // Output pixel (origin top left) of a reference point, for the last drawn frame's output.
+    Vector2 ToPixels(Vector2 reference) const;
+
+    TextureCache& textures() { return textures_; }
+    GlyphAtlas& glyphs() { return glyphs_; }
+    SDL_Renderer* sdl() const { return renderer_; }
+
+    struct Stats {
+        int commands = 0;   // commands drawn (missing pictures and empty ones excluded)
+        int batches = 0;    // SDL_RenderGeometry calls
+        int triangles = 0;
+    };
+    const Stats& stats() const { return stats_; }
+
+private:
+    void DrawShape(const DrawCommand& c, const SDL_Rect& clip);
+    void DrawText(const DrawCommand& c, const SDL_Rect& clip);
+    void Batch(SDL_Texture* texture, const SDL_Rect& clip);
+    void Flush();
+    bool ClipOf(const DrawCommand& c, SDL_Rect& out) const;
+    void ReportOnce(int sourceObjectId, const char* what);
+
+    SDL_Renderer* renderer_;
+    TextureCache textures_;
+    GlyphAtlas glyphs_;
+    SDL_Rect viewport_{0, 0, 720, 1280};
+    float sx_ = 1, sy_ = 1;
+
+    SDL_Texture* batchTexture_ = nullptr;
+    SDL_Rect batchClip_{};
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    Stats stats_;
+    std::set<std::pair<int, const char*>> reported_;
+};
+
+}  // namespace gd

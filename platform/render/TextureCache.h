@@ -1,0 +1,60 @@
+#pragma once
+// Pictures of one renderer, loaded from PNG by content address on first use and kept until
+// released. An address is found as a content path ("Bundle/UI/common/shade.png"), then as a
+// built-in resource ("Res/portrait" -> "resources/Res/portrait.png"). A picture that cannot be
+// found or decoded draws nothing and is logged once; Release forgets that too, so a file that
+// appears later is picked up.
+#include <SDL.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gd {
+
+struct CachedTexture {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+};
+
+class TextureCache {
+public:
+    explicit TextureCache(SDL_Renderer* renderer);
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // The picture at `address`, loading it on first use; null when it is missing.
+    const CachedTexture* Get(const std::string& address);
+    // Frees the picture (the next Get loads it again). Safe while a frame is being drawn: the
+    // texture is freed once that frame is done.
+    void Release(std::string_view address);
+    bool IsLoaded(std::string_view address) const;
+    size_t size() const { return textures_.size(); }
+    void Clear();
+
+    // Set by the renderer around a frame, so releases in the middle of it are deferred.
+    void BeginFrame() { drawing_ = true; }
+    void EndFrame();
+
+    // The file an address stands for, or empty.
+    static std::string FileOf(std::string_view address);
+
+private:
+    SDL_Renderer* renderer_;
+    std::map<std::string, CachedTexture, std::less<>> textures_;
+    std::set<std::string, std::less<>> missing_;
+    std::vector<SDL_Texture*> deferred_;
+    bool drawing_ = false;
+};
+
+// The asset store's way to free a picture everywhere it is cached, without a renderer at hand.
+class Textures {
+public:
+    static void Release(std::string_view address);
+    static bool IsLoaded(std::string_view address);
+};
+
+}  // namespace gd

@@ -1,0 +1,220 @@
+// The draw list on the offscreen path: pictures, fills, text, letterboxing, clipping, blending,
+// and what happens to commands that cannot be drawn.
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "RenderSupport.h"
+#include "platform/engine/Screen.h"
+#include "platform/render/TextureCache.h"
+
+namespace rendertest {
+namespace {
+
+const Rgba kGreen{0, 200, 80, 255}, kBlue{40, 60, 220, 255};
+
+// What a screen of the game is made of: a picture, a bar filled to 0.45 and a line of text,
+// taken as a screenshot file and checked where each one must show.
+TEST_F(RenderTest, ScreenshotShowsPictureBarFillAndText) {
+    OpenDisplay();
+    display->Attach(host.engine());
+    const gd::Rect image{100, 900, 200, 200}, bar{100, 600, 500, 40};
+    const gd::Color barColor{0.9f, 0.1f, 0.1f, 1}, textColor{1, 1, 1, 1};
+    const gd::TextStyle style{"default", 40};
+    const gd::Vector2 textAt{100, 450};
+    gd::DrawSources::Add(0, [&](gd::DrawList& list) {
+        list.commands.push_back(Quad(image, gd::Color::white(), "Bundle/test/two_tone.png"));
+        list.commands.push_back(Quad(bar, {0.2f, 0.2f, 0.2f, 1}));
+        list.commands.push_back(Quad({bar.x, bar.y, bar.width * 0.45f, bar.height}, barColor, "Bundle/test/white.png"));
+        list.commands.push_back(TextLine("Gear Duel 齿轮对决", style, textAt, textColor));
+    });
+    Frames(1);
+    const std::string file = (std::filesystem::temp_directory_path() / "gd_render_screenshot.png").string();
+    ASSERT_TRUE(display->SaveScreenshot(file));
+    gd::SurfacePtr loaded(IMG_Load(file.c_str()));
+    ASSERT_TRUE(loaded);
+    gd::SurfacePtr shot(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    std::filesystem::remove(file);
+    ASSERT_EQ(shot->w, 720);
+    ASSERT_EQ(shot->h, 1280);
+
+    // The picture fills its rectangle the right way up: green top half, blue bottom half.
+    EXPECT_TRUE(At(shot.get(), {image.x + 100, image.y + 190}).Near(kGreen));
+    EXPECT_TRUE(At(shot.get(), {image.x + 100, image.y + 10}).Near(kBlue));
+    const SDL_Rect ip = Pixels(image);
+    EXPECT_EQ(CountIf(shot.get(), {ip.x + 2, ip.y + 2, ip.w - 4, ip.h - 4},
+                      [](Rgba p) { return !p.Near(kGreen) && !p.Near(kBlue); }),
+              0);
+    EXPECT_FALSE(At(shot.get(), {image.x - 3, image.y + 100}).Near(kGreen));
+
+    // The fill ends at 45 % of the bar.
+    const SDL_Rect bp = Pixels(bar);
+    const int row = bp.y + bp.h / 2;
+    int lastFilled = -1;
+    for (int x = bp.x; x < bp.x + bp.w; ++x)
+        if (PixelAt(shot.get(), x, row).Near(ToRgba(barColor))) lastFilled = x;
+    EXPECT_NEAR(lastFilled + 1 - bp.x, 0.45 * bp.w, 1.0);
+
+    // Text pixels inside the text's box, none around it.
+    const gd::Vector2 size = gd::Fonts::Measure(style, "Gear Duel 齿轮对决");
+    const SDL_Rect tp = Pixels({textAt.x, textAt.y - size.y, size.x, size.y});
+    const Rgba bg = ToRgba(gd::DrawList{}.clearColor);
+    auto ink = [&](Rgba p) { return !p.Near(bg, 40); };
+    EXPECT_GT(CountIf(shot.get(), tp, ink), 500);
+    const SDL_Rect around{tp.x - 20, tp.y - 20, tp.w + 40, tp.h + 40};
+    EXPECT_EQ(CountIf(shot.get(), around, ink), CountIf(shot.get(), tp, ink));
+}
+
+// Any output shape shows the whole reference area, centred, scaled to fit, with black bars;
+// the screen size the UI scales to is that area.
+TEST_F(RenderTest, LetterboxKeepsTheReferenceShape) {
+    struct Case {
+        int w, h;
+        SDL_Rect viewport;
+    };
+    const Case cases[] = {
+        {720, 1280, {0, 0, 720, 1280}},
+        {1080, 1280, {180, 0, 720, 1280}},  // wide: bars left and right
+        {720, 1600, {0, 160, 720, 1280}},   // tall: bars above and below
+        {360, 640, {0, 0, 360, 640}},       // smaller: scaled down
+        {1000, 1000, {218, 0, 563, 1000}},
+    };
+    const gd::Color red{1, 0, 0, 1};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        OpenDisplay(c.w, c.h);
+        const SDL_Rect v = display->viewport();
+        EXPECT_EQ(v.x, c.viewport.x);
+        EXPECT_EQ(v.y, c.viewport.y);
+        EXPECT_EQ(v.w, c.viewport.w);
+        EXPECT_EQ(v.h, c.viewport.h);
+        EXPECT_EQ(gd::Screen::width(), c.viewport.w);
+        EXPECT_EQ(gd::Screen::height(), c.viewport.h);
+
+        gd::DrawList list;
+        list.commands.push_back(Quad({-100, -100, 920, 1480}, red));  // spills over the reference area
+        list.commands.push_back(Quad({0, 0, 40, 40}, {0, 0, 1, 1}));  // the origin is bottom left
+        gd::SurfacePtr s = Shot(list);
+        EXPECT_TRUE(PixelAt(s.get(), v.x + v.w - 1, v.y).Near({255, 0, 0, 255}));
+        EXPECT_TRUE(PixelAt(s.get(), v.x + 1, v.y + v.h - 2).Near({0, 0, 255, 255}));
+        if (v.x > 0) {
+            EXPECT_TRUE(PixelAt(s.get(), v.x - 1, v.y + 10).Near({0, 0, 0, 255}));
+        }
+        if (v.y > 0) {
+            EXPECT_TRUE(PixelAt(s.get(), v.x + 10, v.y - 1).Near({0, 0, 0, 255}));
+            EXPECT_TRUE(PixelAt(s.get(), v.x + 10, v.y + v.h).Near({0, 0, 0, 255}));
+        }
+    }
+}
+
+TEST_F(RenderTest, ClipRectangleBoundsItsCommandOnly) {
+    OpenDisplay();
+    gd::DrawList list;
+    gd::DrawCommand clipped = Quad({0, 0, 720, 1280}, {1, 0, 0, 1});
+    clipped.clipped = true;
+    clipped.clip = {100, 200, 300, 400};
+    list.commands.push_back(clipped);
+    gd::DrawCommand outside = Quad({0, 0, 720, 1280}, {0, 1, 0, 1});
+    outside.clipped = true;
+    outside.clip = {800, 0, 100, 100};  // beyond the reference area: nothing
+    list.commands.push_back(outside);
+    list.commands.push_back(Quad({600, 1100, 50, 50}, {0, 0, 1, 1}));  // unclipped after a clipped one
+    gd::SurfacePtr s = Shot(list);
+    const Rgba red{255, 0, 0, 255};
+    EXPECT_TRUE(At(s.get(), {101, 201}).Near(red));
+    EXPECT_TRUE(At(s.get(), {399, 599}).Near(red));
+    EXPECT_FALSE(At(s.get(), {98, 300}).Near(red));
+    EXPECT_FALSE(At(s.get(), {250, 602}).Near(red));
+    EXPECT_FALSE(At(s.get(), {250, 198}).Near(red));
+    EXPECT_EQ(CountIf(s.get(), {0, 0, 720, 1280}, [](Rgba p) { return p.Near({0, 255, 0, 255}); }), 0);
+    EXPECT_TRUE(At(s.get(), {625, 1125}).Near({0, 0, 255, 255}));
+}
+
+TEST_F(RenderTest, TintAndAlphaGoIntoTheVertices) {
+    OpenDisplay();
+    struct Case {
+        const char* name;
+        std::string texture;
+        gd::Color tint;
+        Rgba expected;  // over a black background
+    };
+    const Case cases[] = {
+        {"solid half alpha", "", {1, 1, 1, 0.5f}, {128, 128, 128, 255}},
+        {"white picture tinted", "Bundle/test/white.png", {1, 0.5f, 0, 1}, {255, 128, 0, 255}},
+        {"picture tinted and faded", "Bundle/test/two_tone.png", {1, 1, 1, 0.5f}, {0, 100, 40, 255}},
+        {"transparent", "", {1, 1, 1, 0}, {0, 0, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gd::DrawList list;
+        list.clearColor = gd::Color::black();
+        list.commands.push_back(Quad({200, 200, 200, 200}, c.tint, c.texture));
+        gd::SurfacePtr s = Shot(list);
+        EXPECT_TRUE(At(s.get(), {300, 390}).Near(c.expected, 6));
+    }
+}
+
+TEST_F(RenderTest, MissingOrBrokenPictureDrawsNothingAndIsLoggedOnce) {
+    OpenDisplay();
+    gd::DrawList list;
+    list.clearColor = gd::Color::black();
+    list.commands.push_back(Quad({0, 0, 720, 1280}, gd::Color::white(), "Bundle/test/nope.png"));
+    list.commands.push_back(Quad({0, 0, 720, 1280}, gd::Color::white(), "Bundle/test/broken.png"));
+    list.commands.push_back(Quad({10, 10, 20, 20}, gd::Color::white(), "Bundle/test/white.png"));
+    Shot(list);
+    gd::SurfacePtr s = Shot(list);
+    EXPECT_TRUE(At(s.get(), {300, 300}).Near({0, 0, 0, 255}));
+    EXPECT_TRUE(At(s.get(), {20, 20}).Near({255, 255, 255, 255}));
+    int nope = 0, broken = 0;
+    for (const std::string& line : log->Texts()) {
+        nope += line.find("Bundle/test/nope.png") != std::string::npos;
+        broken += line.find("broken.png") != std::string::npos;
+    }
+    EXPECT_EQ(nope, 1);
+    EXPECT_EQ(broken, 1);
+}
+
+// The asset store frees pictures it released; the next use loads them again. Built-in
+// resources are found by their path without extension.
+TEST_F(RenderTest, ReleasedPictureIsFreedAndReloadedOnUse) {
+    OpenDisplay();
+    gd::DrawList list;
+    list.commands.push_back(Quad({0, 0, 100, 100}, gd::Color::white(), "Bundle/test/two_tone.png"));
+    list.commands.push_back(Quad({200, 0, 100, 100}, gd::Color::white(), "Res/dot"));
+    gd::SurfacePtr s = Shot(list);
+    EXPECT_TRUE(gd::Textures::IsLoaded("Bundle/test/two_tone.png"));
+    EXPECT_TRUE(At(s.get(), {250, 50}).Near({250, 200, 0, 255}));
+
+    gd::Textures::Release("Bundle/test/two_tone.png");
+    EXPECT_FALSE(gd::Textures::IsLoaded("Bundle/test/two_tone.png"));
+    EXPECT_TRUE(gd::Textures::IsLoaded("Res/dot"));
+    s = Shot(list);
+    EXPECT_TRUE(gd::Textures::IsLoaded("Bundle/test/two_tone.png"));
+    EXPECT_TRUE(At(s.get(), {50, 90}).Near(kGreen));
+}
+
+TEST_F(RenderTest, MalformedCommandsAreSkippedAndTheRestDrawn) {
+    OpenDisplay();
+    gd::DrawList list;
+    list.clearColor = gd::Color::black();
+    gd::DrawCommand badIndex = Quad({0, 0, 720, 1280}, {1, 0, 0, 1});
+    badIndex.indices = {0, 1, 7};
+    gd::DrawCommand partial = Quad({0, 0, 720, 1280}, {1, 0, 0, 1});
+    partial.indices = {0, 1};
+    gd::DrawCommand shortText = Quad({0, 0, 720, 1280}, {1, 0, 0, 1});
+    shortText.vertices.resize(2);
+    shortText.text = "x";
+    gd::DrawCommand empty;
+    for (auto* c : {&badIndex, &partial, &shortText, &empty}) list.commands.push_back(*c);
+    list.commands.push_back(Quad({100, 100, 50, 50}, {0, 1, 0, 1}));
+    gd::SurfacePtr s = Shot(list);
+    EXPECT_TRUE(At(s.get(), {300, 600}).Near({0, 0, 0, 255}));
+    EXPECT_TRUE(At(s.get(), {125, 125}).Near({0, 255, 0, 255}));
+    EXPECT_TRUE(Logged("out of range"));
+    EXPECT_TRUE(Logged("triangles"));
+    EXPECT_TRUE(Logged("four vertices"));
+}
+
+}  // namespace
+}  // namespace rendertest

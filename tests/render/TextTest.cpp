@@ -1,0 +1,206 @@
+// Text: which face draws which script, measuring and drawing agreeing, the glyph atlas, and
+// characters no font has.
+#include <gtest/gtest.h>
+
+#include "RenderSupport.h"
+
+namespace rendertest {
+namespace {
+
+struct Ink {
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1, count = 0;
+};
+Ink InkOf(SDL_Surface* s, Rgba background) {
+    Ink ink;
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x)
+            if (!PixelAt(s, x, y).Near(background, 30)) {
+                ink.x0 = std::min(ink.x0, x);
+                ink.x1 = std::max(ink.x1, x);
+                ink.y0 = std::min(ink.y0, y);
+                ink.y1 = std::max(ink.y1, y);
+                ++ink.count;
+            }
+    return ink;
+}
+
+std::vector<std::string> FacesOf(const gd::TextStyle& style, const std::string& text) {
+    std::vector<std::string> out;
+    for (const gd::LaidGlyph& g : gd::Fonts::Layout(style, text).glyphs) {
+        const std::string name = gd::Fonts::FaceName(g.face);
+        out.push_back(name.substr(name.rfind('/') + 1));
+    }
+    return out;
+}
+
+TEST(Fonts, EachCharacterTakesTheFaceOfItsScript) {
+    struct Case {
+        const char* font;
+        std::string text;
+        std::vector<std::string> faces;
+    };
+    const std::string latin = "DejaVuSans.ttf#0", cjkJp = "NotoSansCJK-Regular.ttc#0",
+                      cjkKr = "NotoSansCJK-Regular.ttc#1", cjkSc = "NotoSansCJK-Regular.ttc#2";
+    const Case cases[] = {
+        {"default", "Ab", {latin, latin}},
+        {"default", "中文", {cjkSc, cjkSc}},
+        {"default", "かな漢", {cjkJp, cjkJp, cjkJp}},  // kana make the line Japanese, its kanji too
+        {"default", "한국", {cjkKr, cjkKr}},
+        {"default", "Lv.1 勇", {latin, latin, latin, latin, latin, cjkSc}},
+        {"default", "你好，", {cjkSc, cjkSc, cjkSc}},  // full-width punctuation stays with the ideographs
+        {"default", "Привет", std::vector<std::string>(6, latin)},
+        {"bold", "A中", {"DejaVuSans-Bold.ttf#0", "NotoSansCJK-Bold.ttc#2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(FacesOf({c.font, 32}, c.text), c.faces);
+    }
+}
+
+TEST(Fonts, CharactersNoFontHasNeverBreakLayout) {
+    const gd::TextStyle style{"default", 32};
+    // An emoji, a private-use character, invalid UTF-8 and a control character.
+    const std::string text = "A\xF0\x9F\x98\x80" "B\xEE\x80\x80\xFF\xFE\x01" "C";
+    const gd::LineLayout l = gd::Fonts::Layout(style, text);
+    ASSERT_EQ(l.glyphs.size(), 7u);  // two replacement characters; the control character dropped
+    EXPECT_GT(l.width, gd::Fonts::Measure(style, "ABC").x);
+    for (size_t i = 1; i < l.glyphs.size(); ++i) EXPECT_GT(l.glyphs[i].x, l.glyphs[i - 1].x);
+    EXPECT_EQ(gd::Fonts::Measure(style, text).x, l.width);
+    EXPECT_EQ(gd::Fonts::Measure(style, "").x, 0);
+    EXPECT_EQ(gd::Fonts::Measure(style, "").y, gd::Fonts::LineHeight(style));
+}
+
+TEST(Fonts, LinesShareOneHeightWhateverTheScript) {
+    const gd::TextStyle style{"default", 30};
+    const float h = gd::Fonts::LineHeight(style);
+    for (const char* text : {"abc", "中文", "한국어", "mixed 混合"}) EXPECT_EQ(gd::Fonts::Measure(style, text).y, h) << text;
+    EXPECT_GT(gd::Fonts::LineHeight({"default", 60}), h * 1.8f);
+}
+
+TEST(Fonts, WrappedLinesFitTheWidth) {
+    const gd::TextStyle style{"default", 28};
+    struct Case {
+        std::string text;
+        float width;
+        size_t minLines;
+    };
+    const Case cases[] = {
+        {"The quick brown fox jumps over the lazy dog again and again", 300, 3},
+        {"勇者は剣を取り、魔王の城へと向かった。長い旅が始まる。", 250, 3},
+        {"第一行\nsecond line", 1000, 2},
+        {"Supercalifragilisticexpialidocious", 150, 3},  // one word wider than the line
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto lines = gd::Fonts::Wrap(style, c.text, c.width);
+        EXPECT_GE(lines.size(), c.minLines);
+        std::string joined;
+        for (const std::string& line : lines) {
+            EXPECT_LE(gd::Fonts::Measure(style, line).x, c.width) << line;
+            joined += line;
+        }
+        std::string expected;
+        for (char ch : c.text)
+            if (ch != ' ' && ch != '\n') expected += ch;
+        std::erase(joined, ' ');
+        EXPECT_EQ(joined, expected);
+    }
+}
+
+// The box the UI measured is where the glyphs land, for every script and at every output scale.
+TEST_F(RenderTest, DrawnTextStaysInsideItsMeasuredBox) {
+    struct Case {
+        std::string text;
+        int outputWidth;
+    };
+    const Case cases[] = {
+        {"Hello, World", 720},   {"こんにちは世界", 720}, {"안녕하세요", 720},
+        {"你好，世界！", 720},   {"Lv.12 勇者 Ájq", 720}, {"Hello, World", 360},
+        {"こんにちは世界", 1080}, {"A\xF0\x9F\x98\x80" "B", 720},
+    };
+    const gd::TextStyle style{"default", 40};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text + " at " + std::to_string(c.outputWidth));
+        OpenDisplay(c.outputWidth, c.outputWidth * 16 / 9);
+        gd::DrawList list;
+        list.clearColor = gd::Color::black();
+        const gd::Vector2 size = gd::Fonts::Measure(style, c.text);
+        list.commands.push_back(TextLine(c.text, style, {60, 700}, gd::Color::white()));
+        gd::SurfacePtr s = Shot(list);
+        const SDL_Rect box = Pixels({60, 700 - size.y, size.x, size.y});
+        const Ink ink = InkOf(s.get(), {0, 0, 0, 255});
+        ASSERT_GT(ink.count, 0);
+        EXPECT_GE(ink.x0, box.x - 1);
+        EXPECT_LE(ink.x1, box.x + box.w + 1);
+        EXPECT_GE(ink.y0, box.y - 1);
+        EXPECT_LE(ink.y1, box.y + box.h + 1);
+        // and it fills the box's width: the measurement is not padded
+        EXPECT_GT(ink.x1 - ink.x0, box.w * 0.85) << "ink " << ink.x0 << ".." << ink.x1 << " box " << box.w;
+    }
+}
+
+TEST_F(RenderTest, TextTakesItsColourAndScalesWithItsBox) {
+    OpenDisplay();
+    const gd::TextStyle style{"default", 40};
+    auto draw = [&](float scale) {
+        gd::DrawList list;
+        list.clearColor = gd::Color::black();
+        // The line in a box `scale` times as large, as a scaled canvas makes it.
+        gd::DrawCommand cmd = TextLine("Hi", style, {100, 1000}, {1, 0, 0, 1});
+        for (auto& v : cmd.vertices) v.position = gd::Vector2{100, 1000} + (v.position - gd::Vector2{100, 1000}) * scale;
+        list.commands.push_back(cmd);
+        return Shot(list);
+    };
+    gd::SurfacePtr normal = draw(1), big = draw(2);
+    const Ink a = InkOf(normal.get(), {0, 0, 0, 255}), b = InkOf(big.get(), {0, 0, 0, 255});
+    EXPECT_NEAR(double(b.x1 - b.x0 + 1) / (a.x1 - a.x0 + 1), 2.0, 0.15);
+    EXPECT_NEAR(double(b.y1 - b.y0 + 1) / (a.y1 - a.y0 + 1), 2.0, 0.15);
+    EXPECT_EQ(CountIf(big.get(), {0, 0, 720, 1280}, [](Rgba p) { return p.r > 60 && (p.g > 30 || p.b > 30); }), 0);
+}
+
+// Thousands of distinct CJK characters (far more than SDL_ttf's own cache holds, and more
+// than the atlas keeps) draw, and a character drawn afterwards looks as it did at first.
+TEST_F(RenderTest, GlyphAtlasCopesWithThousandsOfCharacters) {
+    OpenDisplay();
+    const gd::TextStyle style{"default", 60};
+    auto draw = [&](const std::vector<std::string>& lines) {
+        gd::DrawList list;
+        list.clearColor = gd::Color::black();
+        float y = 1270;
+        for (const std::string& line : lines) {
+            list.commands.push_back(TextLine(line, style, {0, y}, gd::Color::white()));
+            y -= 70;
+        }
+        return Shot(list);
+    };
+    gd::SurfacePtr first = draw({"永"});
+    const SDL_Rect probe{0, 0, 80, 80};
+    std::vector<Rgba> before;
+    for (int y = 0; y < probe.h; ++y)
+        for (int x = 0; x < probe.w; ++x) before.push_back(PixelAt(first.get(), x, y));
+
+    char32_t cp = 0x4E00;
+    for (int frame = 0; frame < 6; ++frame) {
+        std::vector<std::string> lines;
+        for (int l = 0; l < 18; ++l) {
+            std::string line;
+            for (int i = 0; i < 24; ++i, ++cp) {  // U+4E00..: three-byte UTF-8
+                line += static_cast<char>(0xE0 | (cp >> 12));
+                line += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+                line += static_cast<char>(0x80 | (cp & 0x3F));
+            }
+            lines.push_back(line);
+        }
+        gd::SurfacePtr s = draw(lines);
+        EXPECT_GT(InkOf(s.get(), {0, 0, 0, 255}).count, 100000);
+    }
+    EXPECT_GT(display->renderer().glyphs().glyphCount(), 0u);
+    gd::SurfacePtr again = draw({"永"});
+    int differing = 0;
+    for (int y = 0, i = 0; y < probe.h; ++y)
+        for (int x = 0; x < probe.w; ++x, ++i) differing += !PixelAt(again.get(), x, y).Near(before[static_cast<size_t>(i)], 2);
+    EXPECT_EQ(differing, 0);
+}
+
+}  // namespace
+}  // namespace rendertest
