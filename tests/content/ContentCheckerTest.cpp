@@ -122,6 +122,15 @@ TEST(ContentChecker, ShippedContentHasNoProblems) {
                             GD_GENERATED_CONTENT_DIR + "' --skip icons --skip skeletons --skip portraits");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(run.lines.empty()) << run.output;
+
+    // Whatever of those assets exists already must be right: a skeleton that loads and has its
+    // part's skin. Only absent files are tolerated.
+    const ToolRun all = RunTool(std::string("--content '") + GD_SOURCE_CONTENT_DIR + "' --generated '" +
+                                GD_GENERATED_CONTENT_DIR + "'");
+    for (const std::string& line : all.lines)
+        EXPECT_TRUE(line.find(" is missing") != std::string::npos ||
+                    line.find(": missing: the base skeleton") != std::string::npos)
+            << line;
 }
 
 TEST(ContentChecker, TheTinyFolderIsClean) {
