@@ -26,8 +26,16 @@ build: deps-build
 	cmake -S . -B build $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release -DGD_BUILD_TESTS=OFF
 	cmake --build build -j $(JOBS)
 
+# With a display the game opens its window; without one it runs headless and leaves a picture
+# of its last frame.
 run: build
-	build/bin/gearduel
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+		build/bin/gearduel; \
+	else \
+		echo "no display (\$$DISPLAY and \$$WAYLAND_DISPLAY are unset): running headless for 10 s of game time"; \
+		build/bin/gearduel --headless --seconds 10 --screenshot build/screenshots/last-frame.png && \
+		echo "the last frame is in $(CURDIR)/build/screenshots/last-frame.png"; \
+	fi
 
 test: deps-test
 	cmake -S . -B build-test $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DGD_SANITIZE=ON -DGD_BUILD_TESTS=ON
