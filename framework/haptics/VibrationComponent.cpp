@@ -17,6 +17,8 @@ VibrationComponent::~VibrationComponent() {
 void VibrationComponent::InIt() {
     BaseComponent::InIt();
     gd::Debug::Log("震动组件初始化");
+    // Find the device now rather than at the first vibration, in the middle of a fight.
+    gd::Haptics::backend();
     stoppedListener_ = gd::Haptics::AddPlaybackStopped([this] { OnHapticsStopped(); });
 }
 
