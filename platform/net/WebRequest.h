@@ -1,0 +1,94 @@
+#pragma once
+// Web requests: GET of a text or a picture, POST of a raw body with headers. Addresses may be
+// http://, https:// or file:// (an absolute path without a scheme counts as a file). Transfers
+// run in one libcurl multi handle that the engine polls once a frame, on the main thread, so
+// completion callbacks (AsyncOperation::OnCompleted, or a routine's WaitForOperation) always run
+// on the main thread in a later frame.
+//
+// Limits: 10 s per request unless set otherwise; answers above 1 MiB (text) or 4 MiB (pictures)
+// are refused; TLS peers and host names are verified; redirects are followed (at most 5) only to
+// http and https.
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/AsyncOperation.h"
+
+namespace gd {
+
+enum class WebAnswer { Text, Picture };
+
+struct WebHeader {
+    std::string name;
+    std::string value;
+};
+
+class WebRequest : public AsyncOperation, public std::enable_shared_from_this<WebRequest> {
+public:
+    static constexpr std::size_t kTextLimit = 1u << 20;
+    static constexpr std::size_t kPictureLimit = 4u << 20;
+    static constexpr double kDefaultTimeoutSeconds = 10;
+
+    static std::shared_ptr<WebRequest> Get(std::string url, WebAnswer answer = WebAnswer::Text);
+    static std::shared_ptr<WebRequest> Post(std::string url, std::string body, std::vector<WebHeader> headers = {},
+                                            WebAnswer answer = WebAnswer::Text);
+
+    // Before Send.
+    void timeoutSeconds(double s) { timeout_ = s; }
+    double timeoutSeconds() const { return timeout_; }
+
+    // Starts the transfer and returns this request. Without an engine to poll it, or with an
+    // address it cannot fetch, the request completes (failed) in the next poll all the same.
+    std::shared_ptr<WebRequest> Send();
+    // Stops a transfer under way; it completes as failed with the error "aborted".
+    void Abort();
+
+    const std::string& url() const { return url_; }
+    const std::string& method() const { return method_; }
+    WebAnswer answerKind() const { return answer_; }
+    std::size_t answerLimit() const { return answer_ == WebAnswer::Picture ? kPictureLimit : kTextLimit; }
+
+    // After completion. A transfer succeeds when it finished and, for http(s), the status is 2xx.
+    bool succeeded() const { return succeeded_; }
+    // The answer's bytes (text or picture data); kept for failed http statuses too.
+    const std::string& text() const { return body_; }
+    const std::string& data() const { return body_; }
+    long responseCode() const { return responseCode_; }
+    // Empty on success; otherwise what went wrong, for the log.
+    const std::string& error() const { return error_; }
+
+    // Called by the transfer machinery only.
+    struct Transfer;
+    void Finish(bool ok, long code, std::string error);
+    std::string& bodyBuffer() { return body_; }
+    const std::string& requestBody() const { return requestBody_; }
+    const std::vector<WebHeader>& requestHeaders() const { return headers_; }
+
+    WebRequest(std::string method, std::string url, std::string body, std::vector<WebHeader> headers,
+               WebAnswer answer);
+
+private:
+    std::string method_, url_, requestBody_;
+    std::vector<WebHeader> headers_;
+    WebAnswer answer_;
+    double timeout_ = kDefaultTimeoutSeconds;
+    bool sent_ = false;
+    bool succeeded_ = false;
+    long responseCode_ = 0;
+    std::string body_, error_;
+};
+
+// The transfer machinery, for the host and for tests.
+class WebClient {
+public:
+    // Advances every transfer and completes those that ended. The engine hook calls it.
+    static void Poll();
+    // Number of transfers under way.
+    static int pending();
+    // Drops every transfer without completing it (the engine that would deliver them is gone).
+    static void DropAll();
+};
+
+}  // namespace gd

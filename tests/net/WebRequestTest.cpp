@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Routine.h"
+#include "platform/net/WebRequest.h"
+#include "support/EngineFixture.h"
+
+namespace gdtest {
+namespace {
+
+// A real HTTP server on loopback, on a port of its own choosing.
+class WebRequests : public EngineTest {
+protected:
+    WebRequests() {
+        // One request per connection, so that stopping the server never waits on an idle one.
+        server.set_keep_alive_max_count(1);
+        port = server.bind_to_any_port("127.0.0.1");
+        server.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("hello there", "text/plain");
+        });
+        server.Post("/echo", [this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard lock(mutex);
+            postedBody = req.body;
+            postedType = req.get_header_value("Content-Type");
+            postedMarker = req.get_header_value("X-Marker");
+            res.set_content("{\"errorCode\":0}", "application/json");
+        });
+        server.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 404;
+            res.set_content("not here", "text/plain");
+        });
+        server.Get("/sized", [](const httplib::Request& req, httplib::Response& res) {
+            const std::size_t n = std::stoul(req.get_param_value("n"));
+            if (req.get_param_value("chunked") == "1") {
+                // No length announced: the client must stop while reading.
+                res.set_chunked_content_provider("application/octet-stream",
+                                                 [n, sent = std::size_t{0}](std::size_t, httplib::DataSink& sink) mutable {
+                                                     const std::string block(64 * 1024, 'x');
+                                                     if (sent >= n) {
+                                                         sink.done();
+                                                         return true;
+                                                     }
+                                                     const std::size_t k = std::min(block.size(), n - sent);
+                                                     sent += k;
+                                                     return sink.write(block.data(), k);
+                                                 });
+            } else {
+                res.set_content(std::string(n, 'x'), "application/octet-stream");
+            }
+        });
+        server.Get("/silent", [this](const httplib::Request&, httplib::Response& res) {
+            std::unique_lock lock(mutex);
+            release.wait_for(lock, std::chrono::seconds(5), [this] { return released; });
+            res.set_content("too late", "text/plain");
+        });
+        server.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("file:///etc/hostname");
+        });
+        server.Get("/to-hello", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
+        thread = std::thread([this] { server.listen_after_bind(); });
+        while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
+    ~WebRequests() override {
+        {
+            std::lock_guard lock(mutex);
+            released = true;
+        }
+        release.notify_all();
+        server.stop();
+        thread.join();
+    }
+
+    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
+
+    // Frames until the request has completed (or a real-time guard runs out).
+    void Await(const std::shared_ptr<gd::WebRequest>& r) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (!r->isDone() && std::chrono::steady_clock::now() < deadline) {
+            Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(r->isDone()) << r->url();
+    }
+
+    httplib::Server server;
+    int port = 0;
+    std::thread thread;
+    std::mutex mutex;
+    std::condition_variable release;
+    bool released = false;
+    std::string postedBody, postedType, postedMarker;
+};
+
+TEST_F(WebRequests, GetDeliversTextOnTheMainThreadInALaterFrame) {
+    auto r = gd::WebRequest::Get(Url("/hello"))->Send();
+    bool called = false;
+    r->OnCompleted([&] { called = true; });
+    EXPECT_FALSE(called);  // never inside Send
+    Await(r);
+    EXPECT_TRUE(called);
+    EXPECT_TRUE(r->succeeded()) << r->error();
+    EXPECT_EQ(r->text(), "hello there");
+    EXPECT_EQ(r->responseCode(), 200);
+    EXPECT_EQ(r->error(), "");
+    EXPECT_EQ(gd::WebClient::pending(), 0);
+}
+
+TEST_F(WebRequests, PostArrivesWithItsHeaderAndRawBody) {
+    const std::string body = R"({"sectionName":"Tally58","os":2})";
+    auto r = gd::WebRequest::Post(Url("/echo"), body,
+                                  {{"Content-Type", " application/json;charset=utf-8"}, {"X-Marker", "m1"}})
+                 ->Send();
+    Await(r);
+    ASSERT_TRUE(r->succeeded()) << r->error();
+    EXPECT_EQ(r->text(), "{\"errorCode\":0}");
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(postedBody, body);
+    EXPECT_EQ(postedType, "application/json;charset=utf-8");
+    EXPECT_EQ(postedMarker, "m1");
+}
+
+TEST_F(WebRequests, AnswersAboveTheLimitOfTheirKindAreRefused) {
+    struct Case {
+        std::size_t size;
+        bool chunked;
+        gd::WebAnswer kind;
+        bool ok;
+    };
+    const std::size_t MiB = 1u << 20;
+    const Case cases[] = {
+        {10 * MiB, false, gd::WebAnswer::Text, false},   {10 * MiB, true, gd::WebAnswer::Text, false},
+        {10 * MiB, false, gd::WebAnswer::Picture, false}, {MiB + 1, true, gd::WebAnswer::Text, false},
+        {MiB, true, gd::WebAnswer::Text, true},           {3 * MiB, false, gd::WebAnswer::Text, false},
+        {3 * MiB, true, gd::WebAnswer::Picture, true},    {4 * MiB + 1, true, gd::WebAnswer::Picture, false},
+    };
+    for (const auto& c : cases) {
+        const std::string path = "/sized?n=" + std::to_string(c.size) + "&chunked=" + (c.chunked ? "1" : "0");
+        auto r = gd::WebRequest::Get(Url(path), c.kind)->Send();
+        Await(r);
+        const std::string what = path + (c.kind == gd::WebAnswer::Picture ? " picture" : " text");
+        EXPECT_EQ(r->succeeded(), c.ok) << what << ": " << r->error();
+        if (c.ok) {
+            EXPECT_EQ(r->data().size(), c.size) << what;
+        } else {
+            EXPECT_NE(r->error().find("refused"), std::string::npos) << what << ": " << r->error();
+            EXPECT_TRUE(r->data().empty()) << what;
+        }
+    }
+}
+
+TEST_F(WebRequests, AServerThatNeverAnswersTimesOut) {
+    auto r = gd::WebRequest::Get(Url("/silent"));
+    r->timeoutSeconds(0.3);
+    const auto start = std::chrono::steady_clock::now();
+    r->Send();
+    Await(r);
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_FALSE(r->succeeded());
+    EXPECT_NE(r->error().find("timed out"), std::string::npos) << r->error();
+    EXPECT_LT(took, 3.0);
+}
+
+TEST_F(WebRequests, FailuresCarryAnErrorText) {
+    // A port that nobody listens on: bind one without listening, then let it go.
+    int closedPort = 0;
+    {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof addr;
+        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+        ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+        closedPort = ntohs(addr.sin_port);
+        ::close(fd);
+    }
+    struct Case {
+        std::string url;
+        const char* fragment;
+        long code;
+    };
+    const Case cases[] = {
+        {Url("/missing"), "HTTP 404", 404},
+        {"http://127.0.0.1:" + std::to_string(closedPort) + "/x", "", 0},
+        {Url("/to-file"), "", 302},  // a redirect may not lead to a local file
+        {"ftp://127.0.0.1/x", "unsupported address", 0},
+        {"config.json", "unsupported address", 0},
+        {"file:///nonexistent/gearduel/config.json", "", 0},
+    };
+    for (const auto& c : cases) {
+        auto r = gd::WebRequest::Get(c.url)->Send();
+        const auto start = std::chrono::steady_clock::now();
+        Await(r);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << c.url;
+        EXPECT_FALSE(r->succeeded()) << c.url;
+        EXPECT_FALSE(r->error().empty()) << c.url;
+        EXPECT_NE(r->error().find(c.fragment), std::string::npos) << c.url << ": " << r->error();
+        EXPECT_EQ(r->responseCode(), c.code) << c.url;
+    }
+    auto ok = gd::WebRequest::Get(Url("/to-hello"))->Send();
+    Await(ok);
+    EXPECT_TRUE(ok->succeeded()) << ok->error();
+    EXPECT_EQ(ok->text(), "hello there");
+}
+
+TEST_F(WebRequests, ReadsFilesByFileAddressOrAbsolutePath) {
+    const auto dir = std::filesystem::temp_directory_path() / ("gd net " + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto file = dir / "config.json";
+    const std::string content = "\xEF\xBB\xBF{\"ad\":{}}";
+    std::ofstream(file, std::ios::binary) << content;
+    std::string fileUrl = "file://";
+    for (char ch : file.string()) fileUrl += ch == ' ' ? std::string("%20") : std::string(1, ch);
+    for (const std::string& url : {fileUrl, file.string()}) {
+        auto r = gd::WebRequest::Get(url)->Send();
+        Await(r);
+        EXPECT_TRUE(r->succeeded()) << url << ": " << r->error();
+        EXPECT_EQ(r->text(), content) << url;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+class RoutineHost : public gd::Behaviour {};
+
+TEST_F(WebRequests, ARoutineWaitsForTheAnswerAndMayStartAnother) {
+    auto* host = gd::GameObject::Create("web")->AddComponent<RoutineHost>();
+    std::vector<std::string> seen;
+    auto first = gd::WebRequest::Get(Url("/hello"));
+    std::shared_ptr<gd::WebRequest> second;
+    host->StartCoroutine([](std::shared_ptr<gd::WebRequest> a, std::shared_ptr<gd::WebRequest>& b,
+                            std::vector<std::string>& out, std::string next) -> gd::Routine {
+        co_await gd::WaitForOperation{a->Send()};
+        out.push_back(a->text());
+        b = gd::WebRequest::Get(next)->Send();
+        co_await gd::WaitForOperation{b};
+        out.push_back(b->error());
+    }(first, second, seen, Url("/missing")));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (seen.size() < 2 && std::chrono::steady_clock::now() < deadline) {
+        Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"hello there", "HTTP 404"}));
+}
+
+}  // namespace
+}  // namespace gdtest
