@@ -84,6 +84,14 @@ public:
         Table("English", {"id,content", "int,string", "labels", "1,FIGHT", "2,Home"});
         Table("Chinese", {"id,content", "int,string", "labels", "1,开战", "2,主页"});
         Write("resources/Language.txt", "English,Chinese");
+        std::string sections;
+        for (const char* section : {"banner", "autobanner", "reward", "interaction"})
+            sections += std::string(sections.empty() ? "" : ",") + "\"" + section +
+                        "\":{\"enable\":true,\"cacheCount\":1,\"network\":[{\"p\":\"sim\",\"w\":1,\"duration\":30,"
+                        "\"placementid\":\"" + section + "-1\"}]}";
+        Write("packaged/config.json", "{\"ad\":{" + sections +
+                                          "},\"fea\":{\"interactionLoca\":[1],\"reviewLevel\":1,\"bannerMode\":0,"
+                                          "\"AdLaunchTime\":30,\"AdCloseProb\":20,\"homeInteractionSwitch\":1}}");
     }
     ~ContentFolder() { fs::remove_all(root_); }
 
@@ -228,7 +236,15 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"listed_language_without_tables", "resources/Language.txt", "English,Chinese", "English,Chinese,Korean",
                    {"{F}/resources/Data/contant_Korean.txt: missing: the game reads this table as "
                     "\"Data/contant_Korean\"",
-                    "{F}/resources/Data/Korean.txt: missing: the game reads this table as \"Data/Korean\""}}),
+                    "{F}/resources/Data/Korean.txt: missing: the game reads this table as \"Data/Korean\""}},
+        BrokenCase{"configuration_levels_beyond_the_table", "packaged/config.json",
+                   "\"interactionLoca\":[1],\"reviewLevel\":1", "\"interactionLoca\":[20002],\"reviewLevel\":2",
+                   {"{F}/packaged/config.json: fea.reviewLevel: 2 never asks for a review: the level ordinal reached "
+                    "after a battle runs from 2 to 2 (" + kM + ")",
+                    "{F}/packaged/config.json: fea.interactionLoca[0]: level ordinal 20002 never comes (levels 1 to 2; "
+                    "write the ordinal, not 20000 + it)"}},
+        BrokenCase{"configuration_without_an_advert_section", "packaged/config.json", "\"reward\":{", "\"rewards\":{",
+                   {"{F}/packaged/config.json: ad.reward: missing"}}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
 
 // A skeleton file with the given skins (each one region on one slot) and animations.

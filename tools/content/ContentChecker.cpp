@@ -9,6 +9,7 @@
 #include "data/DataConstant.h"
 #include "platform/device/SystemLanguage.h"
 #include "platform/skeleton/SkeletonJson.h"
+#include "services/ConfigJson.h"
 
 namespace LW {
 
@@ -138,6 +139,7 @@ Report ContentChecker::Run() {
     CheckStories();
     CheckLabels();
     CheckAssets();
+    CheckConfiguration();
     return report_;
 }
 
@@ -493,6 +495,66 @@ void ContentChecker::CheckAssets() {
             if (!PictureExists(address))
                 report_.Add(dialogue->table.shownPath(), dialogue->table.LineOf(row.keyInt), 2, "hero_res",
                             "portrait Res/" + row.hero_res + " is missing (" + address + ")");
+        }
+}
+
+void ContentChecker::CheckConfiguration() {
+    const std::string relative = "packaged/config.json";
+    auto text = ReadRelative(relative);
+    const std::string file = Shown(relative);
+    if (!text) {
+        report_.Add(file, "missing: the game reads the packaged configuration document config.json");
+        return;
+    }
+    std::string error;
+    auto root = ConfigJson::ParseRootObject(*text, &error);
+    if (!root) {
+        report_.Add(file, "the configuration document does not parse: " + error);
+        return;
+    }
+    // The advert slots and the feature switches are read without a fallback.
+    if (!root->ad) {
+        report_.Add(file, "ad: missing");
+    } else {
+        const std::pair<const AdCommon*, const char*> sections[] = {{root->ad->banner.get(), "banner"},
+                                                                    {root->ad->autobanner.get(), "autobanner"},
+                                                                    {root->ad->reward.get(), "reward"},
+                                                                    {root->ad->interaction.get(), "interaction"}};
+        for (const auto& [section, name] : sections) {
+            const std::string at = std::string("ad.") + name;
+            if (!section) {
+                report_.Add(file, at + ": missing");
+                continue;
+            }
+            if (!section->network) {
+                report_.Add(file, at + ".network: missing");
+                continue;
+            }
+            for (size_t i = 0; i < section->network->size(); ++i) {
+                const auto& network = (*section->network)[i];
+                if (!network || !network->placementid || network->placementid->empty())
+                    report_.Add(file, at + ".network[" + std::to_string(i) + "].placementid: missing");
+            }
+        }
+    }
+    if (!root->fea) {
+        report_.Add(file, "fea: missing");
+        return;
+    }
+    if (!haveMonsters_ || monsters_.Count() == 0) return;
+    const int levels = monsters_.Count();
+    // The review is asked for when the ordinal reached on the way home is reviewLevel + 1.
+    if (root->fea->reviewLevel + 1 < 2 || root->fea->reviewLevel + 1 > levels)
+        report_.Add(file, "fea.reviewLevel: " + std::to_string(root->fea->reviewLevel) +
+                              " never asks for a review: the level ordinal reached after a battle runs from 2 to " +
+                              std::to_string(levels) + " (" + monsters_.shownPath() + ")");
+    if (root->fea->interactionLoca)
+        for (size_t i = 0; i < root->fea->interactionLoca->size(); ++i) {
+            const int ordinal = (*root->fea->interactionLoca)[i];
+            if (ordinal < 1 || ordinal > levels)
+                report_.Add(file, "fea.interactionLoca[" + std::to_string(i) + "]: level ordinal " + std::to_string(ordinal) +
+                                      " never comes (levels 1 to " + std::to_string(levels) +
+                                      "; write the ordinal, not 20000 + it)");
         }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Checks a content folder: every table against the game's table format and the rules that tie
 // the tables together (levels, board, gear, stories, dialogue lines in every language, labels,
-// the language list), and the pictures and skeletons the tables name.
+// the language list), the level ordinals of the packaged configuration document, and the
+// pictures and skeletons the tables name.
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -63,6 +64,7 @@ private:
     void CheckDialogues();
     void CheckLabels();
     void CheckAssets();
+    void CheckConfiguration();
     // Loads a skeleton once; reports a missing or broken file at the place given.
     const gd::SkeletonData* Skeleton(const std::string& name, const std::string& file, int line, int column,
                                      const std::string& columnName);
