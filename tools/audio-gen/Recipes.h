@@ -78,16 +78,16 @@ inline std::vector<int16_t> HomeTheme() {
         const bool last = b + 1 == chords.size();
         const Chord& c = chords[b];
         // Warm pad: each chord tone with a slightly detuned twin.
-        const double padHold = last ? 2.2 * beat : bar - 0.05;
+        const double padHold = last ? 3.0 * beat : bar - 0.05;
         for (int tone : c.tones) {
             const double f = NoteFrequency(tone);
-            const Envelope pad{0.35, 1.0, 0.85, last ? 0.6 : 0.3};
+            const Envelope pad{0.35, 1.0, 0.85, 0.3};
             Tone(t, s, padHold, f, 0.05, pad, {1, 0.12});
             Tone(t, s, padHold, f * 1.003, 0.04, pad, {1});
         }
         // Electric-piano arpeggio on eighths: root, third, fifth, octave, fifth, third, fifth, octave.
         const int pattern[8] = {0, 1, 2, 3, 2, 1, 2, 3};
-        const int steps = last ? 4 : 8;
+        const int steps = last ? 6 : 8;
         for (int i = 0; i < steps; ++i) {
             const int idx = pattern[i];
             const int midi = idx == 3 ? c.tones[0] + 12 : c.tones[static_cast<size_t>(idx)];
@@ -102,7 +102,7 @@ inline std::vector<int16_t> HomeTheme() {
         Tone(t, s + 1.5 * beat, 0.4 * beat, fRoot, 0.22, bass, {1, 0.35, 0.1});
         if (!last) Tone(t, s + 2 * beat, 1.8 * beat, fFifth, 0.26, bass, {1, 0.35, 0.1});
         // A soft shaker on the off-beats.
-        for (int i = 0; i < (last ? 2 : 4); ++i)
+        for (int i = 0; i < (last ? 3 : 4); ++i)
             NoiseBurst(t, s + (i + 0.5) * beat, 0.025, 0.05, 0.12, 0.9, 0.5, 1000u + static_cast<uint32_t>(b * 4 + i),
                        0.008);
     }
