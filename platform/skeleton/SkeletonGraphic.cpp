@@ -9,14 +9,7 @@
 
 namespace gd {
 
-GD_REGISTER_TYPE(gd::SkeletonGraphic, gd::Behaviour);
-
-SkeletonGraphic::~SkeletonGraphic() { Unregister(); }
-
-void SkeletonGraphic::sortingOrder(int order) {
-    sortingOrder_ = order;
-    if (drawSource_) DrawSources::SetOrder(drawSource_, order);
-}
+GD_REGISTER_TYPE(gd::SkeletonGraphic, gd::Graphic);
 
 bool SkeletonGraphic::IsValid() { return skeleton() != nullptr; }
 
@@ -55,12 +48,26 @@ void SkeletonGraphic::Clear() {
     skeleton_.reset();
 }
 
-void SkeletonGraphic::PopulateDraw(DrawList& out, Color multiplier) {
-    Skeleton* sk = skeleton();
-    if (!sk || !gameObject()) return;
-    sk->UpdateWorldTransform();
-    const Color c{color_.r * multiplier.r, color_.g * multiplier.g, color_.b * multiplier.b, color_.a * multiplier.a};
-    SkeletonMesh::Append(*sk, transform()->LocalToWorld(), c, gameObject()->GetInstanceID(), out);
+void SkeletonGraphic::EnsureBuilt() {
+    if (skeleton_)
+        skeleton_->UpdateWorldTransform();
+    else
+        skeleton();
+}
+
+void SkeletonGraphic::Populate(const UIDrawContext& ctx) const {
+    // Drawing may build the skeleton on first use and refreshes its world transforms: caches of
+    // what is drawn, not state a caller sees change.
+    auto* self = const_cast<SkeletonGraphic*>(this);
+    self->EnsureBuilt();
+    if (!skeleton_ || !ctx.list || !gameObject()) return;
+    DrawList& out = *ctx.list;
+    const std::size_t first = out.commands.size();
+    SkeletonMesh::Append(*skeleton_, transform()->LocalToWorld(), FinalColor(ctx), gameObject()->GetInstanceID(), out);
+    for (std::size_t i = first; i < out.commands.size(); ++i) {
+        out.commands[i].clipped = ctx.clipped;
+        out.commands[i].clip = ctx.clip;
+    }
 }
 
 void SkeletonGraphic::Update() {
@@ -72,22 +79,6 @@ void SkeletonGraphic::Update() {
     if (!skeleton_ || !state_) return;
     state_->Apply(*skeleton_);
     skeleton_->UpdateWorldTransform();
-}
-
-void SkeletonGraphic::OnEnable() {
-    if (drawSource_) return;
-    drawSource_ = DrawSources::Add(sortingOrder_, [self = Ref<SkeletonGraphic>(this)](DrawList& out) {
-        if (auto* g = self.get(); g && g->isActiveAndEnabled()) g->PopulateDraw(out);
-    });
-}
-
-void SkeletonGraphic::OnDisable() { Unregister(); }
-void SkeletonGraphic::OnDestroy() { Unregister(); }
-
-void SkeletonGraphic::Unregister() {
-    if (!drawSource_) return;
-    DrawSources::Remove(drawSource_);
-    drawSource_ = 0;
 }
 
 }  // namespace gd

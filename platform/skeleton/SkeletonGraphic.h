@@ -1,7 +1,8 @@
 #pragma once
-// A skeleton shown as part of the screen-space UI: it draws at its rectangle's pivot in canvas
-// order, plays its own AnimationState on game time, and can be re-initialised with new data
-// (a localized widget swaps in the skeleton of the device's language).
+// A skeleton shown as part of the screen-space UI: a Graphic that its canvas draws in hierarchy
+// order, with the skeleton's origin at the rectangle's pivot. It plays its own AnimationState on
+// game time and can be re-initialised with new data (a localized widget swaps in the skeleton
+// of the device's language). It is decoration: touches pass through unless raycastTarget is set.
 #include <memory>
 #include <string>
 
@@ -11,12 +12,13 @@
 #include "platform/skeleton/AnimationState.h"
 #include "platform/skeleton/Skeleton.h"
 #include "platform/skeleton/SkeletonDataAsset.h"
+#include "platform/ui/Graphic.h"
 
 namespace gd {
 
-class SkeletonGraphic : public Behaviour {
+class SkeletonGraphic : public Graphic {
 public:
-    ~SkeletonGraphic() override;
+    SkeletonGraphic() { raycastTarget(false); }
 
     const std::shared_ptr<SkeletonDataAsset>& skeletonDataAsset() const { return asset_; }
     // Takes the data without rebuilding; call Initialize(true) to show it (as a re-initialising
@@ -33,13 +35,6 @@ public:
     void startingLoop(bool v) { startingLoop_ = v; }
     float timeScale() const { return timeScale_; }
     void timeScale(float s) { timeScale_ = s; }
-    Color color() const { return color_; }
-    void color(Color c) { color_ = c; }
-
-    // Until the UI canvas draws skeleton graphics in its hierarchy, the graphic is its own draw
-    // source at this order.
-    int sortingOrder() const { return sortingOrder_; }
-    void sortingOrder(int order);
 
     bool IsValid();
     // Built on first use; null without loadable data.
@@ -53,16 +48,14 @@ public:
     // Drops the skeleton and the state; nothing is drawn until the next initialisation.
     void Clear();
 
-    // Appends the quads, placed at this object's transform (the rectangle's pivot).
-    void PopulateDraw(DrawList& out, Color multiplier = Color::white());
+    // Appends the quads, placed at this object's transform (the rectangle's pivot), in the
+    // graphic's colour and the canvas groups' alpha, clipped as the canvas says.
+    void Populate(const UIDrawContext& ctx) const override;
 
     void Update() override;
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
 
 private:
-    void Unregister();
+    void EnsureBuilt();
 
     std::shared_ptr<SkeletonDataAsset> asset_;
     std::unique_ptr<Skeleton> skeleton_;
@@ -73,9 +66,6 @@ private:
     std::string startingAnimation_;
     bool startingLoop_ = false;
     float timeScale_ = 1;
-    Color color_ = Color::white();
-    int sortingOrder_ = 0;
-    int drawSource_ = 0;
 };
 
 }  // namespace gd

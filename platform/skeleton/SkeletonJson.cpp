@@ -10,7 +10,7 @@
 namespace gd {
 
 namespace {
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 struct LoadError : std::runtime_error {
     using std::runtime_error::runtime_error;
