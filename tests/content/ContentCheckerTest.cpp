@@ -237,6 +237,9 @@ INSTANTIATE_TEST_SUITE_P(
                    {"{F}/resources/Data/contant_Korean.txt: missing: the game reads this table as "
                     "\"Data/contant_Korean\"",
                     "{F}/resources/Data/Korean.txt: missing: the game reads this table as \"Data/Korean\""}},
+        BrokenCase{"lost_header_line", "resources/Data/story.txt", "int,int,int,string\r\n", "",
+                   {kS + ":3: read as header line 3 but looks like a row: the table needs three header lines before "
+                         "its rows"}},
         BrokenCase{"configuration_levels_beyond_the_table", "packaged/config.json",
                    "\"interactionLoca\":[1],\"reviewLevel\":1", "\"interactionLoca\":[20002],\"reviewLevel\":2",
                    {"{F}/packaged/config.json: fea.reviewLevel: 2 never asks for a review: the level ordinal reached "

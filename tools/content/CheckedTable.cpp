@@ -53,6 +53,17 @@ std::optional<size_t> TableText::InvalidUtf8At(const std::string& text) {
     return std::nullopt;
 }
 
+bool TableText::IsWholeNumber(const std::string& cell) {
+    size_t i = 0, end = cell.size();
+    while (i < end && (cell[i] == ' ' || cell[i] == '\t')) ++i;
+    while (end > i && (cell[end - 1] == ' ' || cell[end - 1] == '\t')) --end;
+    if (i < end && (cell[i] == '-' || cell[i] == '+')) ++i;
+    if (i == end) return false;
+    for (; i < end; ++i)
+        if (cell[i] < '0' || cell[i] > '9') return false;
+    return true;
+}
+
 int TableText::LineAt(const std::string& text, size_t offset) {
     int line = 1;
     for (size_t i = 0; i < offset && i < text.size(); ++i) {

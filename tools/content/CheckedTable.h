@@ -26,6 +26,8 @@ public:
     static std::vector<Line> NonEmptyLines(const std::string& text);
     // Byte offset of the first byte that breaks UTF-8, or nullopt when the text is valid.
     static std::optional<size_t> InvalidUtf8At(const std::string& text);
+    // Optionally signed digits with blanks around them, as number cells are written.
+    static bool IsWholeNumber(const std::string& cell);
     // The 1-based line holding byte `offset`.
     static int LineAt(const std::string& text, size_t offset);
 };
@@ -48,6 +50,15 @@ public:
                                       std::to_string(lines.size()) + " non-empty lines");
             this->Clear();
             return;
+        }
+        // A lost header line makes the first row a header, silently: a header that starts with a
+        // number is most likely that row.
+        for (size_t i = 0; i < 3; ++i) {
+            const std::string first = lines[i].text.substr(0, lines[i].text.find(','));
+            if (TableText::IsWholeNumber(first))
+                report.Add(shownPath, lines[i].number,
+                           "read as header line " + std::to_string(i + 1) +
+                               " but looks like a row: the table needs three header lines before its rows");
         }
         lastLine_ = lines.back().number;
         this->ParseData(text, shownPath);
