@@ -124,10 +124,10 @@ private:
 };
 
 TEST(ContentChecker, ShippedContentHasNoProblems) {
-    // Pictures and skeletons are made by other parts of the build; the tables, their references
-    // and the assets that exist by now are checked here.
+    // The tables, their references, the gear icons and the portraits; the gear skeletons are
+    // still being made by another part of the build.
     const ToolRun run = RunTool(std::string("--content '") + GD_SOURCE_CONTENT_DIR + "' --generated '" +
-                            GD_GENERATED_CONTENT_DIR + "' --skip icons --skip skeletons --skip portraits");
+                                GD_GENERATED_CONTENT_DIR + "' --skip skeletons");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(run.lines.empty()) << run.output;
 
