@@ -169,6 +169,7 @@ inline std::vector<int16_t> BattleTheme() {
         for (int i = 0; i < (last ? 6 : 8); ++i)
             Hat(t, s + i * beat / 2, i % 2 ? 1.0 : 0.6, 2000u + static_cast<uint32_t>(b * 8 + i));
     }
+    Saturate(t, 1.0);
     return Finish(t, 0.8, 0.002, 0.03);
 }
 

@@ -256,6 +256,19 @@ inline std::vector<NoteEvent> ParseLine(std::string_view text, double startBeat 
     return out;
 }
 
+// Drives the track into a smooth cubic saturation: loud transients are rounded off so that the
+// whole mix can sit louder (what a battle theme wants). `drive` is the gain before saturation
+// once the track's peak is at 1.
+inline void Saturate(Track& track, double drive) {
+    double max = 0;
+    for (size_t i = 0; i < track.size(); ++i) max = std::max(max, std::fabs(track[i]));
+    if (max <= 0) return;
+    for (size_t i = 0; i < track.size(); ++i) {
+        const double x = track[i] / max * drive;
+        track[i] = x >= 1 ? 1 : x <= -1 ? -1 : 1.5 * x - 0.5 * x * x * x;
+    }
+}
+
 // Scales to `peak` and converts to 16-bit samples, fading the ends in and out over `fadeIn` and
 // `fadeOut` seconds so that a clip starts and ends at rest.
 inline std::vector<int16_t> Finish(const Track& track, double peak, double fadeIn, double fadeOut) {
