@@ -458,6 +458,8 @@ def torso_gear(s, view, kind, mat_name):
             items.append(path("M90 60 L60 34", fill=None, sw=8))
     elif kind == "vest":
         if front:
+            # The back of the vest shows as a yoke behind the neck, joining the two fronts.
+            items += filled(s, rrect_d(40, 22, 90, 22, 10), (mat[1], mat[1], mat[2], "none"))
             items += filled(s, rounded_poly([(20, 28), (70, 28), (74, 186), (40, 186), (32, 110)], 18), mat)
             items += filled(s, rounded_poly([(100, 28), (150, 28), (138, 110), (130, 186), (96, 186)], 18), mat)
         else:
@@ -477,11 +479,13 @@ def torso_gear(s, view, kind, mat_name):
         if kind == "mail":
             items.append(rect(cx - 64, 150, 128, 20, 8, fill=s.lin([BROWN, BROWN_D]), sw=LW_SMALL))
             items.append(rect(cx - 12, 148, 24, 24, 5, fill=SUN, sw=3))
+            scales = []
             for row in range(4):
                 y = 50 + row * 24
-                for i in range(5):
-                    x = cx - 48 + i * 24 + (12 if row % 2 else 0)
-                    items.append(path("M%s %s q12 14 24 0" % (f(x - 12), f(y)), fill=None, stroke=dark, sw=2.5, opacity=0.7))
+                for i in range(6):
+                    x = cx - 60 + i * 24 + (12 if row % 2 else 0)
+                    scales.append(path("M%s %s q12 14 24 0" % (f(x - 12), f(y)), fill=None, stroke=dark, sw=2.5, opacity=0.7))
+            items.append(group(scales, clip=s.clip('<path d="%s"/>' % full)))
         elif kind == "coat":
             if front:
                 items.append(path(rounded_poly([(cx - 36, 24), (cx, 70), (cx + 36, 24)], 6), fill=s.lin([trim, main]), sw=LW_SMALL))
@@ -648,9 +652,13 @@ def shin_gear(s, view, kind, mat_name):
         items += filled(s, d, mat)
         items.append(rect(16 if front else 14, 34, 64 if front else 60, 18, 8, fill=s.lin([trim, dark]), sw=LW_SMALL))
         if mat_name == "wind":
-            wx = 80 if front else 10
+            # A little wing on the heel side of the boot.
+            wx = 74 if front else 24
             sx = 1 if front else -1
-            items.append(path("M%s 60 q%s -24 %s -30 q%s 10 %s 34 Z" % (f(wx), f(sx * 10), f(sx * 30), f(-sx * 6), f(-sx * 30)), fill=WHITE, sw=LW_SMALL))
+            items.append(path("M%s 80 q%s -36 %s -46 q%s 10 %s 16 q%s 0 %s 12 q%s 4 %s 18 Z" % (
+                f(wx), f(sx * 6), f(sx * 40), f(-sx * 2), f(-sx * 10), f(sx * 4), f(-sx * 8), f(sx * 2), f(-sx * 22)),
+                fill=s.lin([WHITE, "#CFEFF5"]), sw=LW_SMALL))
+            items.append(path("M%s 62 l%s -10 M%s 72 l%s -6" % (f(wx + sx * 6), f(sx * 16), f(wx + sx * 6), f(sx * 12)), fill=None, stroke=INK, sw=2.5, opacity=0.5))
         if mat_name == "frog" and not front:
             items.append(path("M96 122 L104 112 L110 122 L116 112 L120 122", fill=None, stroke=dark, sw=3))
     elif kind == "greave":
@@ -733,7 +741,7 @@ def icon_picture(part, icon):
         view, picture, box = "front", "forearm", (-30, 8, 106, 140)
         body = [group(forearm_body(s, "front", dummy, False), opacity=0.6)]
     else:
-        view, picture, box = "side", "shin", (-6, 0, 130, 128)
+        view, picture, box = "side", "shin", (-24, 0, 130, 128)
         body = [group(shin_body(s, "side", dummy, False), opacity=0.6)]
     gear = GEAR_DRAW[picture](s, view, kind, mat)
     bw, bh = box[2] - box[0], box[3] - box[1]

@@ -275,10 +275,13 @@ def shade():
 def logo(w, h):
     s = Svg(w, h)
     cx = w / 2
-    s.add(group(cog(cx, h * 0.5, h * 0.42, teeth=10, fill=s.lin([SUN, SUN_D]), sw=LW, hole=0.5), transform="rotate(8 %s %s)" % (f(cx), f(h * 0.5))))
-    s.add(circle(cx, h * 0.5, h * 0.2, fill=s.lin([ORANGE, ORANGE_D]), sw=LW))
-    s.add(text(cx, h * 0.44, "GEAR", h * 0.3, fill=s.lin([WHITE, CREAM]), sw=h * 0.07, spacing=4))
-    s.add(text(cx, h * 0.8, "DUEL", h * 0.32, fill=s.lin([SUN, ORANGE]), sw=h * 0.07, spacing=6))
+    cy = h * 0.36
+    # The emblem: a gold cog with a fist-sized star, above a title ribbon.
+    s.add(group(cog(cx, cy, h * 0.32, teeth=10, fill=s.lin([SUN, SUN_D]), sw=LW, hole=0.01), transform="rotate(9 %s %s)" % (f(cx), f(cy))))
+    s.add(circle(cx, cy, h * 0.17, fill=s.lin([ORANGE, ORANGE_D]), sw=LW))
+    s.add(path(rounded_poly(star_points(cx, cy + 2, h * 0.12, h * 0.055), 3), fill=s.lin([WHITE, CREAM]), sw=LW_SMALL))
+    s.add(*ribbon(s, cx, h * 0.74, w * 0.74, h * 0.3, CORAL, CORAL_D, PLUM))
+    s.add(text(cx, h * 0.74 + h * 0.1, "GEAR DUEL", h * 0.2, fill=s.lin([WHITE, SUN]), sw=h * 0.05, spacing=3))
     return s
 
 
@@ -513,13 +516,12 @@ def fx(kind):
         s.add(path(rounded_poly(star_points(c, c, c * 0.55, c * 0.3, n=8, rot=-70), 4), fill=WHITE, stroke=None, sw=0, opacity=0.9))
         s.add(text(c, c + 22, "POW", 62, fill=CORAL, sw=10))
     elif kind == "kick":
-        s.add(path(rounded_poly(star_points(c, c, c * 0.9, c * 0.45, n=7, rot=-60), 8), fill=s.rad([WHITE, "#FFE07A", CORAL]), sw=LW))
-        for i, a in enumerate((200, 225, 250)):
-            r = c * (0.98 - i * 0.04)
-            s.add(path("M%s %s A%s %s 0 0 1 %s %s" % (f(c + r * math.cos(math.radians(a))), f(c + r * math.sin(math.radians(a))), f(r), f(r),
-                                                     f(c + r * math.cos(math.radians(a + 40))), f(c + r * math.sin(math.radians(a + 40)))),
-                       fill=None, stroke=WHITE, sw=7, opacity=0.9))
-        s.add(text(c, c + 20, "BAM", 56, fill=SUN, sw=10))
+        # Speed streaks trail the impact from the left: a kick arrives from the side.
+        for i, (y, ln) in enumerate(((c - 50, 70), (c, 96), (c + 50, 70))):
+            s.add(path(rounded_poly([(8 + 96 - ln, y - 7), (c - 20, y - 11), (c - 20, y + 11), (8 + 96 - ln, y + 7)], 6),
+                       fill=WHITE, stroke=INK, sw=LW_SMALL, opacity=0.9))
+        s.add(path(rounded_poly(star_points(c + 14, c, c * 0.78, c * 0.4, n=7, rot=-60), 8), fill=s.rad([WHITE, "#FFE07A", CORAL]), sw=LW))
+        s.add(text(c + 14, c + 20, "BAM", 54, fill=SUN, sw=10))
     elif kind == "guard":
         s.add(circle(c, c, c * 0.9, fill=s.rad([(0, TEAL, 0), (0.7, TEAL, 0.35), (1, "#B8F4FF", 0.9)]), stroke=WHITE, sw=6))
         s.add(*shield(c, c, c * 1.1, fill=TEAL, rim=WHITE, sw=LW))
