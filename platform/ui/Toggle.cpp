@@ -56,6 +56,9 @@ void Toggle::OnEnable() {
     }
 }
 
+// A check mark wired up after the toggle was enabled shows the right state from the first frame.
+void Toggle::Start() { ShowGraphic(); }
+
 void Toggle::OnDisable() {
     Selectable::OnDisable();
     if (ToggleGroup* g = group_.get()) g->UnregisterToggle(this);

@@ -24,6 +24,7 @@ public:
 
     void OnPointerClick(PointerEventData& eventData) override;
     void OnEnable() override;
+    void Start() override;
     void OnDisable() override;
     void OnDestroy() override;
 
