@@ -105,10 +105,7 @@ int Display::height() const {
 
 SDL_Rect Display::viewport() const { return Renderer::Viewport(width(), height()); }
 
-void Display::UpdateScreen() {
-    const SDL_Rect v = viewport();
-    Screen::SetSize(v.w, v.h);
-}
+void Display::UpdateScreen() { Screen::SetSize(width(), height()); }
 
 Vector2 Display::FromWindow(float x, float y) const {
     // Window coordinates may be points on a high-density display; the output is in pixels.
@@ -116,8 +113,7 @@ Vector2 Display::FromWindow(float x, float y) const {
     if (window_) SDL_GetWindowSize(window_, &ww, &wh);
     const float rx = ww > 0 ? static_cast<float>(width()) / ww : 1.0f;
     const float ry = wh > 0 ? static_cast<float>(height()) / wh : 1.0f;
-    const SDL_Rect v = viewport();
-    return {x * rx - v.x, y * ry - v.y};
+    return {x * rx, y * ry};
 }
 
 void Display::SetPauseReason(int reason, bool on) {

@@ -4,8 +4,8 @@
 //
 // Attached to the engine it takes two frame stages:
 //  - PollEvents: window events become engine input. The mouse (left button) and the first touch
-//    are the one pointer, pushed to gd::Input in pixels of the letterboxed area (origin top
-//    left), whose size is what gd::Screen reports. Focus lost, minimised, hidden or sent to the
+//    are the one pointer, pushed to gd::Input in output pixels (origin top left); gd::Screen is
+//    the output's size in pixels, which the UI letterboxes the reference space into. Focus lost, minimised, hidden or sent to the
 //    background -> SendApplicationPause(true), once; all of them undone -> (false). Closing the
 //    window asks the application to quit. Attach before anything that reads gd::Input in
 //    PollEvents (the UI's event router), so a frame routes the events polled in that frame.

@@ -16,17 +16,18 @@ bool SameRect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y =
 
 Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer), textures_(renderer), glyphs_(renderer) {}
 
+// The same mapping as the UI's reference space: a uniform scale that fits, centred.
 SDL_Rect Renderer::Viewport(int w, int h) {
     if (w <= 0 || h <= 0) return {0, 0, 0, 0};
     const double scale = std::min(w / double(kReferenceWidth), h / double(kReferenceHeight));
-    const int vw = std::min(w, static_cast<int>(std::lround(kReferenceWidth * scale)));
-    const int vh = std::min(h, static_cast<int>(std::lround(kReferenceHeight * scale)));
-    return {(w - vw) / 2, (h - vh) / 2, vw, vh};
+    const double ox = (w - kReferenceWidth * scale) / 2, oy = (h - kReferenceHeight * scale) / 2;
+    const int x0 = static_cast<int>(std::lround(ox)), y0 = static_cast<int>(std::lround(oy));
+    const int x1 = static_cast<int>(std::lround(ox + kReferenceWidth * scale));
+    const int y1 = static_cast<int>(std::lround(oy + kReferenceHeight * scale));
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
-Vector2 Renderer::ToPixels(Vector2 p) const {
-    return {viewport_.x + p.x * sx_, viewport_.y + (kReferenceHeight - p.y) * sy_};
-}
+Vector2 Renderer::ToPixels(Vector2 p) const { return {originX_ + p.x * scale_, originY_ + (kReferenceHeight - p.y) * scale_}; }
 
 void Renderer::ReportOnce(int sourceObjectId, const char* what) {
     if (reported_.insert({sourceObjectId, what}).second)
@@ -51,8 +52,9 @@ void Renderer::Draw(const DrawList& list) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     viewport_ = Viewport(w, h);
-    sx_ = viewport_.w / kReferenceWidth;
-    sy_ = viewport_.h / kReferenceHeight;
+    scale_ = std::min(w / kReferenceWidth, h / kReferenceHeight);
+    originX_ = (w - kReferenceWidth * scale_) / 2;
+    originY_ = (h - kReferenceHeight * scale_) / 2;
     stats_ = {};
     glyphs_.Trim();
     textures_.BeginFrame();
@@ -144,7 +146,7 @@ void Renderer::DrawText(const DrawCommand& c, const SDL_Rect& clip) {
     const Vector2 ex = along.magnitude() > 0 ? along / along.magnitude() : Vector2{ey.y, -ey.x};
     const bool upright = std::fabs(ex.y) < 1e-4f && std::fabs(ey.x) < 1e-4f && ex.x > 0 && ey.y > 0;
 
-    const float pixelsPerUnit = std::sqrt(sx_ * sy_);
+    const float pixelsPerUnit = scale_;
     const int size = std::max(1, c.textStyle.size);
     const int pixelSize = std::clamp(static_cast<int>(std::lround(size * k * pixelsPerUnit)), 1, GlyphAtlas::kMaxPixelSize);
     const float f = size * k / pixelSize;  // reference units per rasterised pixel
@@ -161,8 +163,8 @@ void Renderer::DrawText(const DrawCommand& c, const SDL_Rect& clip) {
         if (upright) {
             // Whole pixels keep unscaled glyphs crisp.
             p0 = {std::round(p0.x), std::round(p0.y)};
-            px = {g.width * f * sx_, 0};
-            py = {0, g.height * f * sy_};
+            px = {g.width * f * scale_, 0};
+            py = {0, g.height * f * scale_};
         } else {
             px = ToPixels(pen + ex * ((g.left + g.width) * f) - ey * (g.top * f)) - p0;
             py = ToPixels(pen + ex * (g.left * f) - ey * ((g.top + g.height) * f)) - p0;

@@ -1,7 +1,8 @@
 #pragma once
 // Draws a DrawList with an SDL_Renderer (a window's or an offscreen surface's). The 720x1280
 // reference area is scaled to the largest rectangle of its shape that fits the output, centred,
-// with black bars around it (letterboxing); nothing is drawn into the bars.
+// with black bars around it (letterboxing); nothing is drawn into the bars. It is the mapping
+// of the UI's ReferenceSpace with gd::Screen at the output's size, so layout and pointer agree.
 //
 // Commands become SDL_RenderGeometry calls: textured or solid triangles with per-vertex tint and
 // alpha, blended, clipped by the command's clip rectangle. Consecutive commands with the same
@@ -61,7 +62,7 @@ private:
     TextureCache textures_;
     GlyphAtlas glyphs_;
     SDL_Rect viewport_{0, 0, 720, 1280};
-    float sx_ = 1, sy_ = 1;
+    float scale_ = 1, originX_ = 0, originY_ = 0;  // output pixels per reference unit; the area's corner
 
     SDL_Texture* batchTexture_ = nullptr;
     SDL_Rect batchClip_{};

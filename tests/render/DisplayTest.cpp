@@ -9,6 +9,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Screen.h"
+#include "platform/ui/Camera.h"
 
 namespace rendertest {
 namespace {
@@ -106,14 +107,25 @@ TEST_F(WindowTest, MouseAndTheFirstTouchAreTheOnePointer) {
     EXPECT_EQ(Describe(gd::Input::TakeEvents()), "down(270,240) up(270,480)");
 }
 
-TEST_F(WindowTest, PointerIsMeasuredInTheLetterboxedArea) {
-    Open(1080, 960);  // the 540x960 area in the middle
-    EXPECT_EQ(gd::Screen::width(), 540);
+// The pointer and the screen are in the same pixels as the drawing: a press on a point drawn
+// at a reference position maps back to that reference position through the UI's mapping.
+TEST_F(WindowTest, PointerAndScreenShareTheDrawingsPixels) {
+    Open(1080, 960);  // the reference area is the 540x960 in the middle
+    EXPECT_EQ(gd::Screen::width(), 1080);
     EXPECT_EQ(gd::Screen::height(), 960);
-    Mouse(SDL_MOUSEBUTTONDOWN, 270 + 10, 20);
-    Mouse(SDL_MOUSEBUTTONUP, 270 + 10, 20);
+    gd::DrawList list;
+    display->Draw(list);
+    const gd::Vector2 p = display->renderer().ToPixels({100, 200});
+    EXPECT_EQ(p.x, 270 + 100 * 0.75f);
+    EXPECT_EQ(p.y, 960 - 200 * 0.75f);
+    Mouse(SDL_MOUSEBUTTONDOWN, static_cast<int>(p.x), static_cast<int>(p.y));
     Frames(1);
-    EXPECT_EQ(Describe(gd::Input::TakeEvents()), "down(10,20) up(10,20)");
+    const auto events = gd::Input::TakeEvents();
+    ASSERT_EQ(events.size(), 1u);
+    const gd::Vector2 screen = gd::ReferenceSpace::WindowToScreen(events[0].position);
+    const gd::Vector2 reference = gd::ReferenceSpace::FromScreen(screen);
+    EXPECT_NEAR(reference.x, 100, 0.01);
+    EXPECT_NEAR(reference.y, 200, 0.01);
 }
 
 TEST_F(WindowTest, LeavingAndComingBackArePauseNotifications) {

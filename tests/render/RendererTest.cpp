@@ -3,10 +3,17 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "RenderSupport.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Screen.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/render/TextureCache.h"
 
 namespace rendertest {
@@ -14,28 +21,41 @@ namespace {
 
 const Rgba kGreen{0, 200, 80, 255}, kBlue{40, 60, 220, 255};
 
-// What a screen of the game is made of: a picture, a bar filled to 0.45 and a line of text,
-// taken as a screenshot file and checked where each one must show.
+// What a screen of the game is made of: a canvas with a picture, a bar filled to 0.45 and a line
+// of text, taken as a screenshot file and checked where each one must show.
 TEST_F(RenderTest, ScreenshotShowsPictureBarFillAndText) {
     OpenDisplay();
     display->Attach(host.engine());
-    const gd::Rect image{100, 900, 200, 200}, bar{100, 600, 500, 40};
-    const gd::Color barColor{0.9f, 0.1f, 0.1f, 1}, textColor{1, 1, 1, 1};
-    const gd::TextStyle style{"default", 40};
-    const gd::Vector2 textAt{100, 450};
-    gd::DrawSources::Add(0, [&](gd::DrawList& list) {
-        list.commands.push_back(Quad(image, gd::Color::white(), "Bundle/test/two_tone.png"));
-        list.commands.push_back(Quad(bar, {0.2f, 0.2f, 0.2f, 1}));
-        list.commands.push_back(Quad({bar.x, bar.y, bar.width * 0.45f, bar.height}, barColor, "Bundle/test/white.png"));
-        list.commands.push_back(TextLine("Gear Duel 齿轮对决", style, textAt, textColor));
-    });
+    auto* canvasRect = gd::RectTransform::Create("Canvas");
+    canvasRect->gameObject()->AddComponent<gd::Canvas>();
+    gd::GameObject::Create("Main Camera", canvasRect)->AddComponent<gd::Camera>();
+    auto place = [&](const char* name, gd::Rect r) {
+        auto* rt = gd::RectTransform::Create(name, canvasRect, {r.width, r.height});
+        rt->position({r.x + r.width / 2, r.y + r.height / 2, 0});
+        return rt;
+    };
+    const gd::Rect image{100, 900, 200, 200}, bar{100, 600, 500, 40}, label{100, 400, 600, 60};
+    place("Picture", image)->gameObject()->AddComponent<gd::Image>()->sprite("Bundle/test/two_tone.png");
+    place("Bar", bar)->gameObject()->AddComponent<gd::Image>()->color({0.2f, 0.2f, 0.2f, 1});
+    auto* fill = place("Fill", bar)->gameObject()->AddComponent<gd::Image>();
+    const gd::Color barColor{0.9f, 0.1f, 0.1f, 1};
+    fill->sprite("Bundle/test/white.png");
+    fill->color(barColor);
+    fill->type = gd::ImageType::Filled;
+    fill->fillMethod = gd::FillMethod::Horizontal;
+    fill->fillOrigin = 0;
+    fill->fillAmount(0.45f);
+    auto* text = place("Label", label)->gameObject()->AddComponent<gd::Text>();
+    text->text("Gear Duel 齿轮对决");
+    text->fontSize = 40;
     Frames(1);
+
     const std::string file = (std::filesystem::temp_directory_path() / "gd_render_screenshot.png").string();
     ASSERT_TRUE(display->SaveScreenshot(file));
     gd::SurfacePtr loaded(IMG_Load(file.c_str()));
     ASSERT_TRUE(loaded);
     gd::SurfacePtr shot(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-    std::filesystem::remove(file);
+    if (!std::getenv("GD_KEEP_SCREENSHOTS")) std::filesystem::remove(file);  // set it to look at the picture
     ASSERT_EQ(shot->w, 720);
     ASSERT_EQ(shot->h, 1280);
 
@@ -56,9 +76,8 @@ TEST_F(RenderTest, ScreenshotShowsPictureBarFillAndText) {
         if (PixelAt(shot.get(), x, row).Near(ToRgba(barColor))) lastFilled = x;
     EXPECT_NEAR(lastFilled + 1 - bp.x, 0.45 * bp.w, 1.0);
 
-    // Text pixels inside the text's box, none around it.
-    const gd::Vector2 size = gd::Fonts::Measure(style, "Gear Duel 齿轮对决");
-    const SDL_Rect tp = Pixels({textAt.x, textAt.y - size.y, size.x, size.y});
+    // Text pixels inside the text's rectangle, none around it.
+    const SDL_Rect tp = Pixels(label);
     const Rgba bg = ToRgba(gd::DrawList{}.clearColor);
     auto ink = [&](Rgba p) { return !p.Near(bg, 40); };
     EXPECT_GT(CountIf(shot.get(), tp, ink), 500);
@@ -67,7 +86,7 @@ TEST_F(RenderTest, ScreenshotShowsPictureBarFillAndText) {
 }
 
 // Any output shape shows the whole reference area, centred, scaled to fit, with black bars;
-// the screen size the UI scales to is that area.
+// the screen size the UI letterboxes into is the whole output.
 TEST_F(RenderTest, LetterboxKeepsTheReferenceShape) {
     struct Case {
         int w, h;
@@ -78,7 +97,7 @@ TEST_F(RenderTest, LetterboxKeepsTheReferenceShape) {
         {1080, 1280, {180, 0, 720, 1280}},  // wide: bars left and right
         {720, 1600, {0, 160, 720, 1280}},   // tall: bars above and below
         {360, 640, {0, 0, 360, 640}},       // smaller: scaled down
-        {1000, 1000, {218, 0, 563, 1000}},
+        {1000, 1000, {219, 0, 562, 1000}},
     };
     const gd::Color red{1, 0, 0, 1};
     for (const Case& c : cases) {
@@ -89,8 +108,8 @@ TEST_F(RenderTest, LetterboxKeepsTheReferenceShape) {
         EXPECT_EQ(v.y, c.viewport.y);
         EXPECT_EQ(v.w, c.viewport.w);
         EXPECT_EQ(v.h, c.viewport.h);
-        EXPECT_EQ(gd::Screen::width(), c.viewport.w);
-        EXPECT_EQ(gd::Screen::height(), c.viewport.h);
+        EXPECT_EQ(gd::Screen::width(), c.w);
+        EXPECT_EQ(gd::Screen::height(), c.h);
 
         gd::DrawList list;
         list.commands.push_back(Quad({-100, -100, 920, 1480}, red));  // spills over the reference area
