@@ -343,8 +343,8 @@ def head_gear(s, view, kind, mat_name):
         items.append(path(rim, fill=None, stroke=trim, sw=14))
         items.append(path(rim, fill=None, stroke=WHITE, sw=4, opacity=0.5))
         if mat_name in ("iron", "steel", "copper", "star"):
-            nx = cx + (84 if side else 0)
-            items.append(rect(nx - 9, 68 if not side else 66, 18, 58, 8, fill=s.lin([trim, main]), sw=LW_SMALL))
+            if not side:
+                items.append(rect(cx - 9, 68, 18, 58, 8, fill=s.lin([trim, main]), sw=LW_SMALL))
             for fx in ((-78, -44, 44, 78) if not side else (-80, -50, -20)):
                 fy = 104 - (1 - (fx / 92) ** 2) * 38 if not side else 112 - (fx + 92) * 0.25
                 items.append(circle(cx + fx, fy, 4, fill=WHITE, stroke=dark, sw=2))

@@ -258,6 +258,12 @@ def ribbon(s, cx, cy, w, h, top, bottom, tail, sw=LW):
     return items
 
 
+def title_ribbon(w, h):
+    s = Svg(w, h)
+    s.add(*ribbon(s, w / 2, h * 0.56, w * 0.72, h * 0.56, ORANGE, ORANGE_D, CORAL_D))
+    return s
+
+
 def prompt_strip(w, h):
     s = Svg(w, h)
     s.add(rect(3, 3 + 4, w - 6, h - 10, (h - 10) / 2, fill=INK, stroke=None, sw=0, opacity=0.25))
@@ -788,7 +794,8 @@ def build():
     put(ui + "bg/bg_loading", bg_loading(), "loading screen background")
     put(ui + "common/shade", shade(), "plain white square, tinted for overlays (guide, result shade)")
     put(ui + "common/logo", logo(600, 300), "game title, loading screen")
-    put(ui + "common/panel_frame", panel_frame(640, 760), "generic framed panel")
+    put(ui + "common/panel_frame", panel_frame(640, 760), "generic framed panel (corners within 40 px: may be sliced)")
+    put(ui + "common/panel_ribbon", title_ribbon(500, 120), "title ribbon over a panel (settings, promotion)")
     put(ui + "common/button_start", button_text(320, 132, "START", "#FFB347", ORANGE_D, "#B9471A"), "start button (start_Btn)")
     put(ui + "common/button_home", button_text(280, 102, "HOME", "#6FDCF0", TEAL, TEAL_D, icon=house), "result screen home button (home_btn)")
     put(ui + "common/button_settings", button_round(100, CREAM, PAPER, SUN_D, lambda x, y, k: cog(x, y, k * 0.44, fill=s_lin_fallback(SUN))),
