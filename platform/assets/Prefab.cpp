@@ -1,6 +1,7 @@
 #include "platform/assets/Prefab.h"
 
 #include <nlohmann/json.hpp>
+#include <unordered_map>
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
@@ -20,8 +21,27 @@ GameObject* FindPath(GameObject* from, std::string_view path) {
     return t ? t->gameObject() : nullptr;
 }
 
+// Where each built object came from, so that it can serve as a template for copies.
+struct Origin {
+    Ref<GameObject> object;
+    std::shared_ptr<const json> tree;
+    json::json_pointer at;
+    std::string file;
+};
+std::unordered_map<int, Origin>& Origins() {
+    static std::unordered_map<int, Origin> origins;
+    return origins;
+}
+void Remember(GameObject* go, const std::shared_ptr<const json>& tree, const json::json_pointer& at,
+              const std::string& file) {
+    auto& o = Origins();
+    if (o.size() > 4096) std::erase_if(o, [](const auto& kv) { return !kv.second.object; });
+    o[go->GetInstanceID()] = Origin{Ref<GameObject>(go), tree, at, file};
+}
+
 // One file being built: its root, the work deferred until every object exists, and the errors.
 struct Session {
+    std::shared_ptr<const json> tree;
     std::string file;
     Ref<GameObject> root;
     std::vector<std::function<void()>> deferred;
@@ -81,10 +101,11 @@ void SetFields(Session& s, Contexts& ctxs, Component& c, const TypeInfo& type, c
     }
 }
 
-void BuildObject(Session& s, Contexts& ctxs, const json& spec, GameObject* go, const std::string& path);
+void BuildObject(Session& s, Contexts& ctxs, const json& spec, GameObject* go, const std::string& path,
+                 const json::json_pointer& at);
 
 GameObject* CreateChild(Session& s, Contexts& ctxs, const json& spec, Transform* parent, const std::string& parentPath,
-                        size_t index) {
+                        size_t index, const json::json_pointer& at) {
     if (!spec.is_object()) {
         s.Error(parentPath, "child " + std::to_string(index) + " is not an object");
         return nullptr;
@@ -92,12 +113,14 @@ GameObject* CreateChild(Session& s, Contexts& ctxs, const json& spec, Transform*
     std::string name = spec.contains("name") && spec["name"].is_string() ? spec["name"].get<std::string>() : "GameObject";
     std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     GameObject* go = GameObject::Create(name, parent);
-    BuildObject(s, ctxs, spec, go, path);
+    BuildObject(s, ctxs, spec, go, path, at);
     return go;
 }
 
-void BuildObject(Session& s, Contexts& ctxs, const json& spec, GameObject* go, const std::string& path) {
+void BuildObject(Session& s, Contexts& ctxs, const json& spec, GameObject* go, const std::string& path,
+                 const json::json_pointer& at) {
     auto& reg = TypeRegistry::Instance();
+    if (s.tree) Remember(go, s.tree, at, s.file);
     static const char* kKeys[] = {"name", "tag", "active", "rect", "position", "rotation", "scale", "components",
                                   "children"};
     for (auto it = spec.begin(); it != spec.end(); ++it) {
@@ -212,7 +235,7 @@ void BuildObject(Session& s, Contexts& ctxs, const json& spec, GameObject* go, c
             s.Error(path, "\"children\" is not a list");
         } else {
             for (size_t i = 0; i < kids.size(); ++i) {
-                GameObject* child = CreateChild(s, ctxs, kids[i], go->transform(), path, i);
+                GameObject* child = CreateChild(s, ctxs, kids[i], go->transform(), path, i, at / "children" / i);
                 if (child && kids[i].contains("active") && kids[i]["active"].is_boolean())
                     child->SetActive(kids[i]["active"].get<bool>());
             }
@@ -222,7 +245,7 @@ void BuildObject(Session& s, Contexts& ctxs, const json& spec, GameObject* go, c
 
 // Builds one root object (inactive while it is built, so that Awake sees set fields), then
 // places it and gives it its own active flag.
-GameObject* BuildRoot(Session& s, const json& spec, Transform* parent, Scene* scene) {
+GameObject* BuildRoot(Session& s, const json& spec, Transform* parent, Scene* scene, const json::json_pointer& at) {
     Contexts ctxs;
     std::string name = spec.contains("name") && spec["name"].is_string() ? spec["name"].get<std::string>() : "GameObject";
     Engine& engine = Engine::Current();
@@ -232,7 +255,7 @@ GameObject* BuildRoot(Session& s, const json& spec, Transform* parent, Scene* sc
     if (scene) engine.SetActiveScene(previous);
     go->SetActive(false);
     s.root = go;
-    BuildObject(s, ctxs, spec, go, name);
+    BuildObject(s, ctxs, spec, go, name, at);
     for (size_t i = 0; i < s.deferred.size(); ++i) s.deferred[i]();
     s.deferred.clear();
     if (parent) go->transform()->SetParent(parent, false);
@@ -257,9 +280,24 @@ std::shared_ptr<PrefabAsset> PrefabLoader::Parse(const std::string& text, const 
 
 GameObject* PrefabLoader::Instantiate(const PrefabAsset& prefab, Transform* parent, std::vector<std::string>* errors) {
     Session s;
+    s.tree = prefab.tree;
     s.file = prefab.address;
     s.errors = errors;
-    return BuildRoot(s, *prefab.tree, parent, nullptr);
+    return BuildRoot(s, *prefab.tree, parent, nullptr, json::json_pointer());
+}
+
+GameObject* PrefabLoader::InstantiateCopy(GameObject* original, Transform* parent) {
+    if (!original) return nullptr;
+    auto it = Origins().find(original->GetInstanceID());
+    if (it == Origins().end() || it->second.object.get() != original) {
+        Debug::LogError("cannot copy " + original->name() + ": it was not built from a file");
+        return nullptr;
+    }
+    Origin origin = it->second;
+    Session s;
+    s.tree = origin.tree;
+    s.file = origin.file;
+    return BuildRoot(s, origin.tree->at(origin.at), parent, nullptr, origin.at);
 }
 
 void PrefabLoader::BuildScene(const PrefabAsset& sceneFile, Scene* scene, std::vector<std::string>* errors) {
@@ -271,16 +309,38 @@ void PrefabLoader::BuildScene(const PrefabAsset& sceneFile, Scene* scene, std::v
         s.Error("", "a scene file needs an \"objects\" list");
         return;
     }
-    for (const json& obj : tree["objects"]) {
+    for (size_t i = 0; i < tree["objects"].size(); ++i) {
+        const json& obj = tree["objects"][i];
         if (!obj.is_object()) {
             s.Error("", "an entry of \"objects\" is not an object");
             continue;
         }
         Session one;
+        one.tree = sceneFile.tree;
         one.file = sceneFile.address;
         one.errors = errors;
-        BuildRoot(one, obj, nullptr, scene);
+        BuildRoot(one, obj, nullptr, scene, json::json_pointer("/objects") / i);
     }
 }
 
+}  // namespace gd
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/assets/Resources.h"
+
+namespace gd {
+namespace {
+// Templates in the built-in store too ("UICamera" -> resources/UICamera.prefab).
+const bool registered = [] {
+    Resources::RegisterKind<PrefabAsset>({".prefab"}, [](const std::string& file, std::string_view path) {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream ss;
+        ss << in.rdbuf();
+        return std::static_pointer_cast<void>(PrefabLoader::Parse(ss.str(), "resources/" + std::string(path) + ".prefab"));
+    });
+    return true;
+}();
+}  // namespace
 }  // namespace gd

@@ -5,6 +5,8 @@
 #include "framework/core/GameEntity.h"
 #include "framework/core/LifeCycleComponent.h"
 #include "framework/util/Util.h"
+#include "platform/analytics/Analytics.h"
+#include "platform/assets/Addressables.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Random.h"
 
@@ -26,6 +28,8 @@ void ResetFramework() {
     LW::Util::FirstStartCount = 0;
     LW::Utils::AdPause(false);
     gd::Device::SetOffline(false);
+    gd::Analytics::SetBackend(std::make_shared<gd::RecordingAnalytics>());
+    gd::Addressables::Clear();
 }
 
 }  // namespace gdtest
