@@ -8,6 +8,8 @@
 
 #include "app/Options.h"
 #include "framework/core/InIt.h"
+#include "platform/assets/SceneManager.h"
+#include "platform/engine/Engine.h"
 #include "platform/assets/ContentPaths.h"
 #include "platform/device/Device.h"
 #include "platform/device/Settings.h"
@@ -71,6 +73,11 @@ int main(int argc, char** argv) {
     screen->Attach(host.engine());
 
     LW::InIt::Main();
+    // The launch scene; the game scene is added to it later by the start-up sequence.
+    auto menu = gd::SceneManager::LoadSceneAsync("Menu");
+    menu->OnCompleted([menu] {
+        if (menu->scene()) gd::Engine::Current().SetActiveScene(menu->scene());
+    });
     const long long frames = host.Run({options->frames, options->seconds});
     gd::Debug::Log("quit after " + std::to_string(frames) + " frames");
     int status = 0;
