@@ -8,7 +8,7 @@
 
 namespace LW {
 
-GD_REGISTER_TYPE(LW::MusicPlayer, LW::AudioReference);
+GD_REGISTER_TYPE(LW::MusicPlayer, LW::Reference);
 
 void MusicPlayer::OnLoad(AudioComponent* m_Audio) {
     Audio = m_Audio;
@@ -53,7 +53,7 @@ void MusicPlayer::PlayMusic(const std::string& m_MusicName, bool m_IsLoop, float
     const uint64_t request = ++request_;
     if (m_MusicName.empty()) return;
     gd::Ref<MusicPlayer> self(this);
-    AddAudioClip("Bundle/Music/Audio/" + m_MusicName, [=](std::shared_ptr<gd::AudioClip> clip) {
+    AddAudioClip<gd::AudioClip>(AUDIOPATH + m_MusicName, [=](std::shared_ptr<gd::AudioClip> clip) {
         MusicPlayer* player = self.get();
         // A later request (another track, or none) supersedes this one: playing it as well would
         // leave two tracks running with only one of them ever stopped.

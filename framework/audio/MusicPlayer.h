@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/audio/AudioReference.h"
+#include "framework/assets/Reference.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Object.h"
 
@@ -11,7 +11,7 @@ namespace LW {
 
 class AudioComponent;
 
-class MusicPlayer : public AudioReference {
+class MusicPlayer : public Reference {
 public:
     float MusicVolume = 1;
     gd::Ref<gd::AudioSource> CurMusic;

@@ -8,7 +8,7 @@
 
 namespace LW {
 
-GD_REGISTER_TYPE(LW::SoundPlayer, LW::AudioReference);
+GD_REGISTER_TYPE(LW::SoundPlayer, LW::Reference);
 
 void SoundPlayer::OnLoad(AudioComponent* m_Audio) {
     Audio = m_Audio;
@@ -47,7 +47,7 @@ void SoundPlayer::PlaySound(const std::string& m_SoundName, bool m_IsLoop, float
             }
     }
     gd::Ref<SoundPlayer> self(this);
-    AddAudioClip("Bundle/Music/Sound/" + m_SoundName, [=](std::shared_ptr<gd::AudioClip> clip) {
+    AddAudioClip<gd::AudioClip>(SOUNDPATH + m_SoundName, [=](std::shared_ptr<gd::AudioClip> clip) {
         SoundPlayer* player = self.get();
         if (!player) return;
         auto* go = gd::GameObject::Create(m_SoundName, player->transform());

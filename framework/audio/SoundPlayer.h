@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/audio/AudioReference.h"
+#include "framework/assets/Reference.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
@@ -14,7 +14,7 @@ namespace LW {
 
 class AudioComponent;
 
-class SoundPlayer : public AudioReference {
+class SoundPlayer : public Reference {
 public:
     float SoundVolume = 1;
     // Sound is switched off while set.

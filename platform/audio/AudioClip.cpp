@@ -4,9 +4,24 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/assets/Addressables.h"
 #include "platform/audio/WavFile.h"
+#include "platform/engine/Debug.h"
 
 namespace gd {
+namespace {
+// Clips come from the addressable store ("Bundle/Music/Sound/hit.wav"). A missing file is the
+// store's quiet miss; a file that is there but cannot be played is a content error, logged.
+[[maybe_unused]] const bool registered = [] {
+    Addressables::RegisterKind<AudioClip>([](const std::string& file, std::string_view address) -> std::shared_ptr<void> {
+        std::string error;
+        auto clip = AudioClip::Load(file, error);
+        if (!clip) Debug::LogError("audio clip " + std::string(address) + ": " + error);
+        return clip;
+    });
+    return true;
+}();
+}  // namespace
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, std::string& error) {
     std::ifstream in(path, std::ios::binary);

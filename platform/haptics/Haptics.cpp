@@ -29,9 +29,10 @@ struct State {
     std::weak_ptr<char> hookToken;
 };
 
+// Never destroyed: components freed by other statics at exit still unsubscribe from it.
 State& S() {
-    static State s;
-    return s;
+    static State* s = new State;
+    return *s;
 }
 
 double Now() { return Engine::HasCurrent() ? Engine::Current().unscaledTime() : 0.0; }
