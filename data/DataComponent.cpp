@@ -49,13 +49,15 @@ void DataComponent::InitData() {
 
 void DataComponent::Create_Json() {
     gd::Debug::Log(gd::Device::persistentDataPath());
-    std::optional<GameData> loaded;
-    if (manager.FileExists(DataConfig::Game_Data())) loaded = manager.BinaryDeserialize(DataConfig::Game_Data());
+    const std::string file = DataConfig::Game_Data();
+    const bool exists = manager.FileExists(file);
+    std::optional<GameData> loaded = exists ? manager.BinaryDeserialize(file) : std::nullopt;
     if (loaded) {
         mDataGame = std::move(*loaded);
     } else {
-        // No save yet, or one that cannot be read: start as on a first run, without writing.
-        if (!manager.FileExists(DataConfig::Game_Data())) gd::Debug::Log("第一次进入游戏，初始化数据!");
+        // No save yet, or one that cannot be read (already logged): start as on a first run,
+        // without writing anything.
+        if (!exists) gd::Debug::Log("第一次进入游戏，初始化数据!");
         mDataGame = GameData{};
         mDataGame.Level = DataConfig::Game_Level_ID;
     }

@@ -38,7 +38,8 @@ public:
     // Parses one row into this record; throws CellError for a malformed cell.
     virtual void ParseData(const Cells& _itemInfoList);
 
-    // Builds propList and parseLength for a record type's fields.
+    // Builds propList and parseLength for a record type's fields. propList points into
+    // `fields`, which must outlive the parse (record types keep theirs in a static).
     static void Init(const std::vector<DataField>& fields);
     template <class T>
     static void Init() {
