@@ -62,11 +62,13 @@ def torso_points(view, grow=0):
     return [(36 - g, 30 - g), (112 + g, 30 - g), (122 + g, 100), (108 + g, 182 + g), (40 - g, 182 + g), (28 - g, 100)]
 
 
-def head_body(s, view, who, enemy):
+def head_body(s, view, who, enemy, mood="idle"):
+    """The wearer's head; mood "hurt" and "win" are the faces the hit and victory animations swap in."""
     items = []
     sk, skd = who["skin"], who["skin_d"]
     face = s.rad([(0, WHITE if not enemy else "#C8F0A0"), (0.35, sk), (1, skd)], cx=0.38, cy=0.3, r=0.8)
-    if view == "front":
+    front = view == "front"
+    if front:
         items.append(rect(90, 160, 30, 36, 10, fill=skd, sw=LW))
         if enemy:
             for sx in (-1, 1):
@@ -75,25 +77,8 @@ def head_body(s, view, who, enemy):
             items.append(circle(22, 110, 18, fill=sk, sw=LW))
             items.append(circle(188, 110, 18, fill=sk, sw=LW))
         items.append(ellipse(105, 104, 86, 82, fill=face, sw=LW))
-        for ex in (72, 138):
-            if enemy:
-                items.append(ellipse(ex, 104, 16, 14, fill="#FFE45C", sw=LW_SMALL))
-                items.append(ellipse(ex, 105, 5, 11, fill=INK, stroke=None, sw=0))
-            else:
-                items.append(ellipse(ex, 104, 14, 18, fill=INK, stroke=None, sw=0))
-                items.append(circle(ex - 4, 97, 5, fill=WHITE, stroke=None, sw=0))
-        if enemy:
-            items.append(polyline([(52, 80), (86, 92)], sw=7))
-            items.append(polyline([(158, 80), (124, 92)], sw=7))
-            items.append(path("M76 140 Q105 158 134 140", fill=INK, sw=LW_SMALL))
-            items.append(path(rounded_poly([(84, 142), (92, 126), (98, 145)], 2), fill=WHITE, sw=3))
-            items.append(path(rounded_poly([(112, 145), (118, 126), (126, 142)], 2), fill=WHITE, sw=3))
-        else:
-            items.append(polyline([(58, 78), (84, 74)], sw=6))
-            items.append(polyline([(126, 74), (152, 78)], sw=6))
-            items.append(path("M84 136 Q105 156 126 136", fill="#C9354A", sw=LW_SMALL))
-        items.append(ellipse(52, 130, 14, 8, fill=who["cheek"], stroke=None, sw=0, opacity=0.6))
-        items.append(ellipse(158, 130, 14, 8, fill=who["cheek"], stroke=None, sw=0, opacity=0.6))
+        eyes, mouth_x, brow_pairs = (72, 138), 105, (((58, 78), (84, 74)), ((126, 74), (152, 78)))
+        cheeks = (52, 158)
     else:
         items.append(rect(80, 160, 30, 36, 10, fill=skd, sw=LW))
         if enemy:
@@ -103,19 +88,56 @@ def head_body(s, view, who, enemy):
         if not enemy:
             items.append(circle(74, 112, 18, fill=sk, sw=LW))
             items.append(path("M68 106 Q76 112 70 120", fill=None, stroke=skd, sw=3))
-        ex = 146
-        if enemy:
-            items.append(ellipse(ex, 100, 14, 13, fill="#FFE45C", sw=LW_SMALL))
-            items.append(ellipse(ex + 3, 101, 4, 10, fill=INK, stroke=None, sw=0))
+        eyes, mouth_x, brow_pairs = (146,), 160, (((130, 74), (160, 78)),)
+        cheeks = (128,)
+    ey = 104 if front else 100
+    if mood == "hurt":
+        # Squeezed eyes and an open, wobbly mouth.
+        for ex in eyes:
+            items.append(polyline([(ex - 14, ey - 10), (ex + 4, ey), (ex - 14, ey + 10)] if ex < (105 if front else 0) else
+                                  [(ex + 14, ey - 10), (ex - 4, ey), (ex + 14, ey + 10)], sw=7))
+        items.append(ellipse(mouth_x, 142, 16, 13, fill="#7A1E30", sw=LW_SMALL))
+        items.append(ellipse(mouth_x, 148, 8, 4, fill=CORAL, stroke=None, sw=0))
+        sweat_x = 40 if front else 60
+        items.append(path("M%s 60 q-10 16 0 22 q10 -6 0 -22 z" % f(sweat_x), fill="#B8F4FF", sw=3))
+    elif mood == "win":
+        # Happy closed eyes and a big grin.
+        for ex in eyes:
+            items.append(path("M%s %s Q%s %s %s %s" % (f(ex - 15), f(ey + 4), f(ex), f(ey - 16), f(ex + 15), f(ey + 4)), fill=None, sw=7))
+        w = 26 if front else 20
+        items.append(path("M%s 132 Q%s 170 %s 132 Z" % (f(mouth_x - w), f(mouth_x), f(mouth_x + w)), fill="#7A1E30", sw=LW_SMALL))
+        items.append(path("M%s 134 L%s 134 L%s 142 L%s 142 Z" % (f(mouth_x - w + 6), f(mouth_x + w - 6), f(mouth_x + w - 10), f(mouth_x - w + 10)), fill=WHITE, stroke=None, sw=0))
+    elif enemy:
+        for ex in eyes:
+            items.append(ellipse(ex, ey, 16 if front else 14, 14 if front else 13, fill="#FFE45C", sw=LW_SMALL))
+            items.append(ellipse(ex + (0 if front else 3), ey + 1, 5 if front else 4, 11 if front else 10, fill=INK, stroke=None, sw=0))
+        if front:
+            items.append(polyline([(52, 80), (86, 92)], sw=7))
+            items.append(polyline([(158, 80), (124, 92)], sw=7))
+            items.append(path("M76 140 Q105 158 134 140", fill=INK, sw=LW_SMALL))
+            items.append(path(rounded_poly([(84, 142), (92, 126), (98, 145)], 2), fill=WHITE, sw=3))
+            items.append(path(rounded_poly([(112, 145), (118, 126), (126, 142)], 2), fill=WHITE, sw=3))
+        else:
             items.append(polyline([(124, 78), (164, 90)], sw=7))
             items.append(path("M134 140 Q158 152 178 138", fill=INK, sw=LW_SMALL))
             items.append(path(rounded_poly([(160, 146), (166, 128), (172, 142)], 2), fill=WHITE, sw=3))
+    else:
+        for ex in eyes:
+            items.append(ellipse(ex, ey, 14 if front else 12, 18 if front else 17, fill=INK, stroke=None, sw=0))
+            items.append(circle(ex - 4 if front else ex - 3, ey - 7, 5 if front else 4.5, fill=WHITE, stroke=None, sw=0))
+        for b in brow_pairs:
+            items.append(polyline(list(b), sw=6))
+        if front:
+            items.append(path("M84 136 Q105 156 126 136", fill="#C9354A", sw=LW_SMALL))
         else:
-            items.append(ellipse(ex, 100, 12, 17, fill=INK, stroke=None, sw=0))
-            items.append(circle(ex - 3, 93, 4.5, fill=WHITE, stroke=None, sw=0))
-            items.append(polyline([(130, 74), (160, 78)], sw=6))
             items.append(path("M146 138 Q162 150 176 136", fill="#C9354A", sw=LW_SMALL))
-        items.append(ellipse(128, 128, 14, 8, fill=who["cheek"], stroke=None, sw=0, opacity=0.6))
+    if enemy and mood != "idle":
+        # The tusks stay whatever the face does.
+        tx = (92, 118) if front else (166,)
+        for x in tx:
+            items.append(path(rounded_poly([(x - 6, 128), (x, 112), (x + 6, 128)], 2), fill=WHITE, sw=3))
+    for cxk in cheeks:
+        items.append(ellipse(cxk, 130 if front else 128, 14, 8, fill=who["cheek"], stroke=None, sw=0, opacity=0.6))
     return items
 
 
@@ -757,6 +779,8 @@ def base_pictures(view, enemy):
     out = {}
     for picture, fn in BODY.items():
         out[picture] = part_picture(view, picture, lambda s, fn=fn: fn(s, view, who, enemy))
+    for mood in ("hurt", "win"):
+        out["head_" + mood] = part_picture(view, "head", lambda s, mood=mood: head_body(s, view, who, enemy, mood))
     dress = {
         "head_gear": enemy_hair if enemy else hero_hair,
         "torso_gear": enemy_rags if enemy else hero_shirt,
@@ -814,6 +838,8 @@ def build(root):
     for name, (view, enemy, who) in BASES.items():
         for pic, svg in base_pictures(view, enemy).items():
             layer = "dress with nothing worn" if pic.endswith("_gear") else "body"
+            if pic in ("head_hurt", "head_win"):
+                layer = "face swapped in by the %s animations:" % ("hit" if pic == "head_hurt" else "win")
             out["Bundle/Spine/%s/images/%s" % (name, pic)] = (svg, "%s: %s %s" % (who, layer, pic))
     seen = set()
     for row in read_gear(root):
