@@ -89,6 +89,9 @@ public:
             sections += std::string(sections.empty() ? "" : ",") + "\"" + section +
                         "\":{\"enable\":true,\"cacheCount\":1,\"network\":[{\"p\":\"sim\",\"w\":1,\"duration\":30,"
                         "\"placementid\":\"" + section + "-1\"}]}";
+        Write("Bundle/UIPrefab/UIHome.prefab",
+              R"({"name": "UIHome", "children": [{"name": "start_Btn", "children": [{"name": "Label",
+                  "components": [{"type": "Text"}, {"type": "Localization", "localType": "Text", "id": 1}]}]}]})");
         Write("packaged/config.json", "{\"ad\":{" + sections +
                                           "},\"fea\":{\"interactionLoca\":[1],\"reviewLevel\":1,\"bannerMode\":0,"
                                           "\"AdLaunchTime\":30,\"AdCloseProb\":20,\"homeInteractionSwitch\":1}}");
@@ -240,6 +243,11 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"lost_header_line", "resources/Data/story.txt", "int,int,int,string\r\n", "",
                    {kS + ":3: read as header line 3 but looks like a row: the table needs three header lines before "
                          "its rows"}},
+        BrokenCase{"label_of_a_widget_missing", "Bundle/UIPrefab/UIHome.prefab", "\"id\": 1", "\"id\": 9",
+                   {"{F}/Bundle/UIPrefab/UIHome.prefab: object \"UIHome/start_Btn/Label\": Localization text 9 has no row "
+                    "in {F}/resources/Data/English.txt",
+                    "{F}/Bundle/UIPrefab/UIHome.prefab: object \"UIHome/start_Btn/Label\": Localization text 9 has no row "
+                    "in {F}/resources/Data/Chinese.txt"}},
         BrokenCase{"configuration_levels_beyond_the_table", "packaged/config.json",
                    "\"interactionLoca\":[1],\"reviewLevel\":1", "\"interactionLoca\":[20002],\"reviewLevel\":2",
                    {"{F}/packaged/config.json: fea.reviewLevel: 2 never asks for a review: the level ordinal reached "

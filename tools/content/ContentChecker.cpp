@@ -1,5 +1,7 @@
 #include "ContentChecker.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <array>
 #include <fstream>
@@ -7,6 +9,7 @@
 
 #include "data/DataConfig.h"
 #include "data/DataConstant.h"
+#include "platform/assets/Prefab.h"
 #include "platform/device/SystemLanguage.h"
 #include "platform/skeleton/SkeletonJson.h"
 #include "services/ConfigJson.h"
@@ -140,6 +143,7 @@ Report ContentChecker::Run() {
     CheckLabels();
     CheckAssets();
     CheckConfiguration();
+    CheckLayouts();
     return report_;
 }
 
@@ -556,6 +560,102 @@ void ContentChecker::CheckConfiguration() {
                                       " never comes (levels 1 to " + std::to_string(levels) +
                                       "; write the ordinal, not 20000 + it)");
         }
+}
+
+void ContentChecker::CheckLocalizedWidget(const std::string& file, const std::string& object, int localType,
+                                          int id) {
+    constexpr int kText = 1, kImage = 2, kSpine = 3;
+    if (localType < 0 || localType > kSpine) {
+        report_.Add(file, "object " + Quoted(object) + ": Localization localType " + std::to_string(localType) +
+                              " is not None, Text, Image or Spine");
+        return;
+    }
+    if (localType == 0) return;
+    for (const auto& labels : labels_) {
+        const localData* row = labels->table.Find(id);
+        if (!row) {
+            report_.Add(file, "object " + Quoted(object) + ": Localization text " + std::to_string(id) + " has no row in " +
+                                  labels->table.shownPath());
+            continue;
+        }
+        if (localType == kText || !IsPlainName(row->content)) continue;
+        const std::string folder = "Bundle/UI/" + labels->language + "/";
+        if (localType == kImage && options_.icons) {
+            const std::string address = folder + row->content + ".png";
+            if (!PictureExists(address))
+                report_.Add(file, "object " + Quoted(object) + ": localized picture " + address + " is missing");
+        } else if (localType == kSpine && options_.skeletons) {
+            const std::string address = folder + row->content + "/" + row->content + "_SkeletonData.asset";
+            if (!FindFile(address))
+                report_.Add(file, "object " + Quoted(object) + ": localized skeleton " + address + " is missing");
+        }
+    }
+}
+
+void ContentChecker::CheckLayouts() {
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (const char* folder : {"Bundle", "scenes"}) {
+        const auto root = options_.content / folder;
+        if (!std::filesystem::is_directory(root, ec)) continue;
+        for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
+             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+            const auto ext = it->path().extension();
+            if (it->is_regular_file(ec) && (ext == ".prefab" || ext == ".scene")) files.push_back(it->path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    for (const auto& path : files) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        const std::string shown = path.string();
+        std::vector<std::string> errors;
+        auto prefab = gd::PrefabLoader::Parse(text.str(), shown, &errors);
+        if (!prefab || !prefab->tree) {
+            report_.Add(shown, "the layout does not parse" + (errors.empty() ? std::string() : ": " + errors.front()));
+            continue;
+        }
+        // A prefab is one object; a scene holds its root objects under "objects" (or is a list).
+        std::vector<std::pair<const nlohmann::json*, std::string>> pending;
+        const nlohmann::json& tree = *prefab->tree;
+        auto push = [&](const nlohmann::json& node, const std::string& parent) {
+            if (!node.is_object()) return;
+            const auto name = node.find("name");
+            const std::string own = name != node.end() && name->is_string() ? name->get<std::string>() : "?";
+            pending.emplace_back(&node, parent.empty() ? own : parent + "/" + own);
+        };
+        if (tree.is_array()) {
+            for (const auto& node : tree) push(node, "");
+        } else if (tree.is_object() && tree.contains("objects") && tree["objects"].is_array()) {
+            for (const auto& node : tree["objects"]) push(node, "");
+        } else {
+            push(tree, "");
+        }
+        while (!pending.empty()) {
+            auto [node, objectPath] = pending.back();
+            pending.pop_back();
+            if (auto components = node->find("components"); components != node->end() && components->is_array())
+                for (const auto& component : *components) {
+                    if (!component.is_object() || component.value("type", std::string()) != "Localization") continue;
+                    int localType = 0;
+                    if (auto t = component.find("localType"); t != component.end()) {
+                        static const std::pair<const char*, int> kNames[] = {{"None", 0}, {"Text", 1}, {"Image", 2}, {"Spine", 3}};
+                        if (t->is_number_integer()) localType = t->get<int>();
+                        else if (t->is_string()) {
+                            localType = -1;
+                            for (const auto& [n, v] : kNames)
+                                if (*t == n) localType = v;
+                        }
+                    }
+                    const auto id = component.find("id");
+                    CheckLocalizedWidget(shown, objectPath, localType,
+                                         id != component.end() && id->is_number_integer() ? id->get<int>() : 0);
+                }
+            if (auto children = node->find("children"); children != node->end() && children->is_array())
+                for (auto child = children->rbegin(); child != children->rend(); ++child) push(*child, objectPath);
+        }
+    }
 }
 
 }  // namespace LW

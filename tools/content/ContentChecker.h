@@ -1,8 +1,8 @@
 #pragma once
 // Checks a content folder: every table against the game's table format and the rules that tie
 // the tables together (levels, board, gear, stories, dialogue lines in every language, labels,
-// the language list), the level ordinals of the packaged configuration document, and the
-// pictures and skeletons the tables name.
+// the language list), the level ordinals of the packaged configuration document, the text ids
+// of the localized widgets in the layouts, and the pictures and skeletons all of them name.
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -65,6 +65,9 @@ private:
     void CheckLabels();
     void CheckAssets();
     void CheckConfiguration();
+    // Localized widgets in the layouts (prefabs and scenes) against the label tables.
+    void CheckLayouts();
+    void CheckLocalizedWidget(const std::string& file, const std::string& object, int localType, int id);
     // Loads a skeleton once; reports a missing or broken file at the place given.
     const gd::SkeletonData* Skeleton(const std::string& name, const std::string& file, int line, int column,
                                      const std::string& columnName);
