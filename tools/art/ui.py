@@ -852,7 +852,7 @@ def build():
     put("Bundle/AppOpenUI/pop0", promo(False), "packaged promotion picture, pop-up mode")
     put("Bundle/AppOpenUI/full0", promo(True), "packaged promotion picture, full-screen mode")
     for label, name, w in (("3", "count_3", 240), ("2", "count_2", 240), ("1", "count_1", 240), ("FIGHT!", "fight", 560)):
-        put("Bundle/Spine/start_countdown/images/" + name, countdown(label, w, 240), "start animation picture (skeleton start_countdown): " + label)
+        put("Bundle/Spine/start_countdown/" + name, countdown(label, w, 240), "start animation picture (skeleton start_countdown, by full address): " + label)
     return out
 
 
