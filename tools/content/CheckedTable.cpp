@@ -47,7 +47,8 @@ std::optional<size_t> TableText::InvalidUtf8At(const std::string& text) {
         }
         // Overlong forms, surrogates and values past the last code point are not UTF-8 either.
         static constexpr uint32_t kMinimum[] = {0, 0x80, 0x800, 0x10000};
-        if (code < kMinimum[extra] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return i;
+        if (code < kMinimum[extra] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
+            return i;
         i += extra + 1;
     }
     return std::nullopt;
@@ -67,8 +68,10 @@ bool TableText::IsWholeNumber(const std::string& cell) {
 int TableText::LineAt(const std::string& text, size_t offset) {
     int line = 1;
     for (size_t i = 0; i < offset && i < text.size(); ++i) {
-        if (text[i] == '\n') ++line;
-        else if (text[i] == '\r' && !(i + 1 < text.size() && text[i + 1] == '\n')) ++line;
+        if (text[i] == '\n')
+            ++line;
+        else if (text[i] == '\r' && !(i + 1 < text.size() && text[i + 1] == '\n'))
+            ++line;
     }
     return line;
 }

@@ -16,7 +16,7 @@ namespace LW {
 
 // Line bookkeeping shared by every table type.
 class TableText {
-public:
+  public:
     // Lines of the text with their 1-based numbers, split and filtered as the parser does
     // (LF, CR and CR LF end a line; empty lines are dropped).
     struct Line {
@@ -34,7 +34,7 @@ public:
 
 template <class T>
 class CheckedTable : public DataSetDict<T> {
-public:
+  public:
     using Cells = typename DataSetDict<T>::Cells;
 
     // Parses `text`, reporting under `shownPath`. A table without its three header lines has no
@@ -43,7 +43,8 @@ public:
         shownPath_ = shownPath;
         report_ = &report;
         if (auto bad = TableText::InvalidUtf8At(text))
-            report.Add(shownPath, TableText::LineAt(text, *bad), "the text is not UTF-8 (byte " + std::to_string(*bad) + ")");
+            report.Add(shownPath, TableText::LineAt(text, *bad),
+                       "the text is not UTF-8 (byte " + std::to_string(*bad) + ")");
         const auto lines = TableText::NonEmptyLines(text);
         if (lines.size() < 3) {
             report.Add(shownPath, "the table needs three header lines before its rows, it has " +
@@ -58,7 +59,8 @@ public:
             if (TableText::IsWholeNumber(first))
                 report.Add(shownPath, lines[i].number,
                            "read as header line " + std::to_string(i + 1) +
-                               " but looks like a row: the table needs three header lines before its rows");
+                               " but looks like a row: the table needs three header lines before "
+                               "its rows");
         }
         lastLine_ = lines.back().number;
         this->ParseData(text, shownPath);
@@ -100,15 +102,15 @@ public:
         const int32_t key = record->keyInt;
         if (const int first = LineOf(key)) {
             report_->Add(shownPath_, line, 0, ColumnName(0),
-                         "key " + std::to_string(key) + " is already used on line " + std::to_string(first) +
-                             "; the game keeps the first row");
+                         "key " + std::to_string(key) + " is already used on line " +
+                             std::to_string(first) + "; the game keeps the first row");
             return;
         }
         lines_[key] = line;
         this->Add(key, std::move(record));
     }
 
-private:
+  private:
     std::string shownPath_;
     Report* report_ = nullptr;
     std::map<int32_t, int> lines_;

@@ -24,22 +24,26 @@ constexpr int kLaunch = 40001, kBackHome = 40002, kBattleStart = 40003;
 const std::string kFrontBase = "front_spine_moster_1";
 const std::string kSideBase = "side_spine_moster_1";
 // What the combat states play on every fighter, and what only one side plays.
-const std::vector<std::string> kFighterAnimations = {"await",  "kick",   "punch",  "jump", "defense",
-                                                     "hit_1",  "hit_2",  "start1", "start2", "start3",
-                                                     "win",    "fail",   "attack1", "be_attacked"};
+const std::vector<std::string> kFighterAnimations = {
+    "await",  "kick",   "punch",  "jump", "defense", "hit_1",   "hit_2",
+    "start1", "start2", "start3", "win",  "fail",    "attack1", "be_attacked"};
 
-bool IsPart(const std::string& s) { return std::find(kParts.begin(), kParts.end(), s) != kParts.end(); }
+bool IsPart(const std::string& s) {
+    return std::find(kParts.begin(), kParts.end(), s) != kParts.end();
+}
 
 // Asset names become parts of addresses: keep them to plain file-name characters.
 bool IsPlainName(const std::string& s) {
     if (s.empty() || s == "." || s == "..") return false;
     return std::all_of(s.begin(), s.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
-               c == '.';
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '_' || c == '-' || c == '.';
     });
 }
 
-std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+std::string Quoted(const std::string& s) {
+    return "\"" + s + "\"";
+}
 
 std::string SkeletonAddress(const std::string& name) {
     return "Bundle/Spine/" + name + "/" + name + "_SkeletonData.asset";
@@ -56,9 +60,11 @@ LineIds SplitLineIds(const std::string& text) {
     size_t start = 0;
     while (true) {
         size_t at = text.find('%', start);
-        std::string piece = text.substr(start, at == std::string::npos ? std::string::npos : at - start);
-        const bool digits = !piece.empty() && piece.size() <= 9 &&
-                            std::all_of(piece.begin(), piece.end(), [](char c) { return c >= '0' && c <= '9'; });
+        std::string piece =
+            text.substr(start, at == std::string::npos ? std::string::npos : at - start);
+        const bool digits =
+            !piece.empty() && piece.size() <= 9 &&
+            std::all_of(piece.begin(), piece.end(), [](char c) { return c >= '0' && c <= '9'; });
         if (!digits) {
             out.bad = piece.empty() ? std::string("(empty)") : piece;
             return out;
@@ -82,7 +88,9 @@ std::string ContentChecker::DialogueTableFor(const std::string& languageName) {
     return "Data/contant";
 }
 
-std::string ContentChecker::Shown(const std::string& relative) const { return (options_.content / relative).string(); }
+std::string ContentChecker::Shown(const std::string& relative) const {
+    return (options_.content / relative).string();
+}
 
 std::optional<std::string> ContentChecker::FindFile(const std::string& relative) const {
     std::error_code ec;
@@ -180,16 +188,23 @@ void ContentChecker::CheckLanguageList() {
         if (name.empty()) continue;  // a trailing separator: matches no language, harms nothing
         if (!gd::SystemLanguageFromName(name)) {
             std::string shown;
-            for (char c : name) shown += c == '\n' ? std::string("\\n") : c == '\r' ? std::string("\\r") : std::string(1, c);
-            std::string hint = name.find_first_of("\r\n") != std::string::npos
-                                   ? " (a bare line break does not separate names: use a comma or CR LF)"
-                                   : name.find(' ') != std::string::npos ? " (names have no spaces)" : "";
+            for (char c : name)
+                shown += c == '\n'   ? std::string("\\n")
+                         : c == '\r' ? std::string("\\r")
+                                     : std::string(1, c);
+            std::string hint =
+                name.find_first_of("\r\n") != std::string::npos
+                    ? " (a bare line break does not separate names: use a comma or CR LF)"
+                : name.find(' ') != std::string::npos ? " (names have no spaces)"
+                                                      : "";
             report_.Add(Shown(relative), at, Quoted(shown) + " is not a language name" + hint);
             continue;
         }
-        if (std::find(languages_.begin(), languages_.end(), name) == languages_.end()) languages_.push_back(name);
+        if (std::find(languages_.begin(), languages_.end(), name) == languages_.end())
+            languages_.push_back(name);
     }
-    if (languages_.empty()) report_.Add(Shown(relative), "names no language: every device falls back to English");
+    if (languages_.empty())
+        report_.Add(Shown(relative), "names no language: every device falls back to English");
 }
 
 void ContentChecker::CheckInitial() {
@@ -200,10 +215,14 @@ void ContentChecker::CheckInitial() {
         return;
     }
     const int line = initial_.LineOf(row->keyInt);
-    if (row->d_hp <= 0) report_.Add(initial_.shownPath(), line, 4, "d_hp", "the fighter needs hit points above 0");
-    const std::pair<int32_t, const char*> others[] = {{row->d_atk, "d_atk"}, {row->d_def, "d_def"}, {row->d_dex, "d_dex"}};
+    if (row->d_hp <= 0)
+        report_.Add(initial_.shownPath(), line, 4, "d_hp", "the fighter needs hit points above 0");
+    const std::pair<int32_t, const char*> others[] = {
+        {row->d_atk, "d_atk"}, {row->d_def, "d_def"}, {row->d_dex, "d_dex"}};
     for (int i = 0; i < 3; ++i)
-        if (others[i].first < 0) report_.Add(initial_.shownPath(), line, i + 1, others[i].second, "negative base attribute");
+        if (others[i].first < 0)
+            report_.Add(initial_.shownPath(), line, i + 1, others[i].second,
+                        "negative base attribute");
 }
 
 void ContentChecker::CheckGear() {
@@ -211,16 +230,19 @@ void ContentChecker::CheckGear() {
     for (const resData& row : gear_) {
         const int line = gear_.LineOf(row.keyInt);
         const std::string& file = gear_.shownPath();
-        if (row.res_id == 0) report_.Add(file, line, 0, "res_id", "0 means \"no gear\" and cannot be a gear id");
+        if (row.res_id == 0)
+            report_.Add(file, line, 0, "res_id", "0 means \"no gear\" and cannot be a gear id");
         if (!IsPart(row.spine_act))
             report_.Add(file, line, 3, "spine_act",
                         Quoted(row.spine_act) + " is not a part name (head, body, arm or leg)");
-        const std::pair<const std::string*, int> names[] = {{&row.front_spine_na, 1}, {&row.side_spine_na, 2}, {&row.icon_na, 4}};
+        const std::pair<const std::string*, int> names[] = {
+            {&row.front_spine_na, 1}, {&row.side_spine_na, 2}, {&row.icon_na, 4}};
         for (const auto& [name, column] : names)
             if (!IsPlainName(*name))
                 report_.Add(file, line, column, CheckedTable<resData>::ColumnName(column),
                             Quoted(*name) + " is not a plain asset name (letters, digits, _ - .)");
-        const std::pair<int32_t, int> bonuses[] = {{row.c_atk, 5}, {row.c_def, 6}, {row.c_dex, 7}, {row.c_hp, 8}};
+        const std::pair<int32_t, int> bonuses[] = {
+            {row.c_atk, 5}, {row.c_def, 6}, {row.c_dex, 7}, {row.c_hp, 8}};
         for (const auto& [value, column] : bonuses)
             if (value < 0)
                 report_.Add(file, line, column, CheckedTable<resData>::ColumnName(column),
@@ -232,7 +254,8 @@ void ContentChecker::CheckMonsters() {
     if (!haveMonsters_) return;
     const std::string& file = monsters_.shownPath();
     if (monsters_.Count() == 0) {
-        report_.Add(file, "no levels: the table needs a row for level number " + std::to_string(DataConfig::Game_Level_ID));
+        report_.Add(file, "no levels: the table needs a row for level number " +
+                              std::to_string(DataConfig::Game_Level_ID));
         return;
     }
     // The level is looked up by number and stops rising at the row count, so the rows must be the
@@ -241,8 +264,9 @@ void ContentChecker::CheckMonsters() {
     for (int32_t key : monsters_.Keys()) {
         if (key != expected) {
             report_.Add(file, monsters_.LineOf(key), 0, "level_id",
-                        "level number " + std::to_string(key) + " where " + std::to_string(expected) +
-                            " belongs: levels run from " + std::to_string(DataConfig::Game_Level_ID) +
+                        "level number " + std::to_string(key) + " where " +
+                            std::to_string(expected) + " belongs: levels run from " +
+                            std::to_string(DataConfig::Game_Level_ID) +
                             " upwards without gaps, in order");
             break;
         }
@@ -250,31 +274,39 @@ void ContentChecker::CheckMonsters() {
     }
     for (const monsterData& row : monsters_) {
         const int line = monsters_.LineOf(row.keyInt);
-        const std::pair<int32_t, int> ids[] = {{row.get_res_id, 1}, {row.res_id_head, 2}, {row.res_id_hand, 3},
-                                               {row.res_id_leg, 4}, {row.res_id_body, 5}};
+        const std::pair<int32_t, int> ids[] = {{row.get_res_id, 1},
+                                               {row.res_id_head, 2},
+                                               {row.res_id_hand, 3},
+                                               {row.res_id_leg, 4},
+                                               {row.res_id_body, 5}};
         static const char* kWornPart[] = {nullptr, nullptr, "head", "arm", "leg", "body"};
         for (const auto& [id, column] : ids) {
             if (id == 0) continue;
             const std::string name = CheckedTable<monsterData>::ColumnName(column);
             const resData* piece = haveGear_ ? gear_.Find(id) : nullptr;
             if (haveGear_ && !piece) {
-                report_.Add(file, line, column, name, "gear " + std::to_string(id) + " has no row in " + gear_.shownPath());
+                report_.Add(file, line, column, name,
+                            "gear " + std::to_string(id) + " has no row in " + gear_.shownPath());
                 continue;
             }
-            if (piece && kWornPart[column] && IsPart(piece->spine_act) && piece->spine_act != kWornPart[column])
+            if (piece && kWornPart[column] && IsPart(piece->spine_act) &&
+                piece->spine_act != kWornPart[column])
                 report_.Add(file, line, column, name,
-                            "gear " + std::to_string(id) + " is a piece for " + Quoted(piece->spine_act) +
-                                ", this column is for " + Quoted(kWornPart[column]));
+                            "gear " + std::to_string(id) + " is a piece for " +
+                                Quoted(piece->spine_act) + ", this column is for " +
+                                Quoted(kWornPart[column]));
             if (column == 1 && haveBoard_ && !board_.ContainsKey(id))
                 report_.Add(file, line, column, name,
-                            "the reward " + std::to_string(id) + " has no cell on the board (" + board_.shownPath() +
-                                "), so the player never gets it");
+                            "the reward " + std::to_string(id) + " has no cell on the board (" +
+                                board_.shownPath() + "), so the player never gets it");
         }
-        if (row.m_hp <= 0) report_.Add(file, line, 9, "m_hp", "the monster needs hit points above 0");
+        if (row.m_hp <= 0)
+            report_.Add(file, line, 9, "m_hp", "the monster needs hit points above 0");
         const std::pair<int32_t, int> others[] = {{row.m_atk, 6}, {row.m_def, 7}, {row.m_dex, 8}};
         for (const auto& [value, column] : others)
             if (value < 0)
-                report_.Add(file, line, column, CheckedTable<monsterData>::ColumnName(column), "negative attribute");
+                report_.Add(file, line, column, CheckedTable<monsterData>::ColumnName(column),
+                            "negative attribute");
     }
 }
 
@@ -285,25 +317,30 @@ void ContentChecker::CheckBoard() {
     if (cells < kPageSize || cells % kPageSize != 0) {
         const int pages = std::max(1, (cells + kPageSize - 1) / kPageSize);
         report_.Add(file, board_.lastLine(),
-                    std::to_string(cells) + " cells: the board takes whole pages of " + std::to_string(kPageSize) +
-                        " (" + std::to_string(pages * kPageSize - cells) + " more for " + std::to_string(pages) +
-                        (pages == 1 ? " page)" : " pages)"));
+                    std::to_string(cells) + " cells: the board takes whole pages of " +
+                        std::to_string(kPageSize) + " (" +
+                        std::to_string(pages * kPageSize - cells) + " more for " +
+                        std::to_string(pages) + (pages == 1 ? " page)" : " pages)"));
     }
     const int32_t first = DataConfig::Game_Level_ID;
     const int32_t last = first + std::max(0, monsters_.Count() - 1);
     for (const front_pageData& row : board_) {
         const int line = board_.LineOf(row.keyInt);
         if (haveGear_ && !gear_.ContainsKey(row.res_id))
-            report_.Add(file, line, 0, "res_id", "gear " + std::to_string(row.res_id) + " has no row in " + gear_.shownPath());
+            report_.Add(
+                file, line, 0, "res_id",
+                "gear " + std::to_string(row.res_id) + " has no row in " + gear_.shownPath());
         if (row.level_id < first)
             report_.Add(file, line, 1, "level_id",
-                        std::to_string(row.level_id) + " is below the first level number " + std::to_string(first) +
-                            " (write 20000 + the level ordinal)");
+                        std::to_string(row.level_id) + " is below the first level number " +
+                            std::to_string(first) + " (write 20000 + the level ordinal)");
         else if (haveMonsters_ && monsters_.Count() > 0 && row.level_id > last)
             report_.Add(file, line, 1, "level_id",
-                        "level " + std::to_string(row.level_id) + " never comes: the last level is " + std::to_string(last));
+                        "level " + std::to_string(row.level_id) +
+                            " never comes: the last level is " + std::to_string(last));
         if (row.times < 0)
-            report_.Add(file, line, 2, "times", "a negative advert count can never be met: the piece could not be worn");
+            report_.Add(file, line, 2, "times",
+                        "a negative advert count can never be met: the piece could not be worn");
     }
 }
 
@@ -311,7 +348,8 @@ void ContentChecker::CheckDialogues() {
     std::vector<std::string> addresses = {DialogueTableFor("English")};
     for (const std::string& language : languages_) {
         std::string address = DialogueTableFor(language);
-        if (std::find(addresses.begin(), addresses.end(), address) == addresses.end()) addresses.push_back(address);
+        if (std::find(addresses.begin(), addresses.end(), address) == addresses.end())
+            addresses.push_back(address);
     }
     dialogues_.clear();
     for (const std::string& address : addresses) {
@@ -320,24 +358,31 @@ void ContentChecker::CheckDialogues() {
         if (LoadTable(dialogue->table, address)) dialogues_.push_back(std::move(dialogue));
     }
     const CheckedTable<contantData>* reference = nullptr;
-    if (!dialogues_.empty() && dialogues_.front()->address == DialogueTableFor("English")) reference = &dialogues_.front()->table;
+    if (!dialogues_.empty() && dialogues_.front()->address == DialogueTableFor("English"))
+        reference = &dialogues_.front()->table;
     for (const auto& dialogue : dialogues_) {
         const auto& table = dialogue->table;
         for (const contantData& row : table) {
             const int line = table.LineOf(row.keyInt);
             if (!IsPlainName(row.hero_res))
-                report_.Add(table.shownPath(), line, 2, "hero_res", Quoted(row.hero_res) + " is not a plain portrait name");
-            if (row.hero_name.empty()) report_.Add(table.shownPath(), line, 3, "hero_name", "the speaker has no name");
-            if (row.contant.empty()) report_.Add(table.shownPath(), line, 4, "contant", "the line is empty");
+                report_.Add(table.shownPath(), line, 2, "hero_res",
+                            Quoted(row.hero_res) + " is not a plain portrait name");
+            if (row.hero_name.empty())
+                report_.Add(table.shownPath(), line, 3, "hero_name", "the speaker has no name");
+            if (row.contant.empty())
+                report_.Add(table.shownPath(), line, 4, "contant", "the line is empty");
             if (!reference || reference == &table) continue;
             const contantData* same = reference->Find(row.keyInt);
             if (!same) continue;
-            const std::string where = " in " + reference->shownPath() + " line " + std::to_string(reference->LineOf(row.keyInt));
+            const std::string where = " in " + reference->shownPath() + " line " +
+                                      std::to_string(reference->LineOf(row.keyInt));
             if ((same->hero_pos != 0) != (row.hero_pos != 0))
-                report_.Add(table.shownPath(), line, 1, "hero_pos", "the speaker stands on the other side" + where);
+                report_.Add(table.shownPath(), line, 1, "hero_pos",
+                            "the speaker stands on the other side" + where);
             if (same->hero_res != row.hero_res)
                 report_.Add(table.shownPath(), line, 2, "hero_res",
-                            "portrait " + Quoted(row.hero_res) + " differs from " + Quoted(same->hero_res) + where);
+                            "portrait " + Quoted(row.hero_res) + " differs from " +
+                                Quoted(same->hero_res) + where);
         }
     }
 }
@@ -349,27 +394,34 @@ void ContentChecker::CheckStories() {
     std::map<std::pair<int32_t, int32_t>, int32_t> shown;  // (trigger, level) -> story that plays
     for (const storyData& row : stories_) {
         const int line = stories_.LineOf(row.keyInt);
-        const bool knownTrigger = row.trigger_pos == kLaunch || row.trigger_pos == kBackHome || row.trigger_pos == kBattleStart;
+        const bool knownTrigger = row.trigger_pos == kLaunch || row.trigger_pos == kBackHome ||
+                                  row.trigger_pos == kBattleStart;
         if (!knownTrigger)
-            report_.Add(file, line, 1, "trigger_pos",
-                        std::to_string(row.trigger_pos) + " is not a trigger (40001 launch, 40002 back home, 40003 battle start)");
+            report_.Add(
+                file, line, 1, "trigger_pos",
+                std::to_string(row.trigger_pos) +
+                    " is not a trigger (40001 launch, 40002 back home, 40003 battle start)");
         if (row.trigger_pos == kLaunch && row.level_id != 1)
             report_.Add(file, line, 2, "level_id",
-                        "the launch story only plays on level 1 (the first-run guide ends with the first battle)");
+                        "the launch story only plays on level 1 (the first-run guide ends with the "
+                        "first battle)");
         else if (row.trigger_pos == kBackHome && row.level_id == 1)
-            report_.Add(file, line, 2, "level_id",
-                        "never plays: coming home from a battle, the level ordinal is already 2 or more");
+            report_.Add(
+                file, line, 2, "level_id",
+                "never plays: coming home from a battle, the level ordinal is already 2 or more");
         else if (row.level_id < 1 || (levels > 0 && row.level_id > levels))
             report_.Add(file, line, 2, "level_id",
-                        "level ordinal " + std::to_string(row.level_id) + " never comes (levels 1 to " +
-                            std::to_string(levels) + "; write the ordinal, not 20000 + it)");
+                        "level ordinal " + std::to_string(row.level_id) +
+                            " never comes (levels 1 to " + std::to_string(levels) +
+                            "; write the ordinal, not 20000 + it)");
         if (knownTrigger) {
             auto key = std::make_pair(row.trigger_pos, row.level_id);
             auto it = shown.find(key);
             if (it != shown.end())
                 report_.Add(file, stories_.LineOf(it->second), 0, "storyid",
-                            "story " + std::to_string(it->second) + " never plays: story " + std::to_string(row.storyid) +
-                                " on line " + std::to_string(line) + " has the same trigger and level, and the later row wins");
+                            "story " + std::to_string(it->second) + " never plays: story " +
+                                std::to_string(row.storyid) + " on line " + std::to_string(line) +
+                                " has the same trigger and level, and the later row wins");
             shown[key] = row.keyInt;
         }
         const LineIds ids = SplitLineIds(row.contant_id);
@@ -382,14 +434,16 @@ void ContentChecker::CheckStories() {
             for (const auto& dialogue : dialogues_)
                 if (!dialogue->table.ContainsKey(id))
                     report_.Add(file, line, 3, "contant_id",
-                                "line " + std::to_string(id) + " has no row in " + dialogue->table.shownPath());
+                                "line " + std::to_string(id) + " has no row in " +
+                                    dialogue->table.shownPath());
     }
 }
 
 void ContentChecker::CheckLabels() {
     std::vector<std::string> names = {"English"};
     for (const std::string& language : languages_)
-        if (std::find(names.begin(), names.end(), language) == names.end()) names.push_back(language);
+        if (std::find(names.begin(), names.end(), language) == names.end())
+            names.push_back(language);
     labels_.clear();
     for (const std::string& language : names) {
         auto labels = std::make_unique<Labels>();
@@ -400,23 +454,27 @@ void ContentChecker::CheckLabels() {
     for (const auto& labels : labels_)
         for (const localData& row : labels->table)
             if (row.content.empty())
-                report_.Add(labels->table.shownPath(), labels->table.LineOf(row.keyInt), 1, "content", "empty text");
+                report_.Add(labels->table.shownPath(), labels->table.LineOf(row.keyInt), 1,
+                            "content", "empty text");
     if (labels_.empty() || labels_.front()->language != "English") return;
     const auto& english = labels_.front()->table;
     for (size_t i = 1; i < labels_.size(); ++i) {
         const auto& table = labels_[i]->table;
         for (const localData& row : english)
             if (!table.ContainsKey(row.keyInt))
-                report_.Add(table.shownPath(), "text " + std::to_string(row.keyInt) + " (" + Quoted(row.content) +
-                                                   " in " + english.shownPath() + ") is missing");
+                report_.Add(table.shownPath(), "text " + std::to_string(row.keyInt) + " (" +
+                                                   Quoted(row.content) + " in " +
+                                                   english.shownPath() + ") is missing");
         for (const localData& row : table)
             if (!english.ContainsKey(row.keyInt))
-                report_.Add(table.shownPath(), table.LineOf(row.keyInt), 0, "id",
-                            "text " + std::to_string(row.keyInt) + " is not in " + english.shownPath());
+                report_.Add(
+                    table.shownPath(), table.LineOf(row.keyInt), 0, "id",
+                    "text " + std::to_string(row.keyInt) + " is not in " + english.shownPath());
     }
 }
 
-const gd::SkeletonData* ContentChecker::Skeleton(const std::string& name, const std::string& file, int line, int column,
+const gd::SkeletonData* ContentChecker::Skeleton(const std::string& name, const std::string& file,
+                                                 int line, int column,
                                                  const std::string& columnName) {
     auto [it, added] = skeletons_.try_emplace(name);
     LoadedSkeleton& loaded = it->second;
@@ -425,18 +483,23 @@ const gd::SkeletonData* ContentChecker::Skeleton(const std::string& name, const 
         auto path = FindFile(address);
         std::string error;
         if (!path) {
-            error = line > 0 ? "skeleton " + address + " is missing" : std::string("missing: the base skeleton of the fighters");
+            error = line > 0 ? "skeleton " + address + " is missing"
+                             : std::string("missing: the base skeleton of the fighters");
         } else {
             std::ifstream in(*path, std::ios::binary);
             std::ostringstream text;
             text << in.rdbuf();
             auto result = gd::SkeletonJson::Read(text.str(), address);
-            if (result) loaded.data = result.data;
-            else error = "skeleton does not load: " + result.error;
+            if (result)
+                loaded.data = result.data;
+            else
+                error = "skeleton does not load: " + result.error;
         }
         if (!error.empty()) {
-            if (line > 0) report_.Add(file, line, column, columnName, error);
-            else report_.Add(Shown(address), error);
+            if (line > 0)
+                report_.Add(file, line, column, columnName, error);
+            else
+                report_.Add(Shown(address), error);
             loaded.reported = true;
         }
     }
@@ -447,8 +510,10 @@ void ContentChecker::CheckBaseSkeleton(const std::string& name, bool fighter) {
     const gd::SkeletonData* data = Skeleton(name, {}, 0, -1, {});
     if (!data) return;
     const std::string shown = Shown(SkeletonAddress(name));
-    for (const std::string& skin : {kParts[0], kParts[1], kParts[2], kParts[3], std::string("skin_1")})
-        if (!data->FindSkin(skin)) report_.Add(shown, "the base skeleton has no skin " + Quoted(skin));
+    for (const std::string& skin :
+         {kParts[0], kParts[1], kParts[2], kParts[3], std::string("skin_1")})
+        if (!data->FindSkin(skin))
+            report_.Add(shown, "the base skeleton has no skin " + Quoted(skin));
     if (!fighter) return;
     for (const std::string& animation : kFighterAnimations)
         if (!data->FindAnimation(animation))
@@ -459,7 +524,8 @@ void ContentChecker::CheckAssets() {
     if (!haveGear_) return;
     std::set<int32_t> front, side, icons;
     if (haveBoard_)
-        for (const front_pageData& row : board_) front.insert(row.res_id), side.insert(row.res_id), icons.insert(row.res_id);
+        for (const front_pageData& row : board_)
+            front.insert(row.res_id), side.insert(row.res_id), icons.insert(row.res_id);
     if (haveMonsters_)
         for (const monsterData& row : monsters_) {
             for (int32_t id : {row.res_id_head, row.res_id_hand, row.res_id_leg, row.res_id_body})
@@ -472,18 +538,20 @@ void ContentChecker::CheckAssets() {
         const int32_t id = row.keyInt;
         if (options_.icons && icons.count(id) && IsPlainName(row.icon_na)) {
             const std::string address = "Bundle/Equip/" + row.icon_na + ".png";
-            if (!PictureExists(address)) report_.Add(file, line, 4, "icon_na", "icon " + address + " is missing");
+            if (!PictureExists(address))
+                report_.Add(file, line, 4, "icon_na", "icon " + address + " is missing");
         }
         if (!options_.skeletons || !IsPart(row.spine_act)) continue;
-        const std::pair<const std::string*, int> views[] = {{&row.front_spine_na, 1}, {&row.side_spine_na, 2}};
+        const std::pair<const std::string*, int> views[] = {{&row.front_spine_na, 1},
+                                                            {&row.side_spine_na, 2}};
         for (const auto& [name, column] : views) {
             if (!(column == 1 ? front.count(id) : side.count(id)) || !IsPlainName(*name)) continue;
             const std::string columnName = CheckedTable<resData>::ColumnName(column);
             const gd::SkeletonData* data = Skeleton(*name, file, line, column, columnName);
             if (data && !data->FindSkin(row.spine_act))
                 report_.Add(file, line, column, columnName,
-                            "skeleton " + *name + " has no skin " + Quoted(row.spine_act) + " for this " +
-                                row.spine_act + " piece");
+                            "skeleton " + *name + " has no skin " + Quoted(row.spine_act) +
+                                " for this " + row.spine_act + " piece");
         }
     }
     if (options_.skeletons) {
@@ -497,7 +565,8 @@ void ContentChecker::CheckAssets() {
             if (!IsPlainName(row.hero_res) || !seen.insert(row.hero_res).second) continue;
             const std::string address = "resources/Res/" + row.hero_res + ".png";
             if (!PictureExists(address))
-                report_.Add(dialogue->table.shownPath(), dialogue->table.LineOf(row.keyInt), 2, "hero_res",
+                report_.Add(dialogue->table.shownPath(), dialogue->table.LineOf(row.keyInt), 2,
+                            "hero_res",
                             "portrait Res/" + row.hero_res + " is missing (" + address + ")");
         }
 }
@@ -507,7 +576,8 @@ void ContentChecker::CheckConfiguration() {
     auto text = ReadRelative(relative);
     const std::string file = Shown(relative);
     if (!text) {
-        report_.Add(file, "missing: the game reads the packaged configuration document config.json");
+        report_.Add(file,
+                    "missing: the game reads the packaged configuration document config.json");
         return;
     }
     std::string error;
@@ -520,10 +590,11 @@ void ContentChecker::CheckConfiguration() {
     if (!root->ad) {
         report_.Add(file, "ad: missing");
     } else {
-        const std::pair<const AdCommon*, const char*> sections[] = {{root->ad->banner.get(), "banner"},
-                                                                    {root->ad->autobanner.get(), "autobanner"},
-                                                                    {root->ad->reward.get(), "reward"},
-                                                                    {root->ad->interaction.get(), "interaction"}};
+        const std::pair<const AdCommon*, const char*> sections[] = {
+            {root->ad->banner.get(), "banner"},
+            {root->ad->autobanner.get(), "autobanner"},
+            {root->ad->reward.get(), "reward"},
+            {root->ad->interaction.get(), "interaction"}};
         for (const auto& [section, name] : sections) {
             const std::string at = std::string("ad.") + name;
             if (!section) {
@@ -537,7 +608,8 @@ void ContentChecker::CheckConfiguration() {
             for (size_t i = 0; i < section->network->size(); ++i) {
                 const auto& network = (*section->network)[i];
                 if (!network || !network->placementid || network->placementid->empty())
-                    report_.Add(file, at + ".network[" + std::to_string(i) + "].placementid: missing");
+                    report_.Add(file,
+                                at + ".network[" + std::to_string(i) + "].placementid: missing");
             }
         }
     }
@@ -550,31 +622,34 @@ void ContentChecker::CheckConfiguration() {
     // The review is asked for when the ordinal reached on the way home is reviewLevel + 1.
     if (root->fea->reviewLevel + 1 < 2 || root->fea->reviewLevel + 1 > levels)
         report_.Add(file, "fea.reviewLevel: " + std::to_string(root->fea->reviewLevel) +
-                              " never asks for a review: the level ordinal reached after a battle runs from 2 to " +
+                              " never asks for a review: the level ordinal reached after a battle "
+                              "runs from 2 to " +
                               std::to_string(levels) + " (" + monsters_.shownPath() + ")");
     if (root->fea->interactionLoca)
         for (size_t i = 0; i < root->fea->interactionLoca->size(); ++i) {
             const int ordinal = (*root->fea->interactionLoca)[i];
             if (ordinal < 1 || ordinal > levels)
-                report_.Add(file, "fea.interactionLoca[" + std::to_string(i) + "]: level ordinal " + std::to_string(ordinal) +
-                                      " never comes (levels 1 to " + std::to_string(levels) +
+                report_.Add(file, "fea.interactionLoca[" + std::to_string(i) + "]: level ordinal " +
+                                      std::to_string(ordinal) + " never comes (levels 1 to " +
+                                      std::to_string(levels) +
                                       "; write the ordinal, not 20000 + it)");
         }
 }
 
-void ContentChecker::CheckLocalizedWidget(const std::string& file, const std::string& object, int localType,
-                                          int id) {
+void ContentChecker::CheckLocalizedWidget(const std::string& file, const std::string& object,
+                                          int localType, int id) {
     constexpr int kText = 1, kImage = 2, kSpine = 3;
     if (localType < 0 || localType > kSpine) {
-        report_.Add(file, "object " + Quoted(object) + ": Localization localType " + std::to_string(localType) +
-                              " is not None, Text, Image or Spine");
+        report_.Add(file, "object " + Quoted(object) + ": Localization localType " +
+                              std::to_string(localType) + " is not None, Text, Image or Spine");
         return;
     }
     if (localType == 0) return;
     for (const auto& labels : labels_) {
         const localData* row = labels->table.Find(id);
         if (!row) {
-            report_.Add(file, "object " + Quoted(object) + ": Localization text " + std::to_string(id) + " has no row in " +
+            report_.Add(file, "object " + Quoted(object) + ": Localization text " +
+                                  std::to_string(id) + " has no row in " +
                                   labels->table.shownPath());
             continue;
         }
@@ -583,11 +658,14 @@ void ContentChecker::CheckLocalizedWidget(const std::string& file, const std::st
         if (localType == kImage && options_.icons) {
             const std::string address = folder + row->content + ".png";
             if (!PictureExists(address))
-                report_.Add(file, "object " + Quoted(object) + ": localized picture " + address + " is missing");
+                report_.Add(file, "object " + Quoted(object) + ": localized picture " + address +
+                                      " is missing");
         } else if (localType == kSpine && options_.skeletons) {
-            const std::string address = folder + row->content + "/" + row->content + "_SkeletonData.asset";
+            const std::string address =
+                folder + row->content + "/" + row->content + "_SkeletonData.asset";
             if (!FindFile(address))
-                report_.Add(file, "object " + Quoted(object) + ": localized skeleton " + address + " is missing");
+                report_.Add(file, "object " + Quoted(object) + ": localized skeleton " + address +
+                                      " is missing");
         }
     }
 }
@@ -601,7 +679,8 @@ void ContentChecker::CheckLayouts() {
         for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
              !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
             const auto ext = it->path().extension();
-            if (it->is_regular_file(ec) && (ext == ".prefab" || ext == ".scene")) files.push_back(it->path());
+            if (it->is_regular_file(ec) && (ext == ".prefab" || ext == ".scene"))
+                files.push_back(it->path());
         }
     }
     std::sort(files.begin(), files.end());
@@ -613,7 +692,8 @@ void ContentChecker::CheckLayouts() {
         std::vector<std::string> errors;
         auto prefab = gd::PrefabLoader::Parse(text.str(), shown, &errors);
         if (!prefab || !prefab->tree) {
-            report_.Add(shown, "the layout does not parse" + (errors.empty() ? std::string() : ": " + errors.front()));
+            report_.Add(shown, "the layout does not parse" +
+                                   (errors.empty() ? std::string() : ": " + errors.front()));
             continue;
         }
         // A prefab is one object; a scene holds its root objects under "objects" (or is a list).
@@ -622,7 +702,8 @@ void ContentChecker::CheckLayouts() {
         auto push = [&](const nlohmann::json& node, const std::string& parent) {
             if (!node.is_object()) return;
             const auto name = node.find("name");
-            const std::string own = name != node.end() && name->is_string() ? name->get<std::string>() : "?";
+            const std::string own =
+                name != node.end() && name->is_string() ? name->get<std::string>() : "?";
             pending.emplace_back(&node, parent.empty() ? own : parent + "/" + own);
         };
         if (tree.is_array()) {
@@ -635,13 +716,18 @@ void ContentChecker::CheckLayouts() {
         while (!pending.empty()) {
             auto [node, objectPath] = pending.back();
             pending.pop_back();
-            if (auto components = node->find("components"); components != node->end() && components->is_array())
+            if (auto components = node->find("components");
+                components != node->end() && components->is_array())
                 for (const auto& component : *components) {
-                    if (!component.is_object() || component.value("type", std::string()) != "Localization") continue;
+                    if (!component.is_object() ||
+                        component.value("type", std::string()) != "Localization")
+                        continue;
                     int localType = 0;
                     if (auto t = component.find("localType"); t != component.end()) {
-                        static const std::pair<const char*, int> kNames[] = {{"None", 0}, {"Text", 1}, {"Image", 2}, {"Spine", 3}};
-                        if (t->is_number_integer()) localType = t->get<int>();
+                        static const std::pair<const char*, int> kNames[] = {
+                            {"None", 0}, {"Text", 1}, {"Image", 2}, {"Spine", 3}};
+                        if (t->is_number_integer())
+                            localType = t->get<int>();
                         else if (t->is_string()) {
                             localType = -1;
                             for (const auto& [n, v] : kNames)
@@ -649,11 +735,14 @@ void ContentChecker::CheckLayouts() {
                         }
                     }
                     const auto id = component.find("id");
-                    CheckLocalizedWidget(shown, objectPath, localType,
-                                         id != component.end() && id->is_number_integer() ? id->get<int>() : 0);
+                    CheckLocalizedWidget(
+                        shown, objectPath, localType,
+                        id != component.end() && id->is_number_integer() ? id->get<int>() : 0);
                 }
-            if (auto children = node->find("children"); children != node->end() && children->is_array())
-                for (auto child = children->rbegin(); child != children->rend(); ++child) push(*child, objectPath);
+            if (auto children = node->find("children");
+                children != node->end() && children->is_array())
+                for (auto child = children->rbegin(); child != children->rend(); ++child)
+                    push(*child, objectPath);
         }
     }
 }

@@ -36,7 +36,7 @@ struct ContentOptions {
 };
 
 class ContentChecker {
-public:
+  public:
     explicit ContentChecker(ContentOptions options) : options_(std::move(options)) {}
 
     Report Run();
@@ -44,7 +44,7 @@ public:
     // The dialogue table the game reads for a language name ("Data/contant_Korean").
     static std::string DialogueTableFor(const std::string& languageName);
 
-private:
+  private:
     std::string Shown(const std::string& relative) const;
     std::optional<std::string> ReadRelative(const std::string& relative) const;
     // A picture exists as a PNG in the content or generated folder, or as the SVG source the
@@ -67,10 +67,11 @@ private:
     void CheckConfiguration();
     // Localized widgets in the layouts (prefabs and scenes) against the label tables.
     void CheckLayouts();
-    void CheckLocalizedWidget(const std::string& file, const std::string& object, int localType, int id);
+    void CheckLocalizedWidget(const std::string& file, const std::string& object, int localType,
+                              int id);
     // Loads a skeleton once; reports a missing or broken file at the place given.
-    const gd::SkeletonData* Skeleton(const std::string& name, const std::string& file, int line, int column,
-                                     const std::string& columnName);
+    const gd::SkeletonData* Skeleton(const std::string& name, const std::string& file, int line,
+                                     int column, const std::string& columnName);
     void CheckBaseSkeleton(const std::string& name, bool fighter);
 
     ContentOptions options_;

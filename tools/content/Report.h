@@ -17,12 +17,15 @@ struct Problem {
 };
 
 class Report {
-public:
+  public:
     void Add(Problem problem) { problems_.push_back(std::move(problem)); }
-    void Add(const std::string& file, int line, int column, const std::string& columnName, const std::string& message) {
+    void Add(const std::string& file, int line, int column, const std::string& columnName,
+             const std::string& message) {
         problems_.push_back(Problem{file, line, column, columnName, message});
     }
-    void Add(const std::string& file, int line, const std::string& message) { Add(file, line, -1, {}, message); }
+    void Add(const std::string& file, int line, const std::string& message) {
+        Add(file, line, -1, {}, message);
+    }
     void Add(const std::string& file, const std::string& message) { Add(file, 0, -1, {}, message); }
 
     const std::vector<Problem>& problems() const { return problems_; }
@@ -32,7 +35,7 @@ public:
     static std::string Format(const Problem& problem);
     void Print(std::ostream& out) const;
 
-private:
+  private:
     std::vector<Problem> problems_;
 };
 

@@ -1,6 +1,7 @@
 // gearduel-content: checks a content folder and prints every problem with its place.
 //
-//     gearduel-content [--content DIR] [--generated DIR] [--skip icons|skeletons|portraits]... [--no-assets]
+//     gearduel-content [--content DIR] [--generated DIR] [--skip icons|skeletons|portraits]...
+//     [--no-assets]
 //
 // Without --content it checks the source tree's content/ together with this build's generated
 // folder (where the rasterised art goes). Exit status: 0 no problem, 1 problems, 2 bad usage.
@@ -14,7 +15,8 @@ namespace {
 
 int Usage(const std::string& error) {
     if (!error.empty()) std::cerr << "gearduel-content: " << error << "\n";
-    std::cerr << "usage: gearduel-content [--content DIR] [--generated DIR] [--skip icons|skeletons|portraits]... "
+    std::cerr << "usage: gearduel-content [--content DIR] [--generated DIR] [--skip "
+                 "icons|skeletons|portraits]... "
                  "[--no-assets]\n";
     return 2;
 }
@@ -46,10 +48,14 @@ int main(int argc, char** argv) {
             const char* kind = value("KIND");
             if (!kind) return Usage("--skip needs icons, skeletons or portraits");
             const std::string k = kind;
-            if (k == "icons") options.icons = false;
-            else if (k == "skeletons") options.skeletons = false;
-            else if (k == "portraits") options.portraits = false;
-            else return Usage("unknown asset kind \"" + k + "\"");
+            if (k == "icons")
+                options.icons = false;
+            else if (k == "skeletons")
+                options.skeletons = false;
+            else if (k == "portraits")
+                options.portraits = false;
+            else
+                return Usage("unknown asset kind \"" + k + "\"");
         } else if (arg == "--no-assets") {
             options.icons = options.skeletons = options.portraits = false;
         } else if (arg == "--help" || arg == "-h") {
@@ -60,10 +66,12 @@ int main(int argc, char** argv) {
         }
     }
     // The build's own generated folder belongs with the source tree's content, not with another.
-    if (!contentGiven && !generatedGiven) options.generated = std::filesystem::path(GD_GENERATED_CONTENT_DIR);
+    if (!contentGiven && !generatedGiven)
+        options.generated = std::filesystem::path(GD_GENERATED_CONTENT_DIR);
 
     std::error_code ec;
-    if (!std::filesystem::is_directory(options.content, ec)) return Usage("no content folder " + options.content.string());
+    if (!std::filesystem::is_directory(options.content, ec))
+        return Usage("no content folder " + options.content.string());
 
     LW::ContentChecker checker(options);
     const LW::Report report = checker.Run();
@@ -73,6 +81,7 @@ int main(int argc, char** argv) {
         std::cout << options.content.string() << ": no problems\n";
         return 0;
     }
-    std::cout << count << (count == 1 ? " problem" : " problems") << " in " << options.content.string() << "\n";
+    std::cout << count << (count == 1 ? " problem" : " problems") << " in "
+              << options.content.string() << "\n";
     return 1;
 }
