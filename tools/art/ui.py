@@ -708,11 +708,28 @@ def bg_home():
     # Rolling hills.
     s.add(path("M0 600 Q160 500 330 570 Q480 630 720 520 L720 900 L0 900 Z", fill=s.lin(["#B8E38A", "#8FCB62"]), stroke=INK, sw=LW, opacity=0.95))
     s.add(path("M0 680 Q220 600 420 660 Q580 700 720 640 L720 900 L0 900 Z", fill=s.lin([MINT, MINT_D]), stroke=INK, sw=LW))
-    # A little dojo on the hill.
+    # Round trees on the far hill.
+    for (x, y, r) in ((70, 560, 34), (128, 548, 26), (300, 572, 30)):
+        s.add(rect(x - 6, y + r - 10, 12, 34, 4, fill=BROWN, sw=4))
+        s.add(circle(x, y, r, fill=s.lin(["#A8E070", MINT_D]), sw=LW_SMALL + 1))
+        s.add(ellipse(x - r * 0.3, y - r * 0.35, r * 0.35, r * 0.2, fill=WHITE, stroke=None, sw=0, opacity=0.35))
+    # Nana's smithy on the hill: a chimney with smoke and an anvil sign.
+    s.add(rect(584, 500, 30, 60, 4, fill=s.lin([CORAL_D, PLUM]), sw=LW))
+    for i, (x, y, r) in enumerate(((604, 480, 14), (620, 452, 18), (646, 420, 22))):
+        s.add(circle(x, y, r, fill=WHITE, stroke=INK, sw=3, opacity=0.75))
     s.add(rect(470, 560, 150, 90, 8, fill=s.lin([CREAM, PAPER]), sw=LW))
     s.add(path(rounded_poly([(450, 570), (545, 505), (640, 570)], 10), fill=s.lin([CORAL, CORAL_D]), sw=LW))
     s.add(rect(525, 600, 40, 50, 6, fill=BROWN, sw=4))
     s.add(rect(488, 590, 26, 24, 4, fill=TEAL, sw=4), rect(578, 590, 26, 24, 4, fill=TEAL, sw=4))
+    s.add(line(452, 604, 452, 650, stroke=INK, sw=6), line(452, 604, 452, 650, stroke=BROWN, sw=2))
+    s.add(rect(418, 596, 44, 28, 5, fill=s.lin([SUN, SUN_D]), sw=4))
+    s.add(path("M426 604 L454 604 L450 610 L444 610 L446 618 L434 618 L436 610 L428 610 Z", fill=INK, stroke=None, sw=0))
+    # Flowers in the near grass.
+    for i, (x, y) in enumerate(((40, 720), (120, 700), (230, 716), (380, 690), (660, 700), (560, 724))):
+        col = (CORAL, SUN, WHITE)[i % 3]
+        for a in range(0, 360, 72):
+            s.add(circle(x + 7 * math.cos(math.radians(a)), y + 7 * math.sin(math.radians(a)), 5, fill=col, stroke=INK, sw=2))
+        s.add(circle(x, y, 4, fill=ORANGE, stroke=None, sw=0))
     # Bunting across the sky.
     s.add(path("M-10 30 Q360 130 730 20", fill=None, stroke=BROWN_D, sw=4))
     cols = [CORAL, SUN, TEAL, ORANGE]
