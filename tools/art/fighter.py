@@ -8,7 +8,9 @@ worn (hair, shirt, shorts...), every gear skeleton the piece. A dress picture ha
 and joints as the body picture under it, so both sit on the same bone with the same placement.
 """
 import json
+import math
 import os
+import re
 
 from svg import *  # noqa: F401,F403
 
@@ -280,7 +282,7 @@ def pattern(s, kind, box, clip, mat):
         while y < y1 + r:
             x = x0 + (r * 0.9 if row % 2 else 0)
             while x < x1 + r:
-                p = [(x + r * 0.85 * __import__("math").cos(__import__("math").radians(a)), y + r * 0.85 * __import__("math").sin(__import__("math").radians(a))) for a in range(30, 390, 60)]
+                p = [(x + r * 0.85 * math.cos(math.radians(a)), y + r * 0.85 * math.sin(math.radians(a))) for a in range(30, 390, 60)]
                 items.append(poly(p, fill=trim, stroke=dark, sw=2.5, opacity=0.55))
                 x += r * 1.8
             y += r * 1.55
@@ -330,7 +332,6 @@ def lighten(hexcol, t=0.45):
 
 
 def path_box(d):
-    import re
     nums = [float(x) for x in re.findall(r"-?\d+(?:\.\d+)?", d)]
     xs, ys = nums[0::2], nums[1::2]
     return (min(xs), min(ys), max(xs), max(ys))

@@ -3,6 +3,7 @@ import os
 
 from svg import *  # noqa: F401,F403
 import fighter as fi
+from ui import cog
 
 W, H = 300, 340
 
@@ -49,7 +50,6 @@ def tink(s):
     items.append(ellipse(150, 220, 110, 104, fill=body, sw=LW))
     items.append(path("M220 190 Q290 200 280 270 Q240 250 210 250 Z", fill=s.lin([STEEL, STEEL_D]), sw=LW))
     items.append(group(fi.pattern(s, "rivets", (120, 250, 200, 300), None, ("", BROWN_D, SUN, "")), opacity=1))
-    from ui import cog
     items += cog(150, 282, 30, teeth=8, fill=s.lin([SUN, SUN_D]), sw=LW_SMALL)
     for ex in (112, 188):
         items.append(circle(ex, 190, 24, fill=WHITE, sw=LW))

@@ -215,11 +215,6 @@ def star_points(cx, cy, r_out, r_in, n=5, rot=-90):
     return out
 
 
-def shadowed(svg_items_fn, dy=SHADOW_DY, opacity=SHADOW_OPACITY):
-    """The shape drawn once flat in ink, shifted down, then for real on top."""
-    return [group(svg_items_fn(True), transform="translate(0 %s)" % f(dy), opacity=opacity)] + svg_items_fn(False)
-
-
 def gloss(x, y, w, h, r, opacity=0.35):
     """Top highlight band of a rounded face: the light comes from the top left."""
     return rect(x, y, w, h, r, fill=WHITE, stroke=None, sw=0, opacity=opacity)

@@ -185,10 +185,6 @@ def icon_close(cx, cy, k):
             line(cx + a, cy - a, cx - a, cy + a, stroke=WHITE, sw=k * 0.13)]
 
 
-def icon_cog(cx, cy, k):
-    return cog(cx, cy, k * 0.46)
-
-
 def icon_chevron_up(cx, cy, k):
     return [polyline([(cx - 0.3 * k, cy + 0.12 * k), (cx, cy - 0.18 * k), (cx + 0.3 * k, cy + 0.12 * k)], stroke=INK, sw=k * 0.24),
             polyline([(cx - 0.3 * k, cy + 0.12 * k), (cx, cy - 0.18 * k), (cx + 0.3 * k, cy + 0.12 * k)], stroke=WHITE, sw=k * 0.12)]
@@ -654,11 +650,9 @@ def promo(full):
     sw = LW_BIG if full else LW
     if full:
         s.add(rect(0, 0, w, h, 0, fill=s.lin([(0, "#7C5BD6"), (0.55, "#C86BD1"), (1, "#FFB36B")]), stroke=None, sw=0))
-        face = (0, 0, w, h)
     else:
         s.add(rect(sw / 2, sw / 2 + SHADOW_DY, w - sw, h - sw - SHADOW_DY, R_PANEL, fill=INK, stroke=None, sw=0, opacity=SHADOW_OPACITY))
         s.add(rect(sw / 2, sw / 2, w - sw, h - sw - SHADOW_DY, R_PANEL, fill=s.lin([(0, "#7C5BD6"), (0.6, "#C86BD1"), (1, "#FFB36B")]), sw=sw))
-        face = (sw, sw, w - 2 * sw, h - 2 * sw - SHADOW_DY)
     cx = w / 2
     k = w / 560
     # Floating paper sheets and sparkles behind the quill.
@@ -676,15 +670,12 @@ def promo(full):
                 transform="translate(%s %s) rotate(18) scale(%s)" % (f(cx + 10 * k), f(qy), f(k))))
     for (dx, dy, r) in ((-200, 120, 14), (190, 160, 18), (-170, 430, 10), (210, 420, 12)):
         s.add(path(rounded_poly(star_points(cx + dx * k, (dy + (260 if full else 0)) * k, r * k * 1.4, r * k * 0.5, n=4), 2), fill=SUN, stroke=WHITE, sw=2))
-    ty = (560 if not full else 980) * (k if not full else 1)
-    if full:
-        ty = 960
+    ty = 960 if full else 560 * k
     s.add(text(cx, ty, "Quillmere", 84 * k, fill=s.lin([WHITE, SUN]), sw=14 * k))
     s.add(text(cx, ty + 50 * k, "write your own adventure", 28 * k, fill=WHITE, sw=6 * k))
     by = ty + 90 * k
     s.add(*pill_button(s, cx - 150 * k, by, 300 * k, 86 * k, "#8CE36B", MINT_D, "#2F7A2A"))
     s.add(text(cx, by + 52 * k, "PLAY NOW", 36 * k, sw=7 * k))
-    _ = face
     return s
 
 
@@ -815,7 +806,7 @@ def build():
     put(ui + "common/panel_ribbon", title_ribbon(500, 120), "title ribbon over a panel (settings, promotion)")
     put(ui + "common/button_start", button_text(320, 132, "START", "#FFB347", ORANGE_D, "#B9471A"), "start button (start_Btn)")
     put(ui + "common/button_home", button_text(280, 102, "HOME", "#6FDCF0", TEAL, TEAL_D, icon=house), "result screen home button (home_btn)")
-    put(ui + "common/button_settings", button_round(100, CREAM, PAPER, SUN_D, lambda x, y, k: cog(x, y, k * 0.44, fill=s_lin_fallback(SUN))),
+    put(ui + "common/button_settings", button_round(100, CREAM, PAPER, SUN_D, lambda x, y, k: cog(x, y, k * 0.44, fill=SUN)),
         "settings button (setting_On)")
     put(ui + "common/button_settings_off", button_round(100, "#FFB347", ORANGE_D, "#B9471A", icon_chevron_up), "closes the settings drop-down (setting_Off)")
     put(ui + "common/button_close", button_round(84, "#FF8A8A", CORAL, CORAL_D, icon_close), "close button (promotion panel)")
@@ -878,6 +869,3 @@ def hp_track_sized(w, h):
     s.add(*bar_track(s, w, h, sw=LW_SMALL if h < 40 else LW))
     return s
 
-
-def s_lin_fallback(colour):
-    return colour
