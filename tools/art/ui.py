@@ -38,6 +38,11 @@ def panel(s, x, y, w, h, r=R_PANEL, face_top=CREAM, face_bottom=PAPER, sw=LW, in
     ]
     if inner:
         items.append(rect(x + 12, y + 12, w - 24, h - 24, max(4, r - 10), fill=None, stroke=WHITE, sw=3, opacity=0.7))
+        # Smithy rivets in the corners (inside the 40 px a sliced frame keeps).
+        for px in (x + 24, x + w - 24):
+            for py in (y + 24, y + h - 24):
+                items.append(circle(px, py + 1.5, 5.5, fill=INK, stroke=None, sw=0, opacity=0.25))
+                items.append(circle(px, py, 5.5, fill=s.lin([WHITE, SUN_D]), stroke=BROWN_D, sw=2))
     return items
 
 
@@ -229,7 +234,14 @@ def dropdown(w, h):
 
 def panel_frame(w, h):
     s = Svg(w, h)
-    s.add(*panel(s, LW / 2, LW / 2, w - LW, h - LW - SHADOW_DY - 2))
+    x, y, bw, bh = LW / 2, LW / 2, w - LW, h - LW - SHADOW_DY - 2
+    s.add(*panel(s, x, y, bw, bh))
+    # A warm header band for the panel's title.
+    clip = s.clip(rect(x, y, bw, bh, R_PANEL, stroke=None, sw=0, fill=WHITE))
+    s.add(group([rect(x, y, bw, 96, 0, fill=s.lin([ORANGE, ORANGE_D]), stroke=None, sw=0),
+                 rect(x, y + 96, bw, LW, 0, fill=INK, stroke=None, sw=0),
+                 rect(x + 30, y + 12, bw - 60, 16, 8, fill=WHITE, stroke=None, sw=0, opacity=0.35)], clip=clip))
+    s.add(rect(x, y, bw, bh, R_PANEL, fill=None, sw=LW))
     return s
 
 
