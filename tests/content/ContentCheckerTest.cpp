@@ -335,6 +335,12 @@ INSTANTIATE_TEST_SUITE_P(
                    {kS + ":3: read as header line 3 but looks like a row: the table needs three "
                          "header lines before "
                          "its rows"}},
+        BrokenCase{"text_in_another_encoding",
+                   "resources/Data/contant.txt",
+                   "开战！",
+                   "\xBF\xAA\xD5\xBD",
+                   {"{F}/resources/Data/contant.txt:6: the text is not UTF-8 (saved in another "
+                    "encoding?)"}},
         BrokenCase{"label_of_a_widget_missing",
                    "Bundle/UIPrefab/UIHome.prefab",
                    "\"id\": 1",

@@ -44,7 +44,7 @@ class CheckedTable : public DataSetDict<T> {
         report_ = &report;
         if (auto bad = TableText::InvalidUtf8At(text))
             report.Add(shownPath, TableText::LineAt(text, *bad),
-                       "the text is not UTF-8 (byte " + std::to_string(*bad) + ")");
+                       "the text is not UTF-8 (saved in another encoding?)");
         const auto lines = TableText::NonEmptyLines(text);
         if (lines.size() < 3) {
             report.Add(shownPath, "the table needs three header lines before its rows, it has " +
