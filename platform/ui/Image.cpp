@@ -90,10 +90,12 @@ std::optional<Vector2> Image::ReadPngSize(const std::string& address) {
     return std::nullopt;
 }
 
+std::optional<Vector2> Image::PictureSize() const { return knownSize_ ? knownSize_ : SpriteSize(sprite_); }
+
 void Image::SetNativeSize() {
     auto* rt = rectTransform();
     if (!rt) return;
-    if (auto s = SpriteSize(sprite_)) {
+    if (auto s = PictureSize()) {
         rt->anchorMax(rt->anchorMin());
         rt->sizeDelta(*s);
     }
@@ -106,7 +108,7 @@ void Image::Populate(const UIDrawContext& ctx) const {
     if (c.a <= 0) return;
     Rect r = rt->rect();
     if (preserveAspect)
-        if (auto s = SpriteSize(sprite_); s && s->x > 0 && s->y > 0 && r.width > 0 && r.height > 0) {
+        if (auto s = PictureSize(); s && s->x > 0 && s->y > 0 && r.width > 0 && r.height > 0) {
             const float k = std::min(r.width / s->x, r.height / s->y);
             const float w = s->x * k, h = s->y * k;
             r = {r.x + (r.width - w) / 2, r.y + (r.height - h) / 2, w, h};

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/assets/Sprite.h"
 #include "platform/ui/Graphic.h"
 
 namespace gd {
@@ -23,7 +24,16 @@ public:
     // Content address of the picture ("Bundle/Equip/x.png", or a built-in "Res/x"); empty draws
     // a solid rectangle of the colour.
     const std::string& sprite() const { return sprite_; }
-    void sprite(std::string address) { sprite_ = std::move(address); }
+    void sprite(std::string address) {
+        sprite_ = std::move(address);
+        knownSize_.reset();
+    }
+    // A loaded picture (from the asset stores, or made from a download): its address and its
+    // size, which SetNativeSize uses without looking the file up.
+    void SetSprite(const Sprite& s) {
+        sprite_ = s.address;
+        knownSize_ = s.width > 0 && s.height > 0 ? std::optional<Vector2>(s.size()) : std::nullopt;
+    }
 
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Radial360;
@@ -46,7 +56,9 @@ public:
     void Populate(const UIDrawContext& ctx) const override;
 
 private:
+    std::optional<Vector2> PictureSize() const;
     std::string sprite_;
+    std::optional<Vector2> knownSize_;
     float fillAmount_ = 1;
 };
 

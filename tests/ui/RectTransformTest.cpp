@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "UiFixture.h"
+#include "platform/assets/ContentPaths.h"
+#include "platform/ui/SafeArea.h"
 
 using namespace gd;
 using uitest_fixture::UiTest;
@@ -145,4 +150,56 @@ TEST_F(UiTest, ZeroScaleRectangleIsDegenerate) {
     EXPECT_TRUE(rt->IsDegenerate());
     Vector2 local;
     EXPECT_FALSE(RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, {360, 640}, nullptr, local));
+}
+
+TEST_F(UiTest, SafeAreaKeepsContentInsideTheReportedArea) {
+    auto* area = RectTransform::Create("SafeArea", canvasRect);
+    area->gameObject()->AddComponent<SafeArea>();
+    Screen::SetSafeArea(0, 60, 720, 1160);  // a notch at the top, a bar at the bottom
+    Frames(1);
+    ExpectRect(area->worldRect(), 0, 60, 720, 1160);
+
+    // On a screen of another size the area is found through the canvas scaling.
+    Screen::SetSize(1440, 2560);
+    Screen::SetSafeArea(0, 120, 1440, 2320);
+    Frames(1);
+    ExpectRect(area->worldRect(), 0, 60, 720, 1160);
+}
+
+TEST_F(UiTest, NativeSizeComesFromThePictureFile) {
+    const std::string dir = testing::TempDir() + "/ui_native_size";
+    std::filesystem::create_directories(dir + "/Bundle/Equip");
+    std::filesystem::create_directories(dir + "/resources/Res");
+    auto writePng = [](const std::string& path, unsigned w, unsigned h) {
+        std::ofstream out(path, std::ios::binary);
+        const unsigned char head[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+        out.write(reinterpret_cast<const char*>(head), 16);
+        const unsigned char size[8] = {static_cast<unsigned char>(w >> 24), static_cast<unsigned char>(w >> 16),
+                                       static_cast<unsigned char>(w >> 8),  static_cast<unsigned char>(w),
+                                       static_cast<unsigned char>(h >> 24), static_cast<unsigned char>(h >> 16),
+                                       static_cast<unsigned char>(h >> 8),  static_cast<unsigned char>(h)};
+        out.write(reinterpret_cast<const char*>(size), 8);
+    };
+    writePng(dir + "/Bundle/Equip/helmet.png", 300, 200);
+    writePng(dir + "/resources/Res/hero.png", 64, 128);
+    std::ofstream(dir + "/Bundle/Equip/broken.png") << "not a picture";
+    const std::string saved = ContentPaths::authoredRoot();
+    ContentPaths::authoredRoot(dir);
+
+    Image* img = Box("mode", {360, 640}, {10, 10});
+    struct Case {
+        const char* address;
+        Vector2 size;
+    };
+    for (const Case& c : {Case{"Bundle/Equip/helmet.png", {300, 200}}, Case{"Res/hero", {64, 128}},
+                          Case{"Bundle/Equip/broken.png", {64, 128}}, Case{"Bundle/none.png", {64, 128}}}) {
+        img->sprite(c.address);
+        img->SetNativeSize();  // unknown sizes leave the rectangle as it was
+        EXPECT_EQ(img->rectTransform()->sizeDelta(), c.size) << c.address;
+    }
+    // A picture that knows its size (a downloaded one) needs no file.
+    img->SetSprite(Sprite{"download://promo", 512, 256});
+    img->SetNativeSize();
+    EXPECT_EQ(img->rectTransform()->sizeDelta(), Vector2(512, 256));
+    ContentPaths::authoredRoot(saved);
 }
