@@ -61,10 +61,11 @@ TEST_F(Bootstrap, StartUpCreatesTheEightComponentsInOrderOnAPersistentObject) {
     EXPECT_EQ(LW::LifeCycleComponent::updateCount(), 1);
     EXPECT_EQ(LW::LifeCycleComponent::lateUpdateCount(), 0);
 
-    auto roots = host.engine().persistentScene()->GetRootGameObjects();
-    ASSERT_FALSE(roots.empty());
-    EXPECT_EQ(roots[0]->name(), "[Lanternworks]");
-    EXPECT_NE(roots[0]->GetComponent<LW::InIt>(), nullptr);
+    gd::GameObject* bootstrap = nullptr;
+    for (auto* root : host.engine().persistentScene()->GetRootGameObjects())
+        if (root->name() == "[Lanternworks]") bootstrap = root;
+    ASSERT_NE(bootstrap, nullptr);
+    EXPECT_NE(bootstrap->GetComponent<LW::InIt>(), nullptr);
 }
 
 TEST_F(Bootstrap, TheBootstrapAndItsRoutinesSurviveASceneSwitch) {

@@ -1,5 +1,7 @@
 #include "support/EngineFixture.h"
 
+#include <cstdlib>
+
 #include "framework/core/CoroutineHelper.h"
 #include "framework/core/GameComponent.h"
 #include "framework/core/GameEntity.h"
@@ -7,12 +9,17 @@
 #include "framework/util/Util.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/assets/Addressables.h"
+#include "platform/audio/AudioBackend.h"
 #include "platform/device/Device.h"
+#include "platform/haptics/Haptics.h"
 #include "platform/engine/Random.h"
 
 namespace gdtest {
 
 EngineTest::EngineTest() {
+    // No display and no sound card: the dummy drivers, unless a test run chose others.
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     gd::Debug::AddSink(log);
     gd::Random::InitState(1);
     gd::Host::ClearStop();
@@ -30,6 +37,8 @@ void ResetFramework() {
     gd::Device::SetOffline(false);
     gd::Analytics::SetBackend(std::make_shared<gd::RecordingAnalytics>());
     gd::Addressables::Clear();
+    gd::Haptics::Reset();
+    gd::AudioDevice::Close();
 }
 
 }  // namespace gdtest
