@@ -796,7 +796,7 @@ def bg_loading():
         s.add(group([path("M0 0 L900 -60 L900 60 Z", fill=WHITE, stroke=None, sw=0, opacity=0.1)],
                     transform="translate(%d %d) rotate(%d)" % (cx, cy, i * 20)))
     s.add(circle(cx, cy, 300, fill=s.rad([(0, WHITE, 0.5), (1, WHITE, 0)]), stroke=None, sw=0))
-    for (x, y, r) in ((90, 180, 20), (640, 260, 26), (120, 1010, 16), (610, 1080, 22)):
+    for (x, y, r) in ((90, 180, 20), (640, 260, 26), (96, 800, 16), (624, 760, 22)):
         s.add(path(rounded_poly(star_points(x, y, r, r * 0.45), 2), fill=SUN, stroke=INK, sw=3, opacity=0.8))
     return s
 
