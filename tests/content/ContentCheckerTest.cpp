@@ -419,6 +419,13 @@ TEST(ContentChecker, FindsMissingPicturesAndSkeletonsWithoutTheRightSkins) {
     folder.Write("resources/Res/pip.png", "png");
     // A file that is not a skeleton is reported with the loader's own words.
     folder.Write("Bundle/Spine/f13/f13_SkeletonData.asset", "{ not json");
+    // A localized picture widget needs its picture in every language's folder.
+    folder.Table("English", {"id,content", "int,string", "labels", "1,FIGHT", "2,Home", "3,logo"});
+    folder.Table("Chinese", {"id,content", "int,string", "labels", "1,开战", "2,主页", "3,logo"});
+    folder.Write("Bundle/UIPrefab/UILogo.prefab",
+                 R"({"name": "UILogo", "components": [{"type": "Image"},
+                     {"type": "Localization", "localType": "Image", "id": 3}]})");
+    folder.Write("Bundle/UI/English/logo.png", "png");
 
     const ToolRun run = RunTool("--content '" + folder.root().string() + "' --generated '" +
                                 generated.string() + "'");
@@ -426,7 +433,7 @@ TEST(ContentChecker, FindsMissingPicturesAndSkeletonsWithoutTheRightSkins) {
     const std::string R = F + "/resources/Data/res.txt";
     ASSERT_EQ(run.status, 1) << run.output;
     std::vector<std::string> lines = run.lines;
-    ASSERT_EQ(lines.size(), 7u) << run.output;
+    ASSERT_EQ(lines.size(), 8u) << run.output;
     EXPECT_EQ(
         lines[0],
         R + ":9: column 2 (side_spine_na): skeleton s6 has no skin \"body\" for this body piece");
@@ -448,10 +455,12 @@ TEST(ContentChecker, FindsMissingPicturesAndSkeletonsWithoutTheRightSkins) {
     EXPECT_EQ(lines[6], F + "/resources/Data/contant_English.txt:5: column 2 (hero_res): portrait "
                             "Res/nana is missing "
                             "(resources/Res/nana.png)");
+    EXPECT_EQ(lines[7], F + "/Bundle/UIPrefab/UILogo.prefab: object \"UILogo\": localized picture "
+                            "Bundle/UI/Chinese/logo.png is missing");
 
     // Each kind of asset can be left out while other parts of the build still make it.
     const ToolRun skipped = RunTool("--content '" + F + "' --generated '" + generated.string() +
-                                    "' --skip skeletons --skip portraits");
+                                    "' --skip skeletons --skip portraits --skip localized");
     ASSERT_EQ(skipped.lines.size(), 1u) << skipped.output;
     EXPECT_EQ(skipped.lines[0], lines[1]);
 }

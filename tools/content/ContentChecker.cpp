@@ -655,12 +655,12 @@ void ContentChecker::CheckLocalizedWidget(const std::string& file, const std::st
         }
         if (localType == kText || !IsPlainName(row->content)) continue;
         const std::string folder = "Bundle/UI/" + labels->language + "/";
-        if (localType == kImage && options_.icons) {
+        if (localType == kImage && options_.localized) {
             const std::string address = folder + row->content + ".png";
             if (!PictureExists(address))
                 report_.Add(file, "object " + Quoted(object) + ": localized picture " + address +
                                       " is missing");
-        } else if (localType == kSpine && options_.skeletons) {
+        } else if (localType == kSpine && options_.localized) {
             const std::string address =
                 folder + row->content + "/" + row->content + "_SkeletonData.asset";
             if (!FindFile(address))

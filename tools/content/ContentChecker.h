@@ -33,6 +33,8 @@ struct ContentOptions {
     bool icons = true;      // Bundle/Equip/<icon>.png of the gear on the board and the rewards
     bool skeletons = true;  // front and side skeletons of the gear, and the two base skeletons
     bool portraits = true;  // Res/<portrait> of the dialogue lines
+    bool localized =
+        true;  // Bundle/UI/<language>/... of the localized picture and skeleton widgets
 };
 
 class ContentChecker {

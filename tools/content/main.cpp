@@ -1,6 +1,7 @@
 // gearduel-content: checks a content folder and prints every problem with its place.
 //
-//     gearduel-content [--content DIR] [--generated DIR] [--skip icons|skeletons|portraits]...
+//     gearduel-content [--content DIR] [--generated DIR] [--skip
+//     icons|skeletons|portraits|localized]...
 //     [--no-assets]
 //
 // Without --content it checks the source tree's content/ together with this build's generated
@@ -16,7 +17,7 @@ namespace {
 int Usage(const std::string& error) {
     if (!error.empty()) std::cerr << "gearduel-content: " << error << "\n";
     std::cerr << "usage: gearduel-content [--content DIR] [--generated DIR] [--skip "
-                 "icons|skeletons|portraits]... "
+                 "icons|skeletons|portraits|localized]... "
                  "[--no-assets]\n";
     return 2;
 }
@@ -46,7 +47,7 @@ int main(int argc, char** argv) {
             generatedGiven = true;
         } else if (arg == "--skip") {
             const char* kind = value("KIND");
-            if (!kind) return Usage("--skip needs icons, skeletons or portraits");
+            if (!kind) return Usage("--skip needs icons, skeletons, portraits or localized");
             const std::string k = kind;
             if (k == "icons")
                 options.icons = false;
@@ -54,10 +55,12 @@ int main(int argc, char** argv) {
                 options.skeletons = false;
             else if (k == "portraits")
                 options.portraits = false;
+            else if (k == "localized")
+                options.localized = false;
             else
                 return Usage("unknown asset kind \"" + k + "\"");
         } else if (arg == "--no-assets") {
-            options.icons = options.skeletons = options.portraits = false;
+            options.icons = options.skeletons = options.portraits = options.localized = false;
         } else if (arg == "--help" || arg == "-h") {
             Usage("");
             return 0;
