@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "SkeletonFixture.h"
+#include "platform/assets/Addressables.h"
+#include "platform/assets/Prefab.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/Time.h"
@@ -162,6 +164,30 @@ TEST_F(SkeletonComponents, HandlerMayReinitialiseItsOwnGraphic) {
     Advance(1);
     EXPECT_EQ(swaps, 1);
     EXPECT_EQ(g->skeleton()->data().file, "Bundle/Spine/other/other_SkeletonData.asset");
+}
+
+TEST_F(SkeletonComponents, PrefabFieldsAndTheAddressableStore) {
+    // A fighter as the battle layout writes it, and skeleton data as the costume code loads it.
+    const std::string prefab = R"({ "name": "player", "components": [ { "type": "SkeletonAnimation",
+        "skeletonDataAsset": "Bundle/Spine/side_spine_moster_1/side_spine_moster_1_SkeletonData.asset",
+        "initialSkinName": "skin_1", "AnimationName": "await", "loop": true, "sortingOrder": 3 } ] })";
+    std::vector<std::string> errors;
+    auto asset = gd::PrefabLoader::Parse(prefab, "test.prefab", &errors);
+    ASSERT_TRUE(asset);
+    gd::GameObject* go = gd::PrefabLoader::Instantiate(*asset, nullptr, &errors);
+    EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
+    auto* anim = go->GetComponent<gd::SkeletonAnimation>();
+    ASSERT_TRUE(anim && anim->state());
+    EXPECT_EQ(anim->sortingOrder(), 3);
+    EXPECT_EQ(anim->state()->GetCurrent(0)->animationName(), "await");
+    EXPECT_TRUE(anim->state()->GetCurrent(0)->loop());
+
+    auto handle = gd::Addressables::LoadAssetAsync<gd::SkeletonDataAsset>(
+        "Bundle/Spine/side_cap_leather/side_cap_leather_SkeletonData.asset");
+    auto data = handle.WaitForCompletion();
+    ASSERT_TRUE(data && data->valid());
+    EXPECT_TRUE(data->GetSkeletonData()->FindSkin("head"));
+    gd::Addressables::Release(handle);
 }
 
 }  // namespace

@@ -1,0 +1,60 @@
+// What prefab and scene files may set on the skeleton components, and how the addressable store
+// reads skeleton data assets.
+#include <fstream>
+#include <sstream>
+
+#include "platform/assets/Addressables.h"
+#include "platform/assets/FieldBinding.h"
+#include "platform/skeleton/SkeletonDataAsset.h"
+#include "platform/skeleton/SkeletonGraphic.h"
+#include "platform/skeleton/SkeletonRenderer.h"
+
+namespace gd {
+namespace {
+
+// "skeletonDataAsset": the content address of a skeleton file, read when the prefab loads.
+template <class T>
+FieldInfo DataField() {
+    return FieldFn<T>("skeletonDataAsset", [](T& c, const nlohmann::json& j, FieldContext&, std::string& err) {
+        if (j.is_null()) {
+            c.skeletonDataAsset(nullptr);
+            return true;
+        }
+        if (!j.is_string()) return err = "expected the address of a skeleton file", false;
+        c.skeletonDataAddress(j.get<std::string>());
+        return true;
+    });
+}
+
+// A file that is there but does not load is a content error: logged (by FromText) with the
+// element at fault; the load then fails like a missing file.
+[[maybe_unused]] const bool registered = [] {
+    Addressables::RegisterKind<SkeletonDataAsset>(
+        [](const std::string& file, std::string_view address) -> std::shared_ptr<void> {
+            std::ifstream in(file, std::ios::binary);
+            if (!in) return nullptr;
+            std::ostringstream text;
+            text << in.rdbuf();
+            auto asset = SkeletonDataAsset::FromText(address, text.str());
+            return asset->valid() ? asset : nullptr;
+        });
+    return true;
+}();
+
+}  // namespace
+
+GD_REGISTER_FIELDS(SkeletonRenderer, DataField<SkeletonRenderer>(),
+                   Field("initialSkinName", &SkeletonRenderer::initialSkinName),
+                   Field("sortingOrder", static_cast<void (SkeletonRenderer::*)(int)>(&SkeletonRenderer::sortingOrder)),
+                   Field("color", static_cast<void (SkeletonRenderer::*)(Color)>(&SkeletonRenderer::color)));
+GD_REGISTER_FIELDS(SkeletonAnimation,
+                   Field("AnimationName", static_cast<void (SkeletonAnimation::*)(std::string)>(&SkeletonAnimation::AnimationName)),
+                   Field("loop", static_cast<void (SkeletonAnimation::*)(bool)>(&SkeletonAnimation::loop)),
+                   Field("timeScale", static_cast<void (SkeletonAnimation::*)(float)>(&SkeletonAnimation::timeScale)));
+GD_REGISTER_FIELDS(SkeletonGraphic, DataField<SkeletonGraphic>(),
+                   Field("initialSkinName", &SkeletonGraphic::initialSkinName),
+                   Field("startingAnimation", &SkeletonGraphic::startingAnimation),
+                   Field("startingLoop", static_cast<void (SkeletonGraphic::*)(bool)>(&SkeletonGraphic::startingLoop)),
+                   Field("timeScale", static_cast<void (SkeletonGraphic::*)(float)>(&SkeletonGraphic::timeScale)));
+
+}  // namespace gd
