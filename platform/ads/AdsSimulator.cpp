@@ -1,0 +1,354 @@
+#include "platform/ads/AdsSimulator.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "platform/device/Settings.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
+
+namespace gd {
+
+// A full-screen advert on its way to the screen or on it.
+struct AdsSimulator::FullScreen {
+    std::shared_ptr<FullScreenAd> ad;
+    bool rewarded = false;
+    std::function<void(AdReward)> onReward;
+};
+
+namespace {
+
+class SimRewardedAd final : public RewardedAd, public std::enable_shared_from_this<SimRewardedAd> {
+public:
+    SimRewardedAd(std::string id, std::weak_ptr<AdsSimulator> sim) : RewardedAd(std::move(id)), sim_(std::move(sim)) {}
+    bool CanShowAd() override { return !shown_ && !destroyed_; }
+    void Destroy() override { destroyed_ = true; }
+    void Show(std::function<void(AdReward)> onReward) override {
+        if (!CanShowAd()) return;
+        shown_ = true;
+        if (auto sim = sim_.lock()) {
+            auto fs = std::make_shared<AdsSimulator::FullScreen>();
+            fs->ad = shared_from_this();
+            fs->rewarded = true;
+            fs->onReward = std::move(onReward);
+            sim->ShowFullScreen(fs);
+        }
+    }
+
+private:
+    std::weak_ptr<AdsSimulator> sim_;
+    bool shown_ = false, destroyed_ = false;
+};
+
+class SimInterstitialAd final : public InterstitialAd, public std::enable_shared_from_this<SimInterstitialAd> {
+public:
+    SimInterstitialAd(std::string id, std::weak_ptr<AdsSimulator> sim)
+        : InterstitialAd(std::move(id)), sim_(std::move(sim)) {}
+    bool CanShowAd() override { return !shown_ && !destroyed_; }
+    void Destroy() override { destroyed_ = true; }
+    void Show() override {
+        if (!CanShowAd()) return;
+        shown_ = true;
+        if (auto sim = sim_.lock()) {
+            auto fs = std::make_shared<AdsSimulator::FullScreen>();
+            fs->ad = shared_from_this();
+            sim->ShowFullScreen(fs);
+        }
+    }
+
+private:
+    std::weak_ptr<AdsSimulator> sim_;
+    bool shown_ = false, destroyed_ = false;
+};
+
+}  // namespace
+
+struct AdsSimulator::Banner final : BannerView, std::enable_shared_from_this<AdsSimulator::Banner> {
+    Banner(std::string id, std::weak_ptr<AdsSimulator> s) : BannerView(std::move(id)), sim(std::move(s)) {}
+    void LoadAd() override {
+        if (destroyed || loading) return;
+        if (auto s = sim.lock()) s->LoadBanner(shared_from_this());
+    }
+    void Destroy() override {
+        destroyed = true;
+        visible = false;
+    }
+    std::weak_ptr<AdsSimulator> sim;
+    bool visible = false;
+    bool destroyed = false;
+    bool loading = false;
+};
+
+namespace {
+// Lives in the engine's hook: when that engine goes, the simulator forgets what it had scheduled
+// on its clock.
+struct HookToken {
+    std::weak_ptr<AdsSimulator> sim;
+    std::function<void()> onDrop;
+    ~HookToken() {
+        if (onDrop) onDrop();
+    }
+};
+}  // namespace
+
+const SimulatedPlacement& AdsSimulatorOptions::For(const std::string& adUnitId) const {
+    auto it = placements.find(adUnitId);
+    return it == placements.end() ? defaults : it->second;
+}
+
+bool AdsSimulatorOptions::Parse(const nlohmann::json& settings, AdsSimulatorOptions& out, std::string& error) {
+    if (settings.is_null()) return true;
+    if (!settings.is_object()) {
+        error = "ads_simulator: expected an object of placement ids";
+        return false;
+    }
+    bool ok = true;
+    auto fail = [&](const std::string& where, const std::string& what) {
+        if (ok) error = "ads_simulator." + where + ": " + what;
+        ok = false;
+    };
+    auto read = [&](const std::string& name, const nlohmann::json& v, SimulatedPlacement& p) {
+        if (!v.is_object()) return fail(name, "expected an object");
+        for (auto it = v.begin(); it != v.end(); ++it) {
+            const std::string& key = it.key();
+            const auto& x = it.value();
+            const std::string where = name + "." + key;
+            if (key == "latency" || key == "countdown" || key == "refresh") {
+                if (!x.is_number() || x.get<double>() < 0) {
+                    fail(where, "expected a number of seconds, 0 or more");
+                    continue;
+                }
+                (key == "latency" ? p.latency : key == "countdown" ? p.countdown : p.refresh) = x.get<double>();
+            } else if (key == "fill_rate") {
+                if (!x.is_number() || x.get<double>() < 0 || x.get<double>() > 1) {
+                    fail(where, "expected a number from 0 to 1");
+                    continue;
+                }
+                p.fill_rate = x.get<double>();
+            } else if (key == "error_code") {
+                if (!x.is_number_integer()) {
+                    fail(where, "expected an integer");
+                    continue;
+                }
+                p.error_code = x.get<int>();
+            } else if (key == "error_message") {
+                if (!x.is_string()) {
+                    fail(where, "expected a string");
+                    continue;
+                }
+                p.error_message = x.get<std::string>();
+            } else if (key == "show_failure") {
+                if (!x.is_boolean()) {
+                    fail(where, "expected true or false");
+                    continue;
+                }
+                p.show_failure = x.get<bool>();
+            } else {
+                fail(where, "unknown key");
+            }
+        }
+    };
+    if (auto it = settings.find("*"); it != settings.end()) read("*", *it, out.defaults);
+    for (auto it = settings.begin(); it != settings.end(); ++it) {
+        if (it.key() == "*") continue;
+        SimulatedPlacement p = out.defaults;
+        read(it.key(), it.value(), p);
+        out.placements[it.key()] = p;
+    }
+    return ok;
+}
+
+AdsSimulatorOptions AdsSimulatorOptions::FromSettings() {
+    AdsSimulatorOptions options;
+    const auto& doc = Settings::Document();
+    std::string error;
+    auto it = doc.find("ads_simulator");
+    if (it != doc.end() && !Parse(*it, options, error)) Debug::LogError("settings.json: " + error);
+    return options;
+}
+
+AdsSimulator::AdsSimulator(AdsSimulatorOptions options) : options_(std::move(options)), rng_(options_.seed) {}
+AdsSimulator::~AdsSimulator() = default;
+
+double AdsSimulator::Now() const { return Engine::HasCurrent() ? Time::unscaledTime() : 0; }
+
+void AdsSimulator::EnsureHook() {
+    if (!hook_.expired() || !Engine::HasCurrent()) return;
+    auto token = std::make_shared<HookToken>();
+    std::weak_ptr<AdsSimulator> weak = weak_from_this();
+    token->onDrop = [weak] {
+        if (auto s = weak.lock()) {
+            s->tasks_.clear();
+            s->showing_.reset();
+        }
+    };
+    hook_ = token;
+    Engine::Current().AddHook(FrameStage::Tick, [weak, token] {
+        if (auto s = weak.lock()) s->Tick();
+    });
+}
+
+void AdsSimulator::After(double seconds, std::function<void()> task) {
+    EnsureHook();
+    tasks_.push_back({Now() + seconds, nextOrder_++, std::move(task)});
+}
+
+void AdsSimulator::Tick() {
+    const double now = Now();
+    std::vector<Task> due;
+    for (auto it = tasks_.begin(); it != tasks_.end();) {
+        if (it->due <= now + 1e-9) {
+            due.push_back(std::move(*it));
+            it = tasks_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::sort(due.begin(), due.end(),
+              [](const Task& a, const Task& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
+    for (auto& t : due) t.run();
+}
+
+void AdsSimulator::Deliver(std::function<void()> fn) const {
+    if (!options_.workerThread) return fn();
+    std::thread worker(std::move(fn));
+    worker.join();
+}
+
+bool AdsSimulator::Fills(const SimulatedPlacement& p) {
+    if (p.fill_rate >= 1) return true;
+    if (p.fill_rate <= 0) return false;
+    return std::uniform_real_distribution<double>(0, 1)(rng_) < p.fill_rate;
+}
+
+void AdsSimulator::Initialize(std::function<void()> done) {
+    After(0.1, [this, done] {
+        if (done) Deliver(done);
+    });
+}
+
+void AdsSimulator::LoadRewarded(const std::string& adUnitId, RewardedAd::LoadCallback done) {
+    const SimulatedPlacement& p = options_.For(adUnitId);
+    After(p.latency, [this, adUnitId, done, p] {
+        if (Fills(p)) {
+            std::shared_ptr<RewardedAd> ad = std::make_shared<SimRewardedAd>(adUnitId, weak_from_this());
+            if (done) Deliver([&] { done(ad, std::nullopt); });
+        } else if (done) {
+            Deliver([&] { done(nullptr, AdError{p.error_code, p.error_message}); });
+        }
+    });
+}
+
+void AdsSimulator::LoadInterstitial(const std::string& adUnitId, InterstitialAd::LoadCallback done) {
+    const SimulatedPlacement& p = options_.For(adUnitId);
+    After(p.latency, [this, adUnitId, done, p] {
+        if (Fills(p)) {
+            std::shared_ptr<InterstitialAd> ad = std::make_shared<SimInterstitialAd>(adUnitId, weak_from_this());
+            if (done) Deliver([&] { done(ad, std::nullopt); });
+        } else if (done) {
+            Deliver([&] { done(nullptr, AdError{p.error_code, p.error_message}); });
+        }
+    });
+}
+
+std::shared_ptr<BannerView> AdsSimulator::CreateBanner(const std::string& adUnitId) {
+    auto b = std::make_shared<Banner>(adUnitId, weak_from_this());
+    std::erase_if(banners_, [](const std::weak_ptr<Banner>& w) { return w.expired(); });
+    banners_.push_back(b);
+    return b;
+}
+
+void AdsSimulator::LoadBanner(const std::shared_ptr<Banner>& b) {
+    b->loading = true;
+    const SimulatedPlacement& p = options_.For(b->adUnitId());
+    std::weak_ptr<Banner> weak = b;
+    After(p.latency, [this, weak, p] {
+        auto banner = weak.lock();
+        if (!banner || banner->destroyed) return;
+        banner->loading = false;
+        if (Fills(p)) {
+            banner->visible = true;
+            Deliver([&] {
+                banner->OnBannerAdLoaded.Raise();
+                banner->OnAdImpressionRecorded.Raise();
+            });
+        } else {
+            Deliver([&] { banner->OnBannerAdLoadFailed.Raise(AdError{p.error_code, p.error_message}); });
+        }
+        if (p.refresh > 0)
+            After(p.refresh, [this, weak] {
+                if (auto again = weak.lock(); again && !again->destroyed) LoadBanner(again);
+            });
+    });
+}
+
+void AdsSimulator::ShowFullScreen(const std::shared_ptr<FullScreen>& fs) {
+    const SimulatedPlacement& p = options_.For(fs->ad->adUnitId());
+    if (p.show_failure || showing_) {
+        const AdError err = showing_ ? AdError{p.error_code, "another advert is on screen"}
+                                     : AdError{p.error_code, p.error_message};
+        After(0, [this, fs, err] { Deliver([&] { fs->ad->OnAdFullScreenContentFailed.Raise(err); }); });
+        return;
+    }
+    showing_ = fs;
+    showEnds_ = Now() + p.countdown;
+    After(0, [this, fs] {
+        if (showing_ != fs) return;
+        if (options_.pausesGame && Engine::HasCurrent()) Engine::Current().SendApplicationPause(true);
+        Deliver([&] {
+            fs->ad->OnAdFullScreenContentOpened.Raise();
+            fs->ad->OnAdImpressionRecorded.Raise();
+        });
+    });
+    After(p.countdown, [this, fs] {
+        if (showing_ == fs) EndOverlay(true);
+    });
+}
+
+void AdsSimulator::EndOverlay(bool completed) {
+    auto fs = std::exchange(showing_, nullptr);
+    if (!fs) return;
+    if (completed && fs->rewarded && fs->onReward) Deliver([&] { fs->onReward(AdReward{"reward", 1}); });
+    Deliver([&] { fs->ad->OnAdFullScreenContentClosed.Raise(); });
+    if (options_.pausesGame && Engine::HasCurrent()) Engine::Current().SendApplicationPause(false);
+}
+
+std::optional<AdsSimulator::Overlay> AdsSimulator::overlay() const {
+    if (!showing_) return std::nullopt;
+    return Overlay{showing_->ad->adUnitId(), showing_->rewarded, std::max(0.0, showEnds_ - Now())};
+}
+
+std::vector<std::string> AdsSimulator::visibleBanners() const {
+    std::vector<std::string> ids;
+    for (const auto& w : banners_)
+        if (auto b = w.lock(); b && b->visible && !b->destroyed) ids.push_back(b->adUnitId());
+    return ids;
+}
+
+void AdsSimulator::CloseOverlay() { EndOverlay(false); }
+
+void AdsSimulator::TapOverlay() {
+    if (auto fs = showing_) Deliver([&] { fs->ad->OnAdClicked.Raise(); });
+}
+
+void AdsSimulator::TapBanner() {
+    std::shared_ptr<Banner> top;
+    for (const auto& w : banners_)
+        if (auto b = w.lock(); b && b->visible && !b->destroyed) top = b;
+    if (!top) return;
+    Deliver([&] {
+        top->OnAdFullScreenContentOpened.Raise();
+        top->OnAdClicked.Raise();
+    });
+    // The tap opens a page outside the game; the player comes back a moment later.
+    if (options_.pausesGame && Engine::HasCurrent()) {
+        Engine::Current().SendApplicationPause(true);
+        After(0.5, [] {
+            if (Engine::HasCurrent()) Engine::Current().SendApplicationPause(false);
+        });
+    }
+}
+
+}  // namespace gd
