@@ -76,6 +76,21 @@ TEST_F(StartUp, ServiceCallsWithoutAConfiguration) {
     EXPECT_TRUE(google->OpenReview().valid());
 }
 
+TEST_F(StartUp, TheContinuationRunsAfterThePanelHidesAndBeforeIntergame) {
+    LW::InIt::Main();
+    Advance(6);  // the start-up switch is over
+    analytics->events.clear();
+    bool ran = false;
+    LW::GameEntity::Scene()->LoadScene(LW::SceneType::ST_MENU, [&] {
+        ran = true;
+        EXPECT_EQ(LW::GameEntity::UI()->Get<LW::UILoadingPanel>(), nullptr);
+        EXPECT_THAT(analytics->Names(), ::testing::ElementsAre("loadgame"));
+    });
+    Advance(6);
+    EXPECT_TRUE(ran);
+    EXPECT_THAT(analytics->Names(), ::testing::ElementsAre("loadgame", "intergame"));
+}
+
 TEST_F(StartUp, AMissingSceneNameIsLoggedAndNothingSwitches) {
     LW::InIt::Main();
     LW::GameEntity::Scene()->LoadScene(static_cast<LW::SceneType>(2), [] { FAIL(); });
