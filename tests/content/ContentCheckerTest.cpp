@@ -140,22 +140,12 @@ class ContentFolder {
 };
 
 TEST(ContentChecker, ShippedContentHasNoProblems) {
-    // The tables, their references, the gear icons and the portraits; the gear skeletons are
-    // still being made by another part of the build.
-    const ToolRun run =
-        RunTool(std::string("--content '") + GD_SOURCE_CONTENT_DIR + "' --generated '" +
-                GD_GENERATED_CONTENT_DIR + "' --skip skeletons");
+    // Tables, their references, the configuration, the layouts' localized widgets, and every
+    // picture and skeleton they name (pictures may still be SVG sources the build rasterises).
+    const ToolRun run = RunTool(std::string("--content '") + GD_SOURCE_CONTENT_DIR +
+                                "' --generated '" + GD_GENERATED_CONTENT_DIR + "'");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(run.lines.empty()) << run.output;
-
-    // Whatever of those assets exists already must be right: a skeleton that loads and has its
-    // part's skin. Only absent files are tolerated.
-    const ToolRun all = RunTool(std::string("--content '") + GD_SOURCE_CONTENT_DIR +
-                                "' --generated '" + GD_GENERATED_CONTENT_DIR + "'");
-    for (const std::string& line : all.lines)
-        EXPECT_TRUE(line.find(" is missing") != std::string::npos ||
-                    line.find(": missing: the base skeleton") != std::string::npos)
-            << line;
 }
 
 TEST(ContentChecker, TheTinyFolderIsClean) {
