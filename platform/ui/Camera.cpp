@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/assets/FieldBinding.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/TypeRegistry.h"
 
@@ -53,5 +54,8 @@ void Camera::OnEnable() { Cameras().push_back(Ref<Camera>(this)); }
 void Camera::OnDisable() {
     std::erase_if(Cameras(), [this](const Ref<Camera>& c) { return !c || c.get() == this; });
 }
+
+
+GD_REGISTER_FIELDS(Camera, Field("zoom", &Camera::zoom), Field("depth", &Camera::depth));
 
 }  // namespace gd

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/assets/FieldBinding.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/TypeRegistry.h"
@@ -220,5 +221,22 @@ void Canvas::OnDisable() {
     sourceId_ = 0;
     std::erase_if(Enabled(), [this](const Entry& e) { return !e.canvas || e.canvas.get() == this; });
 }
+
+
+// The rest of the canvas fields are declared with the other UI fields.
+GD_REGISTER_FIELDS(Canvas,
+                   EnumField("renderMode", &Canvas::renderMode,
+                             std::vector<std::pair<std::string, RenderMode>>{
+                                 {"ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay},
+                                 {"ScreenSpaceCamera", RenderMode::ScreenSpaceCamera},
+                                 {"WorldSpace", RenderMode::WorldSpace}}),
+                   Field("worldCamera", &Canvas::worldCamera));
+GD_REGISTER_FIELDS(CanvasScaler, EnumField("screenMatchMode", &CanvasScaler::screenMatchMode,
+                                           std::vector<std::pair<std::string, ScreenMatchMode>>{
+                                               {"Letterbox", ScreenMatchMode::Letterbox},
+                                               {"MatchWidthOrHeight", ScreenMatchMode::MatchWidthOrHeight},
+                                               {"Expand", ScreenMatchMode::Expand},
+                                               {"Shrink", ScreenMatchMode::Shrink}}));
+GD_REGISTER_FIELDS(CanvasGroup, Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups));
 
 }  // namespace gd

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/assets/FieldBinding.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/TypeRegistry.h"
@@ -193,5 +194,8 @@ void EventSystem::OnDisable() {
     hookId_ = 0;
     std::erase_if(Systems(), [this](const Ref<EventSystem>& e) { return !e || e.get() == this; });
 }
+
+
+GD_REGISTER_FIELDS(EventSystem, Field("dragThreshold", &EventSystem::dragThreshold));
 
 }  // namespace gd

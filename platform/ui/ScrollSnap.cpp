@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/assets/FieldBinding.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/tween/Shortcuts.h"
@@ -131,5 +132,10 @@ void ScrollSnap::OnEndDrag(PointerEventData& e) {
     if (to == from && std::fabs(moved) > swipeThreshold * step) to = from + (moved < 0 ? 1 : -1);
     GoToPanel(to);
 }
+
+
+GD_REGISTER_FIELDS(ScrollSnap, Field("content", &ScrollSnap::content), Field("snapDuration", &ScrollSnap::snapDuration),
+                   Field("swipeThreshold", &ScrollSnap::swipeThreshold), Field("spacing", &ScrollSnap::spacing),
+                   Field("startingPanel", &ScrollSnap::startingPanel), Field("arrangePages", &ScrollSnap::arrangePages));
 
 }  // namespace gd
