@@ -16,6 +16,7 @@ struct AdsSimulator::FullScreen {
     std::shared_ptr<FullScreenAd> ad;
     bool rewarded = false;
     std::function<void(AdReward)> onReward;
+    bool rewardGiven = false;
 };
 
 namespace {
@@ -303,14 +304,18 @@ void AdsSimulator::ShowFullScreen(const std::shared_ptr<FullScreen>& fs) {
         });
     });
     After(p.countdown, [this, fs] {
-        if (showing_ == fs) EndOverlay(true);
+        if (showing_ != fs) return;
+        if (fs->rewarded && fs->onReward && !fs->rewardGiven) {
+            fs->rewardGiven = true;
+            Deliver([&] { fs->onReward(AdReward{"reward", 1}); });
+        }
+        if (options_.autoClose) EndOverlay();
     });
 }
 
-void AdsSimulator::EndOverlay(bool completed) {
+void AdsSimulator::EndOverlay() {
     auto fs = std::exchange(showing_, nullptr);
     if (!fs) return;
-    if (completed && fs->rewarded && fs->onReward) Deliver([&] { fs->onReward(AdReward{"reward", 1}); });
     Deliver([&] { fs->ad->OnAdFullScreenContentClosed.Raise(); });
     if (options_.pausesGame && Engine::HasCurrent()) Engine::Current().SendApplicationPause(false);
 }
@@ -327,7 +332,7 @@ std::vector<std::string> AdsSimulator::visibleBanners() const {
     return ids;
 }
 
-void AdsSimulator::CloseOverlay() { EndOverlay(false); }
+void AdsSimulator::CloseOverlay() { EndOverlay(); }
 
 void AdsSimulator::TapOverlay() {
     if (auto fs = showing_) Deliver([&] { fs->ad->OnAdClicked.Raise(); });

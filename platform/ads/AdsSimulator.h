@@ -2,8 +2,9 @@
 // The desktop advertising SDK: every placement id behaves as its settings say. A load completes
 // after `latency` seconds (unscaled engine time) and fills with probability `fill_rate`, else fails
 // with `error_code` / `error_message`. A full-screen advert comes up as an overlay for `countdown`
-// seconds (a rewarded one grants its reward when the countdown ends) and then closes, unless
-// `show_failure` makes it fail to display. A banner sits at the bottom of the screen and reloads
+// seconds (a rewarded one grants its reward when the countdown ends) and then closes by itself or
+// by its close button (closing early grants nothing), unless `show_failure` makes it fail to
+// display. A banner sits at the bottom of the screen and reloads
 // itself every `refresh` seconds when that is above 0.
 //
 // Settings ("ads_simulator" in settings.json): an object per placement id; the entry "*" gives the
@@ -43,6 +44,9 @@ struct AdsSimulatorOptions {
     std::map<std::string, SimulatedPlacement> placements;
     bool workerThread = true;  // deliver answers and events from another thread
     bool pausesGame = true;    // an overlay sends the pause notifications
+    // The overlay closes by itself when its countdown ends; off, it waits for its close button
+    // (a windowed run with the simulator's view).
+    bool autoClose = true;
     std::uint64_t seed = 1;    // of the fill draws (the game's random source is left alone)
 
     const SimulatedPlacement& For(const std::string& adUnitId) const;
@@ -94,7 +98,7 @@ private:
     void After(double seconds, std::function<void()> task);
     void Deliver(std::function<void()> fn) const;
     bool Fills(const SimulatedPlacement& p);
-    void EndOverlay(bool completed);
+    void EndOverlay();
     void LoadBanner(const std::shared_ptr<Banner>& b);
     double Now() const;
     void EnsureHook();
