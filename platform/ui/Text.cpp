@@ -51,6 +51,18 @@ std::string Text::plainText() const {
 }
 
 std::vector<TextPiece> Text::Layout() const {
+    const RectTransform* rt = rectTransform();
+    LayoutKey key{text_,     font,        fontSize,        maxVisibleCharacters, alignment, horizontalOverflow,
+                  verticalOverflow, supportRichText, lineSpacing, color(), rt ? rt->rect() : Rect{}};
+    if (!hasCache_ || !(key == cachedKey_)) {
+        cached_ = ComputeLayout();
+        cachedKey_ = std::move(key);
+        hasCache_ = true;
+    }
+    return cached_;
+}
+
+std::vector<TextPiece> Text::ComputeLayout() const {
     const auto runs = RichText::Parse(text_, color(), fontSize, supportRichText);
     std::string plain;
     std::vector<size_t> runStart;

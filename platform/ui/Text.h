@@ -54,7 +54,24 @@ public:
     void Populate(const UIDrawContext& ctx) const override;
 
 private:
+    std::vector<TextPiece> ComputeLayout() const;
     std::string text_;
+    // The last layout and what it was made from: measuring glyphs every frame is the costly part.
+    struct LayoutKey {
+        std::string text, font;
+        int fontSize = 0, maxVisible = 0;
+        TextAnchor alignment{};
+        HorizontalWrapMode wrap{};
+        VerticalWrapMode vwrap{};
+        bool rich = false;
+        float lineSpacing = 0;
+        Color color;
+        Rect area;
+        bool operator==(const LayoutKey&) const = default;
+    };
+    mutable LayoutKey cachedKey_;
+    mutable std::vector<TextPiece> cached_;
+    mutable bool hasCache_ = false;
 };
 
 }  // namespace gd
