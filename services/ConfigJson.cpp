@@ -60,6 +60,24 @@ std::shared_ptr<OpenScreenData> ConfigJson::ParseOpenScreenData(std::string_view
     return ok ? list : nullptr;
 }
 
+std::shared_ptr<OpenScreenData> ConfigJson::ParseRecommendation(std::string_view answer, std::string* error) {
+    auto fail = [&](std::string why) -> std::shared_ptr<OpenScreenData> {
+        if (error) *error = std::move(why);
+        return nullptr;
+    };
+    auto tree = gd::JsonTree::Parse(answer);
+    if (!tree) return fail("the answer is not JSON");
+    auto code = tree->TextAt({"errorCode"});
+    if (!code) return fail("the answer has no errorCode");
+    if (*code != "0") return fail("errorCode " + *code);
+    auto data = tree->TextAt({"result", "result", "dataJson"});
+    if (!data) return fail("the answer has no result.result.dataJson");
+    std::string why;
+    auto list = ParseOpenScreenData(*data, &why);
+    if (!list) return fail("dataJson: " + why);
+    return list;
+}
+
 std::string ConfigJson::Serialize(const Spread& spread) {
     gd::JsonObjectWriter w;
     w.Add("sectionName", spread.sectionName).Add("os", spread.os);

@@ -244,6 +244,40 @@ TEST(PromotionList, MapsEntriesAndFailsWhole) {
     EXPECT_FALSE(none->data);
 }
 
+TEST(RecommendationAnswer, OnlyErrorCodeZeroWithAPromotionListFillsIt) {
+    const std::string list = R"({\"data\":[{\"url\":\"u0\",\"jump\":\"j0\",\"packageName\":\"p0\"}]})";
+    auto answer = [&](const std::string& code, const std::string& data) {
+        return "{\"errorCode\":" + code + ",\"result\":{\"result\":{\"dataJson\":" + data + "}}}";
+    };
+    struct Case {
+        std::string text;
+        bool fills;
+        const char* why;
+    };
+    const Case cases[] = {
+        {answer("0", "\"" + list + "\""), true, ""},
+        {answer("\"0\"", "\"" + list + "\""), true, ""},
+        {answer("1", "\"" + list + "\""), false, "errorCode 1"},
+        {answer("0", "\"not json\""), false, "dataJson: not valid JSON"},
+        {answer("0", "\"{\\\"data\\\":5}\""), false, "dataJson: data"},
+        {"{}", false, "the answer has no errorCode"},
+        {"{\"errorCode\":0}", false, "the answer has no result.result.dataJson"},
+        {"", false, "the answer is not JSON"},
+        {"<html>", false, "the answer is not JSON"},
+    };
+    for (const auto& c : cases) {
+        std::string why;
+        auto got = ConfigJson::ParseRecommendation(c.text, &why);
+        EXPECT_EQ(got != nullptr, c.fills) << c.text << ": " << why;
+        if (c.fills) {
+            ASSERT_TRUE(got->data && got->data->size() == 1u);
+            EXPECT_EQ((*got->data)[0]->packageName, "p0");
+        } else {
+            EXPECT_EQ(why.rfind(c.why, 0), 0u) << c.text << ": " << why;
+        }
+    }
+}
+
 TEST(FeatureSwitches, SpeakInLevelOrdinals) {
     LW::Fea fea;
     fea.interactionLoca = std::vector<int>{3, 5};
