@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/assets/FieldBinding.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/TypeRegistry.h"
@@ -134,7 +135,11 @@ float Canvas::scaleFactor() const {
 void Canvas::Refresh() {
     if (!isRootCanvas()) return;
     auto* rt = dynamic_cast<RectTransform*>(transform());
-    if (!rt) return;
+    if (!rt) {
+        if (!warnedNoRect_) Debug::LogError("the canvas on " + name() + " has no rectangle: its children cannot be laid out");
+        warnedNoRect_ = true;
+        return;
+    }
     const float sw = static_cast<float>(Screen::width() > 0 ? Screen::width() : 1);
     const float sh = static_cast<float>(Screen::height() > 0 ? Screen::height() : 1);
     Vector2 size{ReferenceSpace::width, ReferenceSpace::height};

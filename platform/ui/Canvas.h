@@ -63,6 +63,7 @@ private:
     int sortingOrder_ = 0;
     int sourceId_ = 0;
     long long enableSerial_ = 0;
+    bool warnedNoRect_ = false;
 };
 
 // How a root canvas fits the screen. Without a scaler (or in Letterbox mode) the canvas is the

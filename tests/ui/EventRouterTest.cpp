@@ -179,3 +179,48 @@ TEST_F(EventRouterTest, RectMaskClipsTouchesOfItsChildren) {
     uitest::TapAt(host, {400, 640});
     EXPECT_FALSE(journal.empty());
 }
+
+TEST_F(EventRouterTest, HandlersMayDestroyWhatWasTapped) {
+    // A close button that takes its whole panel away, and a drag whose item vanishes mid-drag.
+    Image* panel = Box("Panel", {360, 640}, {400, 400});
+    Image* close = Box("mode_0_Close", {360, 640}, {100, 100}, panel->transform());
+    auto* button = close->gameObject()->AddComponent<Button>();
+    int clicks = 0;
+    button->onClick.AddListener([&] {
+        ++clicks;
+        Object::Destroy(panel->gameObject());
+        Object::Destroy(panel->gameObject());  // twice does nothing more
+    });
+    ASSERT_TRUE(uitest::Tap(host, "mode_0_Close"));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(uitest::Find("Panel"), nullptr);
+
+    Image* item = Box("Item", {200, 200}, {100, 100});
+    RecorderOn(item);
+    host.PointerDown(uitest::WindowPointOfReference({200, 200}));
+    Frames(1);
+    host.PointerMove(uitest::WindowPointOfReference({260, 260}));
+    Frames(1);
+    Object::Destroy(item->gameObject());
+    Frames(1);
+    host.PointerMove(uitest::WindowPointOfReference({300, 300}));
+    host.PointerUp(uitest::WindowPointOfReference({300, 300}));
+    Frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"Item.down", "Item.begin"}));
+    uitest::TapAt(host, {360, 640});  // the router goes on working
+}
+
+TEST_F(EventRouterTest, ButtonShowsItsStateOnItsImage) {
+    Image* img = Box("start_Btn", {360, 300}, {200, 80});
+    auto* button = img->gameObject()->AddComponent<Button>();
+    auto colourOnScreen = [&] { return Collect().commands.at(0).vertices[0].color; };
+    EXPECT_EQ(colourOnScreen(), button->normalColor);
+    host.PointerDown(uitest::WindowPointOf(img->gameObject()));
+    Frames(1);
+    EXPECT_EQ(colourOnScreen(), button->pressedColor);
+    host.PointerUp(uitest::WindowPointOf(img->gameObject()));
+    Frames(1);
+    EXPECT_EQ(colourOnScreen(), button->normalColor);
+    button->interactable(false);
+    EXPECT_EQ(colourOnScreen(), button->disabledColor);
+}
