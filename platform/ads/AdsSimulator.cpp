@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "platform/ads/AdsSimulatorView.h"
 #include "platform/device/Settings.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
@@ -168,6 +169,15 @@ AdsSimulatorOptions AdsSimulatorOptions::FromSettings() {
     auto it = doc.find("ads_simulator");
     if (it != doc.end() && !Parse(*it, options, error)) Debug::LogError("settings.json: " + error);
     return options;
+}
+
+std::shared_ptr<AdsSimulator> AdsSimulator::Install(bool closeByButton) {
+    AdsSimulatorOptions options = AdsSimulatorOptions::FromSettings();
+    options.autoClose = !closeByButton;
+    auto sim = std::make_shared<AdsSimulator>(std::move(options));
+    MobileAds::SetBackend(sim);
+    if (Engine::HasCurrent()) AdsSimulatorView::Attach(sim);
+    return sim;
 }
 
 AdsSimulator::AdsSimulator(AdsSimulatorOptions options) : options_(std::move(options)), rng_(options_.seed) {}

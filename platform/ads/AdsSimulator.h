@@ -62,6 +62,12 @@ public:
     explicit AdsSimulator(AdsSimulatorOptions options);
     ~AdsSimulator() override;
 
+    // The desktop set-up in one call: a simulator from the settings becomes the SDK's backend and
+    // its view goes on screen (the engine must be running). With `closeByButton` (a window with
+    // a player) overlays wait for their close button; without, they close when their countdown
+    // ends, so that headless runs go on by themselves.
+    static std::shared_ptr<AdsSimulator> Install(bool closeByButton);
+
     void Initialize(std::function<void()> done) override;
     void LoadRewarded(const std::string& adUnitId, RewardedAd::LoadCallback done) override;
     void LoadInterstitial(const std::string& adUnitId, InterstitialAd::LoadCallback done) override;
