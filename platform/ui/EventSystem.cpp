@@ -75,7 +75,8 @@ void EventSystem::Process(const std::vector<PointerEvent>& events) {
         const Vector2 screen = ReferenceSpace::WindowToScreen(e.position);
         switch (e.phase) {
             case PointerPhase::Down:
-                if (pressed_) break;  // one pointer: a second finger is ignored
+                if (pressed_ && e.finger != finger_) break;  // one pointer: a second finger is ignored
+                if (pressed_) Up(data_.position);           // the release of the last press was lost
                 finger_ = e.finger;
                 Down(screen);
                 break;

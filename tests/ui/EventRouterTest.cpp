@@ -224,3 +224,18 @@ TEST_F(EventRouterTest, ButtonShowsItsStateOnItsImage) {
     button->interactable(false);
     EXPECT_EQ(colourOnScreen(), button->disabledColor);
 }
+
+TEST_F(EventRouterTest, OnlyOnePointerAndALostReleaseDoesNotJamIt) {
+    Image* card = Box("Card", {360, 640}, {300, 300});
+    RecorderOn(card);
+    const Vector2 p = uitest::WindowPointOf(card->gameObject());
+    host.PointerDown(p, 0);
+    host.PointerDown(p, 1);  // a second finger while the first is down
+    host.PointerUp(p, 1);
+    Frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"Card.down"}));
+    host.PointerDown(p, 0);  // the first finger's release never arrived
+    host.PointerUp(p, 0);
+    Frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"Card.down", "Card.up", "Card.click", "Card.down", "Card.up", "Card.click"}));
+}
