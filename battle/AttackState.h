@@ -1,0 +1,18 @@
+#pragma once
+// Plays a randomly chosen blow and sends the opponent to Defense.
+#include "battle/FiniteState.h"
+#include <array>
+#include <string>
+namespace LW {
+
+class Actor;
+
+class AttackState : public FiniteState<Actor> {
+public:
+    AttackState(FiniteStateMachine<Actor>* fsm, Actor* target, Actor* lockTarget);
+    const std::array<std::string, 2> attackAction{"kick", "punch"};
+
+    void Enter() override;
+};
+
+}  // namespace LW
