@@ -31,17 +31,13 @@ std::vector<Ref<Camera>>& Cameras() {
     static std::vector<Ref<Camera>> cameras;
     return cameras;
 }
-constexpr Vector2 kCentre{ReferenceSpace::width / 2, ReferenceSpace::height / 2};
 }  // namespace
 
-Vector2 Camera::WorldToScreenPoint(Vector3 world) const {
-    const float z = zoom > 0 ? zoom : 1.0f;
-    return ReferenceSpace::ToScreen(kCentre + (world.xy() - kCentre) * z);
-}
+Vector2 Camera::WorldToScreenPoint(Vector3 world) const { return ReferenceSpace::ToScreen(world.xy()); }
 
 Vector3 Camera::ScreenToWorldPoint(Vector2 screen) const {
-    const float z = zoom > 0 ? zoom : 1.0f;
-    return Vector3(kCentre + (ReferenceSpace::FromScreen(screen) - kCentre) / z);
+    const Vector2 p = ReferenceSpace::FromScreen(screen);
+    return {p.x, p.y, 0};
 }
 
 Camera* Camera::main() {
@@ -56,6 +52,6 @@ void Camera::OnDisable() {
 }
 
 
-GD_REGISTER_FIELDS(Camera, Field("zoom", &Camera::zoom), Field("depth", &Camera::depth));
+GD_REGISTER_FIELDS(Camera, Field("depth", &Camera::depth));
 
 }  // namespace gd

@@ -27,11 +27,10 @@ struct ReferenceSpace {
 };
 
 // The UI camera. The canvas's world space is the reference space; the camera maps it to the
-// screen and back; zoom > 1 magnifies about the reference centre. Where the camera object sits
-// does not matter: a UI root prefab may place it anywhere.
+// screen and back exactly as the renderer draws it. Where the camera object sits does not
+// matter: a UI root prefab may place it anywhere.
 class Camera : public Behaviour {
 public:
-    float zoom = 1;
     int depth = 0;
 
     Vector2 WorldToScreenPoint(Vector3 world) const;
