@@ -124,6 +124,22 @@ TEST_F(Playback, LaterTracksOverrideEarlierOnes) {
     EXPECT_NEAR(skeleton.FindBone("arm")->x, 30, 1e-3);          // track 1 at its end
 }
 
+TEST_F(Playback, TimelinesApplyRelativeToTheSetupPose) {
+    // Rotation and translation add to the setup values, scale multiplies them (the arm's setup
+    // x scale is 2), and the next frame starts again from the setup pose.
+    state.SetAnimation(0, "grow", false);
+    state.SetAnimation(1, "short", false);
+    Frames(30);
+    const gd::Bone* arm = skeleton.FindBone("arm");
+    EXPECT_NEAR(arm->scaleX, 3, 1e-4);
+    EXPECT_NEAR(arm->scaleY, 0.5f, 1e-4);
+    EXPECT_NEAR(arm->x, 30, 1e-4);
+    state.ClearTrack(0);
+    Frames(1);
+    EXPECT_NEAR(arm->scaleX, 2, 1e-4);
+    EXPECT_NEAR(arm->x, 30, 1e-4);  // track 1 still holds its last frame
+}
+
 TEST_F(Playback, UnknownAnimationIsLoggedAndStillCompletes) {
     auto sink = std::make_shared<gd::CaptureLogSink>();
     gd::Debug::AddSink(sink);

@@ -40,6 +40,7 @@ inline constexpr std::string_view kRigJson = R"({
   "animations": {
     "once": { "bones": { "body": { "rotate": [ { "time": 0, "angle": 0 }, { "time": 1, "angle": 90 } ] } } },
     "spin": { "duration": 0.5, "bones": { "head": { "rotate": [ { "time": 0, "angle": 0 }, { "time": 0.5, "angle": 360 } ] } } },
+    "grow": { "duration": 1, "bones": { "arm": { "scale": [ { "time": 0, "x": 1, "y": 1 }, { "time": 1, "x": 1.5, "y": 0.5 } ] } } },
     "short": { "duration": 0.2, "bones": { "arm": { "translate": [ { "time": 0, "x": 0, "y": 0 }, { "time": 0.2, "x": 10, "y": 0 } ] } } },
     "blink": { "duration": 1, "slots": { "head": {
         "attachment": [ { "time": 0, "name": "head" }, { "time": 0.5, "name": "head_closed" }, { "time": 0.8, "name": null } ],
