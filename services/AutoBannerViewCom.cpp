@@ -35,16 +35,18 @@ void AutoBannerViewCom::ShowAd(std::function<void(bool)>) {
             e->BAdImp(self.slotId, r->id, "c0", self.P(), self.reqTimeDiffToStr(0));
         }
     }));
-    view->OnBannerAdLoadFailed.Add(OnMain<AutoBannerViewCom>([r](AutoBannerViewCom& self, gd::AdError err) {
-        if (r->destroyed) return;
-        if (auto* e = self.adEvent()) {
-            const std::string code = std::to_string(err.code);
-            e->BAdReq(self.slotId, NetStatus());
-            e->BPlaceReq(self.slotId, NetStatus(), "m0", r->id, self.P());
-            e->BPlaceError(self.slotId, "c0", "m0", r->id, self.P(), code, err.message, NetStatus());
-            e->BAdError(self.slotId, NetStatus(), code, err.message);
-        }
-    }));
+    view->OnBannerAdLoadFailed.Add(
+        OnMain<AutoBannerViewCom>([r](AutoBannerViewCom& self, gd::AdError err) {
+            if (r->destroyed) return;
+            if (auto* e = self.adEvent()) {
+                const std::string code = std::to_string(err.code);
+                e->BAdReq(self.slotId, NetStatus());
+                e->BPlaceReq(self.slotId, NetStatus(), "m0", r->id, self.P());
+                e->BPlaceError(self.slotId, "c0", "m0", r->id, self.P(), code, err.message,
+                               NetStatus());
+                e->BAdError(self.slotId, NetStatus(), code, err.message);
+            }
+        }));
     view->OnAdFullScreenContentOpened.Add(OnMain<AutoBannerViewCom>([r](AutoBannerViewCom& self) {
         if (r->destroyed) return;
         if (auto* e = self.adEvent()) e->BAdClick(self.slotId, r->id, "c0", self.P());

@@ -45,10 +45,11 @@ void BannerViewCom::ReqAd() {
     current_ = r;
     std::weak_ptr<Request> weak = r;
     // Each handler holds its request weakly: the request lives as long as the slot keeps its view.
-    r->view->OnBannerAdLoadFailed.Add(OnMain<BannerViewCom>([weak](BannerViewCom& self, gd::AdError err) {
-        auto req = weak.lock();
-        if (req && !req->destroyed) self.OnLoadFailed(*req, err);
-    }));
+    r->view->OnBannerAdLoadFailed.Add(
+        OnMain<BannerViewCom>([weak](BannerViewCom& self, gd::AdError err) {
+            auto req = weak.lock();
+            if (req && !req->destroyed) self.OnLoadFailed(*req, err);
+        }));
     r->view->OnAdFullScreenContentOpened.Add(OnMain<BannerViewCom>([weak](BannerViewCom& self) {
         auto req = weak.lock();
         if (!req || req->destroyed) return;
@@ -59,7 +60,8 @@ void BannerViewCom::ReqAd() {
         if (!req || req->destroyed) return;
         if (auto* e = self.adEvent()) {
             e->BPlaceLoad(self.slotId, "c0", "m0", req->id, self.P());
-            e->BAdImp(self.slotId, req->id, "c0", self.P(), self.reqTimeDiffToStr(self.reqTimeDiff));
+            e->BAdImp(self.slotId, req->id, "c0", self.P(),
+                      self.reqTimeDiffToStr(self.reqTimeDiff));
         }
         self.RemovePlacementid();
     }));
@@ -68,7 +70,8 @@ void BannerViewCom::ReqAd() {
 
 void BannerViewCom::OnLoadFailed(Request& r, const gd::AdError& err) {
     if (auto* e = adEvent())
-        e->BPlaceError(slotId, "c0", "m0", r.id, P(), std::to_string(err.code), err.message, NetStatus());
+        e->BPlaceError(slotId, "c0", "m0", r.id, P(), std::to_string(err.code), err.message,
+                       NetStatus());
     if (RemovePlacementid(r.id) > 0) {
         // The failed view is released rather than left to retry on its own behind the new one.
         if (r.view) r.view->Destroy();
@@ -76,7 +79,8 @@ void BannerViewCom::OnLoadFailed(Request& r, const gd::AdError& err) {
         ReqAd();
         return;
     }
-    if (auto* e = adEvent()) e->BAdError(slotId, NetStatus(), std::to_string(err.code), err.message);
+    if (auto* e = adEvent())
+        e->BAdError(slotId, NetStatus(), std::to_string(err.code), err.message);
 }
 
 void BannerViewCom::Dispose() {

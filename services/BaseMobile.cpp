@@ -14,7 +14,9 @@ std::function<float()>& Draw() {
 }
 }  // namespace
 
-void BaseMobile::SetDraw(std::function<float()> draw) { Draw() = std::move(draw); }
+void BaseMobile::SetDraw(std::function<float()> draw) {
+    Draw() = std::move(draw);
+}
 
 void BaseMobile::InIt(std::shared_ptr<AdCommon> adCommon, IAdEvent* sink) {
     if (adCommon && adCommon->enable) {
@@ -70,11 +72,15 @@ std::string BaseMobile::GetPlacementid() {
 }
 
 int BaseMobile::RemovePlacementid(const std::string& placementid) {
-    std::erase_if(networks_, [&](const std::shared_ptr<Network>& n) { return n->placementid.value_or("") == placementid; });
+    std::erase_if(networks_, [&](const std::shared_ptr<Network>& n) {
+        return n->placementid.value_or("") == placementid;
+    });
     return static_cast<int>(networks_.size());
 }
 
-void BaseMobile::RemovePlacementid() { networks_.clear(); }
+void BaseMobile::RemovePlacementid() {
+    networks_.clear();
+}
 
 std::string BaseMobile::LatencyBucket(double m) {
     if (m < 300) return "s0-300";
@@ -97,10 +103,16 @@ void BaseMobile::eventPush(bool IsBAd) {
     if (callback) callback(IsBAd);
 }
 
-std::string BaseMobile::P() const { return network && network->p ? *network->p : ""; }
+std::string BaseMobile::P() const {
+    return network && network->p ? *network->p : "";
+}
 
-std::string BaseMobile::NetStatus() { return Util::GetNetworkState(); }
+std::string BaseMobile::NetStatus() {
+    return Util::GetNetworkState();
+}
 
-float BaseMobile::Now() { return static_cast<float>(gd::Time::time()); }
+float BaseMobile::Now() {
+    return static_cast<float>(gd::Time::time());
+}
 
 }  // namespace LW

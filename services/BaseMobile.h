@@ -47,7 +47,7 @@ public:
     void eventBAd(std::function<void(bool)> cb) { eventBAd_ = std::move(cb); }
     SlotIdType slotId = SlotIdType::Banner;
     std::shared_ptr<Network> network;  // the candidate chosen last
-    float reqTimeDiff = 0;              // game time of the slot's last load request
+    float reqTimeDiff = 0;             // game time of the slot's last load request
 
     // Runs the choice; the chosen placement id or "".
     std::string placementid() { return GetPlacementid(); }

@@ -46,21 +46,26 @@ void MapScreenData(gd::JsonObjectReader& r, ScreenData& s) {
 std::shared_ptr<RootObject> ConfigJson::ParseRootObject(std::string_view text, std::string* error) {
     const std::string clean = gd::StripByteOrderMarks(text);
     auto root = std::make_shared<RootObject>();
-    const bool ok = gd::JsonObjectReader::MapDocument(clean, [&](gd::JsonObjectReader& r) {
-        r.Field("ad", root->ad, MapAd);
-        r.Field("fea", root->fea, MapFea);
-    }, error);
+    const bool ok = gd::JsonObjectReader::MapDocument(
+        clean,
+        [&](gd::JsonObjectReader& r) {
+            r.Field("ad", root->ad, MapAd);
+            r.Field("fea", root->fea, MapFea);
+        },
+        error);
     return ok ? root : nullptr;
 }
 
-std::shared_ptr<OpenScreenData> ConfigJson::ParseOpenScreenData(std::string_view text, std::string* error) {
+std::shared_ptr<OpenScreenData> ConfigJson::ParseOpenScreenData(std::string_view text,
+                                                                std::string* error) {
     auto list = std::make_shared<OpenScreenData>();
     const bool ok = gd::JsonObjectReader::MapDocument(
         text, [&](gd::JsonObjectReader& r) { r.Field("data", list->data, MapScreenData); }, error);
     return ok ? list : nullptr;
 }
 
-std::shared_ptr<OpenScreenData> ConfigJson::ParseRecommendation(std::string_view answer, std::string* error) {
+std::shared_ptr<OpenScreenData> ConfigJson::ParseRecommendation(std::string_view answer,
+                                                                std::string* error) {
     auto fail = [&](std::string why) -> std::shared_ptr<OpenScreenData> {
         if (error) *error = std::move(why);
         return nullptr;

@@ -15,14 +15,16 @@ namespace LW {
 class ConfigJson {
 public:
     // Every U+FEFF is removed first, wherever it stands.
-    static std::shared_ptr<RootObject> ParseRootObject(std::string_view text, std::string* error = nullptr);
+    static std::shared_ptr<RootObject> ParseRootObject(std::string_view text,
+                                                       std::string* error = nullptr);
     static std::shared_ptr<OpenScreenData> ParseOpenScreenData(std::string_view text,
                                                                std::string* error = nullptr);
     // The recommendation service's answer: when "errorCode" reads as "0" (the number or the
     // string), the text at "result" / "result" / "dataJson" parsed as a promotion list. Anything
     // else (not JSON, another code, a missing key, a list that does not map) gives none, with
     // `error` saying why.
-    static std::shared_ptr<OpenScreenData> ParseRecommendation(std::string_view answer, std::string* error = nullptr);
+    static std::shared_ptr<OpenScreenData> ParseRecommendation(std::string_view answer,
+                                                               std::string* error = nullptr);
     // Compact, members in the order sectionName, os.
     static std::string Serialize(const Spread& spread);
 

@@ -11,7 +11,8 @@ void InterstitialAdCom::InIt(std::shared_ptr<AdCommon> adCommon, IAdEvent* sink)
     slotId = SlotIdType::Interaction;
     BaseMobile::InIt(std::move(adCommon), sink);
     if (!adcom)
-        gd::Debug::Log("Interaction: the section is disabled or missing; no interstitial will be requested");
+        gd::Debug::Log(
+            "Interaction: the section is disabled or missing; no interstitial will be requested");
     InItInterstitialAd();
 }
 
@@ -22,10 +23,12 @@ void InterstitialAdCom::InItInterstitialAd() {
 
 void InterstitialAdCom::ReqAd() {
     if (!adcom) return;
-    if (CacheIndex > 0 || static_cast<int>(BufferInterstitialAd.size()) >= adcom->cacheCount) return;
+    if (CacheIndex > 0 || static_cast<int>(BufferInterstitialAd.size()) >= adcom->cacheCount)
+        return;
     adId = placementid();
     if (adId.empty()) {
-        gd::Debug::Log("Interaction: no placement to request (no candidate, or none with a weight)");
+        gd::Debug::Log(
+            "Interaction: no placement to request (no candidate, or none with a weight)");
         return;
     }
     if (auto* e = adEvent()) e->BCacheReq(slotId, NetStatus(), adId, P());
@@ -40,8 +43,9 @@ void InterstitialAdCom::LoadInterstitialAd() {
     reqTimeDiff = Now();
     const std::string id = adId;
     gd::InterstitialAd::Load(
-        id, OnMain<InterstitialAdCom>([id](InterstitialAdCom& self, std::shared_ptr<gd::InterstitialAd> ad,
-                                           std::optional<gd::AdError> error) { self.OnLoaded(id, ad, error); }));
+        id, OnMain<InterstitialAdCom>(
+                [id](InterstitialAdCom& self, std::shared_ptr<gd::InterstitialAd> ad,
+                     std::optional<gd::AdError> error) { self.OnLoaded(id, ad, error); }));
 }
 
 void InterstitialAdCom::OnLoaded(const std::string& id, std::shared_ptr<gd::InterstitialAd> ad,
@@ -49,7 +53,8 @@ void InterstitialAdCom::OnLoaded(const std::string& id, std::shared_ptr<gd::Inte
     if (!ad || error) {
         const gd::AdError err = error.value_or(gd::AdError{0, "no ad"});
         if (auto* e = adEvent())
-            e->BPlaceError(slotId, "c1", "m1", id, P(), std::to_string(err.code), err.message, NetStatus());
+            e->BPlaceError(slotId, "c1", "m1", id, P(), std::to_string(err.code), err.message,
+                           NetStatus());
         if (RemovePlacementid(id) > 0) {
             if (adcom && static_cast<int>(BufferInterstitialAd.size()) >= adcom->cacheCount) return;
             adId = placementid();
@@ -68,7 +73,8 @@ void InterstitialAdCom::OnLoaded(const std::string& id, std::shared_ptr<gd::Inte
     ad->OnAdImpressionRecorded.Add(OnMain<InterstitialAdCom>([raw](InterstitialAdCom& self) {
         if (!self.IsShown(raw)) return;
         if (auto* e = self.adEvent())
-            e->BAdImp(self.slotId, self.Interstitial->adId, self.Interstitial->isCache ? "c1" : "c0", self.P(),
+            e->BAdImp(self.slotId, self.Interstitial->adId,
+                      self.Interstitial->isCache ? "c1" : "c0", self.P(),
                       LatencyBucket(static_cast<double>(self.Interstitial->reqTimeDiff) * 1000.0));
         self.CacheIndex = 0;
     }));
@@ -76,15 +82,18 @@ void InterstitialAdCom::OnLoaded(const std::string& id, std::shared_ptr<gd::Inte
         if (!self.IsShown(raw)) return;
         // The placement the advert on screen came from, not the slot's latest request.
         if (auto* e = self.adEvent())
-            e->BAdClick(self.slotId, self.Interstitial->adId, self.Interstitial->isCache ? "c1" : "c0", self.P());
+            e->BAdClick(self.slotId, self.Interstitial->adId,
+                        self.Interstitial->isCache ? "c1" : "c0", self.P());
     }));
-    ad->OnAdFullScreenContentFailed.Add(OnMain<InterstitialAdCom>([raw](InterstitialAdCom& self, gd::AdError err) {
-        if (!self.IsShown(raw)) return;
-        if (auto* e = self.adEvent()) e->BAdError(self.slotId, NetStatus(), std::to_string(err.code), err.message);
-        self.eventPush(false);
-        self.CacheIndex = 0;
-        self.ReqAd();
-    }));
+    ad->OnAdFullScreenContentFailed.Add(
+        OnMain<InterstitialAdCom>([raw](InterstitialAdCom& self, gd::AdError err) {
+            if (!self.IsShown(raw)) return;
+            if (auto* e = self.adEvent())
+                e->BAdError(self.slotId, NetStatus(), std::to_string(err.code), err.message);
+            self.eventPush(false);
+            self.CacheIndex = 0;
+            self.ReqAd();
+        }));
     ad->OnAdFullScreenContentClosed.Add(OnMain<InterstitialAdCom>([raw](InterstitialAdCom& self) {
         if (!self.IsShown(raw)) return;
         self.eventPush(true);
@@ -96,7 +105,8 @@ void InterstitialAdCom::OnLoaded(const std::string& id, std::shared_ptr<gd::Inte
         e->BCacheSucc(slotId, id, P());
     }
     const float now = Now();
-    BufferInterstitialAd.push_back(std::make_shared<Record>(std::move(ad), id, now, now - reqTimeDiff, true));
+    BufferInterstitialAd.push_back(
+        std::make_shared<Record>(std::move(ad), id, now, now - reqTimeDiff, true));
     RemovePlacementid();
     CacheIndex = 0;
 }

@@ -20,10 +20,10 @@ public:
     void InIt(std::shared_ptr<AdCommon> adCommon, IAdEvent* adEvent) override;
     void ShowAd(std::function<void(bool)> _eventBAd) override;
 
-    std::shared_ptr<Record> Interstitial;  // taken by the last show request
+    std::shared_ptr<Record> Interstitial;                       // taken by the last show request
     std::vector<std::shared_ptr<Record>> BufferInterstitialAd;  // oldest first
     std::vector<std::shared_ptr<Record>> CacheBufferInterstitialAd;  // scratch list of the sweep
-    std::string adId;   // placement of the slot's latest request
+    std::string adId;    // placement of the slot's latest request
     int CacheIndex = 0;  // above 0 while a top-up is under way
 
 private:
@@ -32,7 +32,8 @@ private:
     void LoadInterstitialAd();
     void ShowInterstitialAd();
     void Sweep();
-    void OnLoaded(const std::string& id, std::shared_ptr<gd::InterstitialAd> ad, std::optional<gd::AdError> error);
+    void OnLoaded(const std::string& id, std::shared_ptr<gd::InterstitialAd> ad,
+                  std::optional<gd::AdError> error);
     bool IsShown(const gd::InterstitialAd* ad) const;
 };
 

@@ -8,13 +8,16 @@ namespace LW {
 template <class T>
 struct Mobile {
     T ad;
-    std::string adId;       // placement it was loaded from
-    float startTime;        // game time the load completed (drives the one-hour expiry)
-    float reqTimeDiff;      // seconds from the load request to its completion
-    bool isCache;           // true for every record made by a completed load
+    std::string adId;   // placement it was loaded from
+    float startTime;    // game time the load completed (drives the one-hour expiry)
+    float reqTimeDiff;  // seconds from the load request to its completion
+    bool isCache;       // true for every record made by a completed load
 
     Mobile(T ad_, std::string adId_, float startTime_, float reqTimeDiff_, bool isCache_)
-        : ad(std::move(ad_)), adId(std::move(adId_)), startTime(startTime_), reqTimeDiff(reqTimeDiff_),
+        : ad(std::move(ad_)),
+          adId(std::move(adId_)),
+          startTime(startTime_),
+          reqTimeDiff(reqTimeDiff_),
           isCache(isCache_) {}
 };
 

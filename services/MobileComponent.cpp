@@ -6,13 +6,14 @@
 
 namespace LW {
 
-std::vector<std::pair<std::type_index, std::shared_ptr<BaseMobile>>>& MobileComponent::components() {
+std::vector<std::pair<std::type_index, std::shared_ptr<BaseMobile>>>&
+MobileComponent::components() {
     static std::vector<std::pair<std::type_index, std::shared_ptr<BaseMobile>>> list;
     return list;
 }
 
-bool MobileComponent::Initialise(BaseMobile& slot, std::shared_ptr<AdCommon> adCommon, IAdEvent* adEvent,
-                                 const char* type) {
+bool MobileComponent::Initialise(BaseMobile& slot, std::shared_ptr<AdCommon> adCommon,
+                                 IAdEvent* adEvent, const char* type) {
     try {
         slot.InIt(std::move(adCommon), adEvent);
         return true;

@@ -10,7 +10,9 @@ void RewardedAdCom::InIt(std::shared_ptr<AdCommon> adCommon, IAdEvent* sink) {
     gd::Debug::Log("激励广告初始化!");
     slotId = SlotIdType::Reward;
     BaseMobile::InIt(std::move(adCommon), sink);
-    if (!adcom) gd::Debug::Log("Reward: the section is disabled or missing; no rewarded advert will be requested");
+    if (!adcom)
+        gd::Debug::Log(
+            "Reward: the section is disabled or missing; no rewarded advert will be requested");
     InItRewardedAd();
 }
 
@@ -38,9 +40,10 @@ void RewardedAdCom::LoadRewardedAd() {
     if (auto* e = adEvent()) e->BPlaceReq(slotId, NetStatus(), "m1", adId, P());
     reqTimeDiff = Now();
     const std::string id = adId;
-    gd::RewardedAd::Load(id, OnMain<RewardedAdCom>(
-                                 [id](RewardedAdCom& self, std::shared_ptr<gd::RewardedAd> ad,
-                                      std::optional<gd::AdError> error) { self.OnLoaded(id, ad, error); }));
+    gd::RewardedAd::Load(
+        id, OnMain<RewardedAdCom>(
+                [id](RewardedAdCom& self, std::shared_ptr<gd::RewardedAd> ad,
+                     std::optional<gd::AdError> error) { self.OnLoaded(id, ad, error); }));
 }
 
 void RewardedAdCom::OnLoaded(const std::string& id, std::shared_ptr<gd::RewardedAd> ad,
@@ -48,7 +51,8 @@ void RewardedAdCom::OnLoaded(const std::string& id, std::shared_ptr<gd::Rewarded
     if (!ad || error) {
         const gd::AdError err = error.value_or(gd::AdError{0, "no ad"});
         if (auto* e = adEvent())
-            e->BPlaceError(slotId, "c1", "m1", id, P(), std::to_string(err.code), err.message, NetStatus());
+            e->BPlaceError(slotId, "c1", "m1", id, P(), std::to_string(err.code), err.message,
+                           NetStatus());
         if (RemovePlacementid(id) > 0) {
             if (adcom && static_cast<int>(BufferRewardAd.size()) >= adcom->cacheCount) return;
             adId = placementid();
@@ -67,7 +71,8 @@ void RewardedAdCom::OnLoaded(const std::string& id, std::shared_ptr<gd::Rewarded
     ad->OnAdImpressionRecorded.Add(OnMain<RewardedAdCom>([raw](RewardedAdCom& self) {
         if (!self.IsShown(raw)) return;
         if (auto* e = self.adEvent())
-            e->BAdImp(self.slotId, self.Rewarded->adId, self.Rewarded->isCache ? "c1" : "c0", self.P(),
+            e->BAdImp(self.slotId, self.Rewarded->adId, self.Rewarded->isCache ? "c1" : "c0",
+                      self.P(),
                       LatencyBucket(static_cast<double>(self.Rewarded->reqTimeDiff) * 1000.0));
         self.cachaeIndex = 0;
     }));
@@ -76,13 +81,15 @@ void RewardedAdCom::OnLoaded(const std::string& id, std::shared_ptr<gd::Rewarded
         if (auto* e = self.adEvent())
             e->BAdClick(self.slotId, self.adId, self.Rewarded->isCache ? "c1" : "c0", self.P());
     }));
-    ad->OnAdFullScreenContentFailed.Add(OnMain<RewardedAdCom>([raw](RewardedAdCom& self, gd::AdError err) {
-        if (!self.IsShown(raw)) return;
-        if (auto* e = self.adEvent()) e->BAdError(self.slotId, NetStatus(), std::to_string(err.code), err.message);
-        self.eventPush(false);
-        self.cachaeIndex = 0;
-        self.ReqAd();
-    }));
+    ad->OnAdFullScreenContentFailed.Add(
+        OnMain<RewardedAdCom>([raw](RewardedAdCom& self, gd::AdError err) {
+            if (!self.IsShown(raw)) return;
+            if (auto* e = self.adEvent())
+                e->BAdError(self.slotId, NetStatus(), std::to_string(err.code), err.message);
+            self.eventPush(false);
+            self.cachaeIndex = 0;
+            self.ReqAd();
+        }));
     ad->OnAdFullScreenContentClosed.Add(OnMain<RewardedAdCom>([raw](RewardedAdCom& self) {
         if (!self.IsShown(raw)) return;
         gd::Debug::Log("关闭激励广告!");
@@ -93,12 +100,15 @@ void RewardedAdCom::OnLoaded(const std::string& id, std::shared_ptr<gd::Rewarded
         e->BCacheSucc(slotId, id, P());
     }
     const float now = Now();
-    BufferRewardAd.push_back(std::make_shared<Record>(std::move(ad), id, now, now - reqTimeDiff, true));
+    BufferRewardAd.push_back(
+        std::make_shared<Record>(std::move(ad), id, now, now - reqTimeDiff, true));
     RemovePlacementid();
     cachaeIndex = 0;
 }
 
-bool RewardedAdCom::IsShown(const gd::RewardedAd* ad) const { return Rewarded && Rewarded->ad.get() == ad; }
+bool RewardedAdCom::IsShown(const gd::RewardedAd* ad) const {
+    return Rewarded && Rewarded->ad.get() == ad;
+}
 
 void RewardedAdCom::ShowAd(std::function<void(bool)> _eventBAd) {
     eventBAd(std::move(_eventBAd));

@@ -20,8 +20,8 @@ public:
     void InIt(std::shared_ptr<AdCommon> adCommon, IAdEvent* adEvent) override;
     void ShowAd(std::function<void(bool)> _eventBAd) override;
 
-    std::shared_ptr<Record> Rewarded;  // taken by the last show request
-    std::vector<std::shared_ptr<Record>> BufferRewardAd;  // oldest first
+    std::shared_ptr<Record> Rewarded;                          // taken by the last show request
+    std::vector<std::shared_ptr<Record>> BufferRewardAd;       // oldest first
     std::vector<std::shared_ptr<Record>> CacheBufferRewardAd;  // scratch list of the sweep
     std::string adId;     // placement of the slot's latest request
     int cachaeIndex = 0;  // above 0 while a top-up is under way
@@ -32,7 +32,8 @@ private:
     void LoadRewardedAd();
     void ShowRewardedAd();
     void Sweep();
-    void OnLoaded(const std::string& id, std::shared_ptr<gd::RewardedAd> ad, std::optional<gd::AdError> error);
+    void OnLoaded(const std::string& id, std::shared_ptr<gd::RewardedAd> ad,
+                  std::optional<gd::AdError> error);
     // Events of the advert on screen; those of any other advert are stale and dropped.
     bool IsShown(const gd::RewardedAd* ad) const;
 };

@@ -15,7 +15,7 @@ struct Network {
     std::optional<std::string> p;  // label of the advertising network, reported as "p"
     int w = 0;                     // weight in the random choice; negative counts as 0
     std::optional<std::string> appid;
-    int duration = 0;                         // seconds between the slot's timed steps
+    int duration = 0;                        // seconds between the slot's timed steps
     std::optional<std::string> placementid;  // the SDK's ad-unit id
 };
 
@@ -40,10 +40,10 @@ struct Ad {
 
 struct Fea {
     std::optional<std::vector<int>> interactionLoca;  // level ordinals that skip the interstitial
-    int reviewLevel = 0;          // review is asked for at level ordinal reviewLevel + 1
-    int bannerMode = 0;           // 0: timed-refresh banner, otherwise self-refreshing
-    int AdLaunchTime = 0;         // seconds in the background before the promotion returns
-    int AdCloseProb = 0;          // 0..100: how often closing the promotion opens it anyway
+    int reviewLevel = 0;            // review is asked for at level ordinal reviewLevel + 1
+    int bannerMode = 0;             // 0: timed-refresh banner, otherwise self-refreshing
+    int AdLaunchTime = 0;           // seconds in the background before the promotion returns
+    int AdCloseProb = 0;            // 0..100: how often closing the promotion opens it anyway
     int homeInteractionSwitch = 0;  // exactly 1 switches the promotion panel on
 };
 

@@ -9,10 +9,14 @@ enum class SlotIdType : std::int32_t { Banner = 0, Reward = 1, Interaction = 2, 
 
 inline std::string ToString(SlotIdType id) {
     switch (id) {
-        case SlotIdType::Banner: return "Banner";
-        case SlotIdType::Reward: return "Reward";
-        case SlotIdType::Interaction: return "Interaction";
-        case SlotIdType::Native: return "Native";
+        case SlotIdType::Banner:
+            return "Banner";
+        case SlotIdType::Reward:
+            return "Reward";
+        case SlotIdType::Interaction:
+            return "Interaction";
+        case SlotIdType::Native:
+            return "Native";
     }
     return std::to_string(static_cast<std::int32_t>(id));
 }

@@ -24,7 +24,8 @@ namespace {
 
 class SimRewardedAd final : public RewardedAd, public std::enable_shared_from_this<SimRewardedAd> {
 public:
-    SimRewardedAd(std::string id, std::weak_ptr<AdsSimulator> sim) : RewardedAd(std::move(id)), sim_(std::move(sim)) {}
+    SimRewardedAd(std::string id, std::weak_ptr<AdsSimulator> sim)
+        : RewardedAd(std::move(id)), sim_(std::move(sim)) {}
     bool CanShowAd() override { return !shown_ && !destroyed_; }
     void Destroy() override { destroyed_ = true; }
     void Show(std::function<void(AdReward)> onReward) override {
@@ -44,7 +45,8 @@ private:
     bool shown_ = false, destroyed_ = false;
 };
 
-class SimInterstitialAd final : public InterstitialAd, public std::enable_shared_from_this<SimInterstitialAd> {
+class SimInterstitialAd final : public InterstitialAd,
+                                public std::enable_shared_from_this<SimInterstitialAd> {
 public:
     SimInterstitialAd(std::string id, std::weak_ptr<AdsSimulator> sim)
         : InterstitialAd(std::move(id)), sim_(std::move(sim)) {}
@@ -68,7 +70,8 @@ private:
 }  // namespace
 
 struct AdsSimulator::Banner final : BannerView, std::enable_shared_from_this<AdsSimulator::Banner> {
-    Banner(std::string id, std::weak_ptr<AdsSimulator> s) : BannerView(std::move(id)), sim(std::move(s)) {}
+    Banner(std::string id, std::weak_ptr<AdsSimulator> s)
+        : BannerView(std::move(id)), sim(std::move(s)) {}
     void LoadAd() override {
         if (destroyed || loading) return;
         if (auto s = sim.lock()) s->LoadBanner(shared_from_this());
@@ -100,7 +103,8 @@ const SimulatedPlacement& AdsSimulatorOptions::For(const std::string& adUnitId) 
     return it == placements.end() ? defaults : it->second;
 }
 
-bool AdsSimulatorOptions::Parse(const nlohmann::json& settings, AdsSimulatorOptions& out, std::string& error) {
+bool AdsSimulatorOptions::Parse(const nlohmann::json& settings, AdsSimulatorOptions& out,
+                                std::string& error) {
     if (settings.is_null()) return true;
     if (!settings.is_object()) {
         error = "ads_simulator: expected an object of placement ids";
@@ -122,7 +126,9 @@ bool AdsSimulatorOptions::Parse(const nlohmann::json& settings, AdsSimulatorOpti
                     fail(where, "expected a number of seconds, 0 or more");
                     continue;
                 }
-                (key == "latency" ? p.latency : key == "countdown" ? p.countdown : p.refresh) = x.get<double>();
+                (key == "latency"     ? p.latency
+                 : key == "countdown" ? p.countdown
+                                      : p.refresh) = x.get<double>();
             } else if (key == "fill_rate") {
                 if (!x.is_number() || x.get<double>() < 0 || x.get<double>() > 1) {
                     fail(where, "expected a number from 0 to 1");
@@ -180,10 +186,13 @@ std::shared_ptr<AdsSimulator> AdsSimulator::Install(bool closeByButton) {
     return sim;
 }
 
-AdsSimulator::AdsSimulator(AdsSimulatorOptions options) : options_(std::move(options)), rng_(options_.seed) {}
+AdsSimulator::AdsSimulator(AdsSimulatorOptions options)
+    : options_(std::move(options)), rng_(options_.seed) {}
 AdsSimulator::~AdsSimulator() = default;
 
-double AdsSimulator::Now() const { return Engine::HasCurrent() ? Time::unscaledTime() : 0; }
+double AdsSimulator::Now() const {
+    return Engine::HasCurrent() ? Time::unscaledTime() : 0;
+}
 
 void AdsSimulator::EnsureHook() {
     if (!hook_.expired() || !Engine::HasCurrent()) return;
@@ -217,8 +226,9 @@ void AdsSimulator::Tick() {
             ++it;
         }
     }
-    std::sort(due.begin(), due.end(),
-              [](const Task& a, const Task& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
+    std::sort(due.begin(), due.end(), [](const Task& a, const Task& b) {
+        return a.due != b.due ? a.due < b.due : a.order < b.order;
+    });
     for (auto& t : due) t.run();
 }
 
@@ -244,7 +254,8 @@ void AdsSimulator::LoadRewarded(const std::string& adUnitId, RewardedAd::LoadCal
     const SimulatedPlacement& p = options_.For(adUnitId);
     After(p.latency, [this, adUnitId, done, p] {
         if (Fills(p)) {
-            std::shared_ptr<RewardedAd> ad = std::make_shared<SimRewardedAd>(adUnitId, weak_from_this());
+            std::shared_ptr<RewardedAd> ad =
+                std::make_shared<SimRewardedAd>(adUnitId, weak_from_this());
             if (done) Deliver([&] { done(ad, std::nullopt); });
         } else if (done) {
             Deliver([&] { done(nullptr, AdError{p.error_code, p.error_message}); });
@@ -252,11 +263,13 @@ void AdsSimulator::LoadRewarded(const std::string& adUnitId, RewardedAd::LoadCal
     });
 }
 
-void AdsSimulator::LoadInterstitial(const std::string& adUnitId, InterstitialAd::LoadCallback done) {
+void AdsSimulator::LoadInterstitial(const std::string& adUnitId,
+                                    InterstitialAd::LoadCallback done) {
     const SimulatedPlacement& p = options_.For(adUnitId);
     After(p.latency, [this, adUnitId, done, p] {
         if (Fills(p)) {
-            std::shared_ptr<InterstitialAd> ad = std::make_shared<SimInterstitialAd>(adUnitId, weak_from_this());
+            std::shared_ptr<InterstitialAd> ad =
+                std::make_shared<SimInterstitialAd>(adUnitId, weak_from_this());
             if (done) Deliver([&] { done(ad, std::nullopt); });
         } else if (done) {
             Deliver([&] { done(nullptr, AdError{p.error_code, p.error_message}); });
@@ -286,7 +299,9 @@ void AdsSimulator::LoadBanner(const std::shared_ptr<Banner>& b) {
                 banner->OnAdImpressionRecorded.Raise();
             });
         } else {
-            Deliver([&] { banner->OnBannerAdLoadFailed.Raise(AdError{p.error_code, p.error_message}); });
+            Deliver([&] {
+                banner->OnBannerAdLoadFailed.Raise(AdError{p.error_code, p.error_message});
+            });
         }
         if (p.refresh > 0)
             After(p.refresh, [this, weak] {
@@ -300,14 +315,17 @@ void AdsSimulator::ShowFullScreen(const std::shared_ptr<FullScreen>& fs) {
     if (p.show_failure || showing_) {
         const AdError err = showing_ ? AdError{p.error_code, "another advert is on screen"}
                                      : AdError{p.error_code, p.error_message};
-        After(0, [this, fs, err] { Deliver([&] { fs->ad->OnAdFullScreenContentFailed.Raise(err); }); });
+        After(0, [this, fs, err] {
+            Deliver([&] { fs->ad->OnAdFullScreenContentFailed.Raise(err); });
+        });
         return;
     }
     showing_ = fs;
     showEnds_ = Now() + p.countdown;
     After(0, [this, fs] {
         if (showing_ != fs) return;
-        if (options_.pausesGame && Engine::HasCurrent()) Engine::Current().SendApplicationPause(true);
+        if (options_.pausesGame && Engine::HasCurrent())
+            Engine::Current().SendApplicationPause(true);
         Deliver([&] {
             fs->ad->OnAdFullScreenContentOpened.Raise();
             fs->ad->OnAdImpressionRecorded.Raise();
@@ -342,7 +360,9 @@ std::vector<std::string> AdsSimulator::visibleBanners() const {
     return ids;
 }
 
-void AdsSimulator::CloseOverlay() { EndOverlay(); }
+void AdsSimulator::CloseOverlay() {
+    EndOverlay();
+}
 
 void AdsSimulator::TapOverlay() {
     if (auto fs = showing_) Deliver([&] { fs->ad->OnAdClicked.Raise(); });

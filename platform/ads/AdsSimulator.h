@@ -30,9 +30,9 @@
 namespace gd {
 
 struct SimulatedPlacement {
-    double latency = 0.5;      // seconds from a load request to its answer
-    double fill_rate = 1.0;    // 0..1: how often a load brings an advert
-    int error_code = 3;        // the error of a load without fill, and of a failed display
+    double latency = 0.5;    // seconds from a load request to its answer
+    double fill_rate = 1.0;  // 0..1: how often a load brings an advert
+    int error_code = 3;      // the error of a load without fill, and of a failed display
     std::string error_message = "No fill";
     bool show_failure = false;  // full-screen adverts fail to display
     double countdown = 5;       // seconds a full-screen advert stays up
@@ -47,7 +47,7 @@ struct AdsSimulatorOptions {
     // The overlay closes by itself when its countdown ends; off, it waits for its close button
     // (a windowed run with the simulator's view).
     bool autoClose = true;
-    std::uint64_t seed = 1;    // of the fill draws (the game's random source is left alone)
+    std::uint64_t seed = 1;  // of the fill draws (the game's random source is left alone)
 
     const SimulatedPlacement& For(const std::string& adUnitId) const;
     // Reads the settings object; false with `error` naming the placement and key that do not fit

@@ -98,11 +98,13 @@ void AdsSimulatorView::Update() {
     if (auto* o = overlay.get()) o->SetActive(shown.has_value());
     if (!shown) return;
     if (overlayLabel)
-        overlayLabel->text(std::string(shown->rewarded ? "Rewarded advert" : "Advert") + "\n" + shown->adUnitId);
+        overlayLabel->text(std::string(shown->rewarded ? "Rewarded advert" : "Advert") + "\n" +
+                           shown->adUnitId);
     if (countdownLabel) {
         const int seconds = static_cast<int>(std::ceil(shown->remaining));
-        countdownLabel->text(seconds > 0 ? (shown->rewarded ? "Reward in " : "") + std::to_string(seconds)
-                                         : (shown->rewarded ? "Reward granted" : ""));
+        countdownLabel->text(seconds > 0
+                                 ? (shown->rewarded ? "Reward in " : "") + std::to_string(seconds)
+                                 : (shown->rewarded ? "Reward granted" : ""));
     }
 }
 

@@ -1,6 +1,5 @@
 #include "platform/ads/MobileAds.h"
 
-
 namespace gd {
 namespace {
 
@@ -48,7 +47,9 @@ std::shared_ptr<IAdsBackend> MobileAds::backend() {
     return current();
 }
 
-void MobileAds::Initialize(std::function<void()> done) { backend()->Initialize(std::move(done)); }
+void MobileAds::Initialize(std::function<void()> done) {
+    backend()->Initialize(std::move(done));
+}
 
 void RewardedAd::Load(const std::string& adUnitId, LoadCallback done) {
     MobileAds::backend()->LoadRewarded(adUnitId, std::move(done));

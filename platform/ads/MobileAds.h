@@ -94,7 +94,8 @@ public:
 class InterstitialAd : public FullScreenAd {
 public:
     using FullScreenAd::FullScreenAd;
-    using LoadCallback = std::function<void(std::shared_ptr<InterstitialAd>, std::optional<AdError>)>;
+    using LoadCallback =
+        std::function<void(std::shared_ptr<InterstitialAd>, std::optional<AdError>)>;
     static void Load(const std::string& adUnitId, LoadCallback done);
     virtual void Show() = 0;
 };
@@ -131,7 +132,8 @@ public:
     virtual ~IAdsBackend() = default;
     virtual void Initialize(std::function<void()> done) = 0;
     virtual void LoadRewarded(const std::string& adUnitId, RewardedAd::LoadCallback done) = 0;
-    virtual void LoadInterstitial(const std::string& adUnitId, InterstitialAd::LoadCallback done) = 0;
+    virtual void LoadInterstitial(const std::string& adUnitId,
+                                  InterstitialAd::LoadCallback done) = 0;
     virtual std::shared_ptr<BannerView> CreateBanner(const std::string& adUnitId) = 0;
 };
 

@@ -99,26 +99,46 @@ void ScriptedRewardedAd::Show(std::function<void(AdReward)> onReward) {
     ++shows;
     onReward_ = std::move(onReward);
 }
-void ScriptedRewardedAd::Impression() { owner_->Deliver([this] { OnAdImpressionRecorded.Raise(); }); }
-void ScriptedRewardedAd::Click() { owner_->Deliver([this] { OnAdClicked.Raise(); }); }
+void ScriptedRewardedAd::Impression() {
+    owner_->Deliver([this] { OnAdImpressionRecorded.Raise(); });
+}
+void ScriptedRewardedAd::Click() {
+    owner_->Deliver([this] { OnAdClicked.Raise(); });
+}
 void ScriptedRewardedAd::FailShow(AdError error) {
     owner_->Deliver([&] { OnAdFullScreenContentFailed.Raise(error); });
 }
 void ScriptedRewardedAd::EarnReward(AdReward reward) {
     if (onReward_) owner_->Deliver([&] { onReward_(reward); });
 }
-void ScriptedRewardedAd::Close() { owner_->Deliver([this] { OnAdFullScreenContentClosed.Raise(); }); }
+void ScriptedRewardedAd::Close() {
+    owner_->Deliver([this] { OnAdFullScreenContentClosed.Raise(); });
+}
 
-void ScriptedInterstitialAd::Impression() { owner_->Deliver([this] { OnAdImpressionRecorded.Raise(); }); }
-void ScriptedInterstitialAd::Click() { owner_->Deliver([this] { OnAdClicked.Raise(); }); }
+void ScriptedInterstitialAd::Impression() {
+    owner_->Deliver([this] { OnAdImpressionRecorded.Raise(); });
+}
+void ScriptedInterstitialAd::Click() {
+    owner_->Deliver([this] { OnAdClicked.Raise(); });
+}
 void ScriptedInterstitialAd::FailShow(AdError error) {
     owner_->Deliver([&] { OnAdFullScreenContentFailed.Raise(error); });
 }
-void ScriptedInterstitialAd::Close() { owner_->Deliver([this] { OnAdFullScreenContentClosed.Raise(); }); }
+void ScriptedInterstitialAd::Close() {
+    owner_->Deliver([this] { OnAdFullScreenContentClosed.Raise(); });
+}
 
-void ScriptedBannerView::Loaded() { owner_->Deliver([this] { OnBannerAdLoaded.Raise(); }); }
-void ScriptedBannerView::LoadFailed(AdError error) { owner_->Deliver([&] { OnBannerAdLoadFailed.Raise(error); }); }
-void ScriptedBannerView::Opened() { owner_->Deliver([this] { OnAdFullScreenContentOpened.Raise(); }); }
-void ScriptedBannerView::Impression() { owner_->Deliver([this] { OnAdImpressionRecorded.Raise(); }); }
+void ScriptedBannerView::Loaded() {
+    owner_->Deliver([this] { OnBannerAdLoaded.Raise(); });
+}
+void ScriptedBannerView::LoadFailed(AdError error) {
+    owner_->Deliver([&] { OnBannerAdLoadFailed.Raise(error); });
+}
+void ScriptedBannerView::Opened() {
+    owner_->Deliver([this] { OnAdFullScreenContentOpened.Raise(); });
+}
+void ScriptedBannerView::Impression() {
+    owner_->Deliver([this] { OnAdImpressionRecorded.Raise(); });
+}
 
 }  // namespace gd

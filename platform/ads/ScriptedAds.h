@@ -19,7 +19,8 @@ class ScriptedAds;
 
 class ScriptedRewardedAd final : public RewardedAd {
 public:
-    ScriptedRewardedAd(std::string adUnitId, ScriptedAds* owner) : RewardedAd(std::move(adUnitId)), owner_(owner) {}
+    ScriptedRewardedAd(std::string adUnitId, ScriptedAds* owner)
+        : RewardedAd(std::move(adUnitId)), owner_(owner) {}
     bool CanShowAd() override { return canShow && !destroyed; }
     void Destroy() override { destroyed = true; }
     void Show(std::function<void(AdReward)> onReward) override;
@@ -61,7 +62,8 @@ private:
 
 class ScriptedBannerView final : public BannerView {
 public:
-    ScriptedBannerView(std::string adUnitId, ScriptedAds* owner) : BannerView(std::move(adUnitId)), owner_(owner) {}
+    ScriptedBannerView(std::string adUnitId, ScriptedAds* owner)
+        : BannerView(std::move(adUnitId)), owner_(owner) {}
     void LoadAd() override { ++loads; }
     void Destroy() override { destroyed = true; }
 
@@ -108,8 +110,12 @@ public:
     void Fail(AdFormat format, AdError error);
 
     const std::vector<std::shared_ptr<ScriptedBannerView>>& banners() const { return banners_; }
-    const std::vector<std::shared_ptr<ScriptedRewardedAd>>& rewardedAds() const { return rewardedAds_; }
-    const std::vector<std::shared_ptr<ScriptedInterstitialAd>>& interstitialAds() const { return interstitialAds_; }
+    const std::vector<std::shared_ptr<ScriptedRewardedAd>>& rewardedAds() const {
+        return rewardedAds_;
+    }
+    const std::vector<std::shared_ptr<ScriptedInterstitialAd>>& interstitialAds() const {
+        return interstitialAds_;
+    }
 
     // Runs `fn` on this backend's delivery thread (the caller's, or another one).
     void Deliver(const std::function<void()>& fn) const;

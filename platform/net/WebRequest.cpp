@@ -11,7 +11,9 @@
 namespace gd {
 namespace {
 
-bool StartsWith(const std::string& s, std::string_view prefix) { return s.rfind(prefix, 0) == 0; }
+bool StartsWith(const std::string& s, std::string_view prefix) {
+    return s.rfind(prefix, 0) == 0;
+}
 
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -103,12 +105,14 @@ std::size_t OnWrite(char* data, std::size_t size, std::size_t count, void* user)
     return n;
 }
 
-std::string LimitText(std::size_t limit) { return std::to_string(limit / (1u << 20)) + " MiB"; }
+std::string LimitText(std::size_t limit) {
+    return std::to_string(limit / (1u << 20)) + " MiB";
+}
 
 }  // namespace
 
-WebRequest::WebRequest(std::string method, std::string url, std::string body, std::vector<WebHeader> headers,
-                       WebAnswer answer)
+WebRequest::WebRequest(std::string method, std::string url, std::string body,
+                       std::vector<WebHeader> headers, WebAnswer answer)
     : method_(std::move(method)),
       url_(std::move(url)),
       requestBody_(std::move(body)),
@@ -116,12 +120,14 @@ WebRequest::WebRequest(std::string method, std::string url, std::string body, st
       answer_(answer) {}
 
 std::shared_ptr<WebRequest> WebRequest::Get(std::string url, WebAnswer answer) {
-    return std::make_shared<WebRequest>("GET", std::move(url), std::string(), std::vector<WebHeader>{}, answer);
+    return std::make_shared<WebRequest>("GET", std::move(url), std::string(),
+                                        std::vector<WebHeader>{}, answer);
 }
 
-std::shared_ptr<WebRequest> WebRequest::Post(std::string url, std::string body, std::vector<WebHeader> headers,
-                                             WebAnswer answer) {
-    return std::make_shared<WebRequest>("POST", std::move(url), std::move(body), std::move(headers), answer);
+std::shared_ptr<WebRequest> WebRequest::Post(std::string url, std::string body,
+                                             std::vector<WebHeader> headers, WebAnswer answer) {
+    return std::make_shared<WebRequest>("POST", std::move(url), std::move(body), std::move(headers),
+                                        answer);
 }
 
 void WebRequest::Finish(bool ok, long code, std::string error) {
@@ -176,11 +182,13 @@ std::shared_ptr<WebRequest> WebRequest::Send() {
     if (method_ == "POST") {
         curl_easy_setopt(easy, CURLOPT_POST, 1L);
         curl_easy_setopt(easy, CURLOPT_POSTFIELDS, requestBody_.data());
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(requestBody_.size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                         static_cast<curl_off_t>(requestBody_.size()));
     }
     for (const auto& h : headers_) {
         // A header value may not carry a line break: it would start another header.
-        if (h.name.find_first_of("\r\n:") != std::string::npos || h.value.find_first_of("\r\n") != std::string::npos) {
+        if (h.name.find_first_of("\r\n:") != std::string::npos ||
+            h.value.find_first_of("\r\n") != std::string::npos) {
             curl_easy_cleanup(easy);
             curl_slist_free_all(t->headers);
             c.early.emplace_back(self, "refused header " + h.name);
@@ -248,7 +256,8 @@ void WebClient::Poll() {
                 d.error = "answer larger than " + limit + " refused";
                 t.request->bodyBuffer().clear();
             } else if (result != CURLE_OK) {
-                d.error = t.errorBuffer[0] ? std::string(t.errorBuffer) : curl_easy_strerror(result);
+                d.error =
+                    t.errorBuffer[0] ? std::string(t.errorBuffer) : curl_easy_strerror(result);
                 if (result == CURLE_OPERATION_TIMEDOUT) d.error = "timed out: " + d.error;
             } else if (http && (code < 200 || code >= 300)) {
                 d.error = "HTTP " + std::to_string(code);
@@ -272,6 +281,8 @@ int WebClient::pending() {
     return static_cast<int>(c.transfers.size() + c.early.size());
 }
 
-void WebClient::DropAll() { client().Release(); }
+void WebClient::DropAll() {
+    client().Release();
+}
 
 }  // namespace gd

@@ -32,7 +32,8 @@ public:
     static constexpr double kDefaultTimeoutSeconds = 10;
 
     static std::shared_ptr<WebRequest> Get(std::string url, WebAnswer answer = WebAnswer::Text);
-    static std::shared_ptr<WebRequest> Post(std::string url, std::string body, std::vector<WebHeader> headers = {},
+    static std::shared_ptr<WebRequest> Post(std::string url, std::string body,
+                                            std::vector<WebHeader> headers = {},
                                             WebAnswer answer = WebAnswer::Text);
 
     // Before Send.
@@ -48,7 +49,9 @@ public:
     const std::string& url() const { return url_; }
     const std::string& method() const { return method_; }
     WebAnswer answerKind() const { return answer_; }
-    std::size_t answerLimit() const { return answer_ == WebAnswer::Picture ? kPictureLimit : kTextLimit; }
+    std::size_t answerLimit() const {
+        return answer_ == WebAnswer::Picture ? kPictureLimit : kTextLimit;
+    }
 
     // After completion. A transfer succeeds when it finished and, for http(s), the status is 2xx.
     bool succeeded() const { return succeeded_; }
@@ -66,8 +69,8 @@ public:
     const std::string& requestBody() const { return requestBody_; }
     const std::vector<WebHeader>& requestHeaders() const { return headers_; }
 
-    WebRequest(std::string method, std::string url, std::string body, std::vector<WebHeader> headers,
-               WebAnswer answer);
+    WebRequest(std::string method, std::string url, std::string body,
+               std::vector<WebHeader> headers, WebAnswer answer);
 
 private:
     std::string method_, url_, requestBody_;

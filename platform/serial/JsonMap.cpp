@@ -14,19 +14,29 @@ struct JsonObjectReader::State {
 };
 
 namespace {
-const json& NodeOf(const void* p) { return *static_cast<const json*>(p); }
+const json& NodeOf(const void* p) {
+    return *static_cast<const json*>(p);
+}
 
 const char* KindName(const json& v) {
     switch (v.type()) {
-        case json::value_t::null: return "null";
-        case json::value_t::object: return "an object";
-        case json::value_t::array: return "an array";
-        case json::value_t::string: return "a string";
-        case json::value_t::boolean: return "true/false";
+        case json::value_t::null:
+            return "null";
+        case json::value_t::object:
+            return "an object";
+        case json::value_t::array:
+            return "an array";
+        case json::value_t::string:
+            return "a string";
+        case json::value_t::boolean:
+            return "true/false";
         case json::value_t::number_integer:
-        case json::value_t::number_unsigned: return "an integer";
-        case json::value_t::number_float: return "a number with a fraction or exponent";
-        default: return "an unsupported value";
+        case json::value_t::number_unsigned:
+            return "an integer";
+        case json::value_t::number_float:
+            return "a number with a fraction or exponent";
+        default:
+            return "an unsupported value";
     }
 }
 
@@ -39,7 +49,8 @@ std::optional<int> AsInt(const json& v) {
     }
     if (v.is_number_integer()) {
         const auto i = v.get<std::int64_t>();
-        if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return std::nullopt;
+        if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max())
+            return std::nullopt;
         return static_cast<int>(i);
     }
     return std::nullopt;
@@ -49,7 +60,9 @@ std::optional<int> AsInt(const json& v) {
 JsonObjectReader::JsonObjectReader(const void* node, std::string path, std::shared_ptr<State> state)
     : node_(node), path_(std::move(path)), state_(std::move(state)) {}
 
-bool JsonObjectReader::failed() const { return state_->failed; }
+bool JsonObjectReader::failed() const {
+    return state_->failed;
+}
 
 const void* JsonObjectReader::Find(std::string_view key) const {
     if (state_->failed) return nullptr;
@@ -65,7 +78,8 @@ std::string JsonObjectReader::PathOf(std::string_view key) const {
 void JsonObjectReader::Fail(std::string_view key, std::string_view expected, const void* found) {
     if (state_->failed) return;
     state_->failed = true;
-    state_->error = PathOf(key) + ": expected " + std::string(expected) + ", found " + KindName(NodeOf(found));
+    state_->error =
+        PathOf(key) + ": expected " + std::string(expected) + ", found " + KindName(NodeOf(found));
 }
 
 void JsonObjectReader::Field(std::string_view key, bool& out) {
@@ -126,8 +140,8 @@ void JsonObjectReader::Field(std::string_view key, std::optional<std::vector<int
     out = std::move(list);
 }
 
-JsonObjectReader::Presence JsonObjectReader::MapObject(std::string_view key,
-                                                       const std::function<void(JsonObjectReader&)>& map) {
+JsonObjectReader::Presence JsonObjectReader::MapObject(
+    std::string_view key, const std::function<void(JsonObjectReader&)>& map) {
     const void* p = Find(key);
     if (!p) return Presence::Absent;
     const json& v = NodeOf(p);
@@ -166,7 +180,8 @@ JsonObjectReader::Presence JsonObjectReader::MapObjectList(
     return Presence::Present;
 }
 
-bool JsonObjectReader::MapDocument(std::string_view text, const std::function<void(JsonObjectReader&)>& map,
+bool JsonObjectReader::MapDocument(std::string_view text,
+                                   const std::function<void(JsonObjectReader&)>& map,
                                    std::string* error) {
     json doc = json::parse(text.begin(), text.end(), nullptr, false);
     if (doc.is_discarded()) {
@@ -183,7 +198,8 @@ bool JsonObjectReader::MapDocument(std::string_view text, const std::function<vo
         return false;
     }
     if (!doc.is_object()) {
-        if (error) *error = std::string("expected an object at the top level, found ") + KindName(doc);
+        if (error)
+            *error = std::string("expected an object at the top level, found ") + KindName(doc);
         return false;
     }
     auto state = std::make_shared<State>();
@@ -211,7 +227,8 @@ JsonObjectWriter& JsonObjectWriter::Add(std::string_view key, bool value) {
     impl_->object[std::string(key)] = value;
     return *this;
 }
-JsonObjectWriter& JsonObjectWriter::Add(std::string_view key, const std::optional<std::string>& value) {
+JsonObjectWriter& JsonObjectWriter::Add(std::string_view key,
+                                        const std::optional<std::string>& value) {
     if (value)
         impl_->object[std::string(key)] = *value;
     else

@@ -46,12 +46,13 @@ public:
     template <class T, class Map>
     void Field(std::string_view key, std::optional<std::vector<std::shared_ptr<T>>>& out, Map map) {
         std::vector<std::shared_ptr<T>> list;
-        const Presence p = MapObjectList(key, [&](std::size_t count) { list.resize(count); },
-                                         [&](std::size_t i, JsonObjectReader& r) {
-                                             auto record = std::make_shared<T>();
-                                             map(r, *record);
-                                             list[i] = std::move(record);
-                                         });
+        const Presence p = MapObjectList(
+            key, [&](std::size_t count) { list.resize(count); },
+            [&](std::size_t i, JsonObjectReader& r) {
+                auto record = std::make_shared<T>();
+                map(r, *record);
+                list[i] = std::move(record);
+            });
         if (p == Presence::Present && !failed()) out = std::move(list);
         if (p == Presence::Null) out.reset();
     }
@@ -60,7 +61,8 @@ public:
 
     // Maps `text` (whose top level must be a JSON object) through `map`. Returns false and sets
     // `error` when the text or a value does not fit; the caller then discards what it built.
-    static bool MapDocument(std::string_view text, const std::function<void(JsonObjectReader&)>& map,
+    static bool MapDocument(std::string_view text,
+                            const std::function<void(JsonObjectReader&)>& map,
                             std::string* error = nullptr);
 
     struct State;

@@ -45,7 +45,8 @@ protected:
     std::shared_ptr<gd::AdsSimulator> Make(const char* settings, bool worker = false) {
         gd::AdsSimulatorOptions options;
         std::string error;
-        EXPECT_TRUE(gd::AdsSimulatorOptions::Parse(nlohmann::json::parse(settings), options, error)) << error;
+        EXPECT_TRUE(gd::AdsSimulatorOptions::Parse(nlohmann::json::parse(settings), options, error))
+            << error;
         options.workerThread = worker;
         return std::make_shared<gd::AdsSimulator>(options);
     }
@@ -54,7 +55,9 @@ protected:
         ad->OnAdFullScreenContentOpened.Add([this] { journal.Add("opened"); });
         ad->OnAdImpressionRecorded.Add([this] { journal.Add("impression"); });
         ad->OnAdClicked.Add([this] { journal.Add("clicked"); });
-        ad->OnAdFullScreenContentFailed.Add([this](gd::AdError e) { journal.Add("failed " + std::to_string(e.code) + " " + e.message); });
+        ad->OnAdFullScreenContentFailed.Add([this](gd::AdError e) {
+            journal.Add("failed " + std::to_string(e.code) + " " + e.message);
+        });
         ad->OnAdFullScreenContentClosed.Add([this] { journal.Add("closed"); });
     }
     Journal journal;
@@ -64,8 +67,9 @@ TEST_F(Simulator, PlacementsInheritTheDefaultsAndBadEntriesAreNamed) {
     gd::AdsSimulatorOptions options;
     std::string error;
     ASSERT_TRUE(gd::AdsSimulatorOptions::Parse(
-        nlohmann::json::parse(R"({"*": {"latency": 2, "error_code": 9}, "a": {"fill_rate": 0.25}, "b": {}})"), options,
-        error))
+        nlohmann::json::parse(
+            R"({"*": {"latency": 2, "error_code": 9}, "a": {"fill_rate": 0.25}, "b": {}})"),
+        options, error))
         << error;
     EXPECT_EQ(options.For("a").latency, 2);
     EXPECT_EQ(options.For("a").fill_rate, 0.25);
@@ -77,13 +81,14 @@ TEST_F(Simulator, PlacementsInheritTheDefaultsAndBadEntriesAreNamed) {
         const char* json;
         const char* error;
     };
-    for (const Case& c : {Case{R"({"a": {"fill_rate": 2}})", "ads_simulator.a.fill_rate"},
-                          Case{R"({"a": {"latency": "slow"}})", "ads_simulator.a.latency"},
-                          Case{R"({"a": {"latency": -1}})", "ads_simulator.a.latency"},
-                          Case{R"({"a": {"show_failure": 1}})", "ads_simulator.a.show_failure"},
-                          Case{R"({"a": {"fillrate": 1}})", "ads_simulator.a.fillrate: unknown key"},
-                          Case{R"({"a": 3})", "ads_simulator.a: expected an object"},
-                          Case{R"([1])", "ads_simulator: expected an object"}}) {
+    for (const Case& c :
+         {Case{R"({"a": {"fill_rate": 2}})", "ads_simulator.a.fill_rate"},
+          Case{R"({"a": {"latency": "slow"}})", "ads_simulator.a.latency"},
+          Case{R"({"a": {"latency": -1}})", "ads_simulator.a.latency"},
+          Case{R"({"a": {"show_failure": 1}})", "ads_simulator.a.show_failure"},
+          Case{R"({"a": {"fillrate": 1}})", "ads_simulator.a.fillrate: unknown key"},
+          Case{R"({"a": 3})", "ads_simulator.a: expected an object"},
+          Case{R"([1])", "ads_simulator: expected an object"}}) {
         gd::AdsSimulatorOptions o;
         std::string e;
         EXPECT_FALSE(gd::AdsSimulatorOptions::Parse(nlohmann::json::parse(c.json), o, e)) << c.json;
@@ -92,17 +97,21 @@ TEST_F(Simulator, PlacementsInheritTheDefaultsAndBadEntriesAreNamed) {
 }
 
 TEST_F(Simulator, LoadsAnswerAfterTheirLatencyFromAWorkerThread) {
-    auto sim = Make(R"({"full": {"latency": 0.5}, "empty": {"latency": 0.2, "fill_rate": 0, "error_code": 3,
+    auto sim = Make(
+        R"({"full": {"latency": 0.5}, "empty": {"latency": 0.2, "fill_rate": 0, "error_code": 3,
                         "error_message": "No fill"}})",
-                    true);
+        true);
     std::shared_ptr<gd::RewardedAd> loaded;
-    sim->LoadRewarded("full", [&](std::shared_ptr<gd::RewardedAd> ad, std::optional<gd::AdError> err) {
-        journal.Add(ad && !err ? "full loaded" : "full failed");
-        loaded = ad;
-    });
-    sim->LoadInterstitial("empty", [&](std::shared_ptr<gd::InterstitialAd> ad, std::optional<gd::AdError> err) {
-        journal.Add(!ad && err ? "empty " + std::to_string(err->code) + " " + err->message : "empty loaded");
-    });
+    sim->LoadRewarded("full",
+                      [&](std::shared_ptr<gd::RewardedAd> ad, std::optional<gd::AdError> err) {
+                          journal.Add(ad && !err ? "full loaded" : "full failed");
+                          loaded = ad;
+                      });
+    sim->LoadInterstitial(
+        "empty", [&](std::shared_ptr<gd::InterstitialAd> ad, std::optional<gd::AdError> err) {
+            journal.Add(!ad && err ? "empty " + std::to_string(err->code) + " " + err->message
+                                   : "empty loaded");
+        });
     Advance(0.4);
     EXPECT_EQ(journal.Take(), (std::vector<std::string>{"empty 3 No fill"}));
     Advance(0.2);
@@ -117,9 +126,8 @@ TEST_F(Simulator, FillRateDecidesHowOftenALoadFills) {
     auto sim = Make(R"({"half": {"latency": 0, "fill_rate": 0.5}})");
     int filled = 0, failed = 0;
     for (int i = 0; i < 400; ++i)
-        sim->LoadRewarded("half", [&](std::shared_ptr<gd::RewardedAd> ad, std::optional<gd::AdError>) {
-            (ad ? filled : failed)++;
-        });
+        sim->LoadRewarded("half", [&](std::shared_ptr<gd::RewardedAd> ad,
+                                      std::optional<gd::AdError>) { (ad ? filled : failed)++; });
     Frames(1);
     EXPECT_EQ(filled + failed, 400);
     EXPECT_GT(filled, 150);
@@ -131,7 +139,8 @@ TEST_F(Simulator, ARewardedOverlayGrantsTheRewardWhenItsCountdownEnds) {
     auto sim = Make(R"({"r": {"latency": 0, "countdown": 5}})");
     for (bool closeEarly : {false, true}) {
         std::shared_ptr<gd::RewardedAd> ad;
-        sim->LoadRewarded("r", [&](std::shared_ptr<gd::RewardedAd> a, std::optional<gd::AdError>) { ad = a; });
+        sim->LoadRewarded(
+            "r", [&](std::shared_ptr<gd::RewardedAd> a, std::optional<gd::AdError>) { ad = a; });
         Frames(1);
         ASSERT_TRUE(ad);
         Watch(ad);
@@ -160,9 +169,11 @@ TEST_F(Simulator, ARewardedOverlayGrantsTheRewardWhenItsCountdownEnds) {
 }
 
 TEST_F(Simulator, AShowFailureIsReportedWithThePlacementsError) {
-    auto sim = Make(R"({"i": {"latency": 0, "show_failure": true, "error_code": 4, "error_message": "broken"}})");
+    auto sim = Make(
+        R"({"i": {"latency": 0, "show_failure": true, "error_code": 4, "error_message": "broken"}})");
     std::shared_ptr<gd::InterstitialAd> ad;
-    sim->LoadInterstitial("i", [&](std::shared_ptr<gd::InterstitialAd> a, std::optional<gd::AdError>) { ad = a; });
+    sim->LoadInterstitial(
+        "i", [&](std::shared_ptr<gd::InterstitialAd> a, std::optional<gd::AdError>) { ad = a; });
     Frames(1);
     ASSERT_TRUE(ad);
     Watch(ad);
@@ -227,14 +238,20 @@ TEST_F(Simulator, ShippedSettingsCoverEveryShippedPlacement) {
     gd::Settings::Reset();
     gd::AdsSimulatorOptions options;
     std::string error;
-    ASSERT_TRUE(gd::AdsSimulatorOptions::Parse(gd::Settings::Document().at("ads_simulator"), options, error)) << error;
-    auto root = LW::ConfigJson::ParseRootObject(gd::ContentPaths::ReadText("packaged/config.json").value_or(""));
+    ASSERT_TRUE(gd::AdsSimulatorOptions::Parse(gd::Settings::Document().at("ads_simulator"),
+                                               options, error))
+        << error;
+    auto root = LW::ConfigJson::ParseRootObject(
+        gd::ContentPaths::ReadText("packaged/config.json").value_or(""));
     ASSERT_TRUE(root && root->ad);
     for (const std::shared_ptr<LW::AdCommon>& section :
-         {std::shared_ptr<LW::AdCommon>(root->ad->banner), std::shared_ptr<LW::AdCommon>(root->ad->autobanner),
-          std::shared_ptr<LW::AdCommon>(root->ad->reward), std::shared_ptr<LW::AdCommon>(root->ad->interaction)})
+         {std::shared_ptr<LW::AdCommon>(root->ad->banner),
+          std::shared_ptr<LW::AdCommon>(root->ad->autobanner),
+          std::shared_ptr<LW::AdCommon>(root->ad->reward),
+          std::shared_ptr<LW::AdCommon>(root->ad->interaction)})
         for (const auto& n : section->network.value_or(std::vector<std::shared_ptr<LW::Network>>{}))
-            EXPECT_TRUE(options.placements.count(n->placementid.value_or(""))) << n->placementid.value_or("");
+            EXPECT_TRUE(options.placements.count(n->placementid.value_or("")))
+                << n->placementid.value_or("");
 }
 
 }  // namespace

@@ -30,7 +30,8 @@ TEST_F(SimulatorView, TheOverlayCountsDownGrantsTheRewardAndClosesByItsButton) {
     EXPECT_FALSE(view->overlay->activeSelf());
     EXPECT_FALSE(view->bannerStrip->activeSelf());
     std::shared_ptr<gd::RewardedAd> ad;
-    sim->LoadRewarded("reward-main", [&](std::shared_ptr<gd::RewardedAd> a, std::optional<gd::AdError>) { ad = a; });
+    sim->LoadRewarded("reward-main", [&](std::shared_ptr<gd::RewardedAd> a,
+                                         std::optional<gd::AdError>) { ad = a; });
     Frames(1);
     ASSERT_TRUE(ad);
     std::vector<std::string> seen;
@@ -40,7 +41,8 @@ TEST_F(SimulatorView, TheOverlayCountsDownGrantsTheRewardAndClosesByItsButton) {
     Frames(2);
     EXPECT_TRUE(view->overlay->activeSelf());
     EXPECT_NE(view->overlayLabel->text().find("reward-main"), std::string::npos);
-    EXPECT_EQ(view->countdownLabel->text().rfind("Reward in ", 0), 0u) << view->countdownLabel->text();
+    EXPECT_EQ(view->countdownLabel->text().rfind("Reward in ", 0), 0u)
+        << view->countdownLabel->text();
     ASSERT_TRUE(gd::uitest::Tap(host, "OverlayLabel") || gd::uitest::Tap(host, "Overlay"));
     Advance(3.2);
     EXPECT_EQ(seen, (std::vector<std::string>{"clicked", "reward"}));

@@ -48,17 +48,18 @@ protected:
             const std::size_t n = std::stoul(req.get_param_value("n"));
             if (req.get_param_value("chunked") == "1") {
                 // No length announced: the client must stop while reading.
-                res.set_chunked_content_provider("application/octet-stream",
-                                                 [n, sent = std::size_t{0}](std::size_t, httplib::DataSink& sink) mutable {
-                                                     const std::string block(64 * 1024, 'x');
-                                                     if (sent >= n) {
-                                                         sink.done();
-                                                         return true;
-                                                     }
-                                                     const std::size_t k = std::min(block.size(), n - sent);
-                                                     sent += k;
-                                                     return sink.write(block.data(), k);
-                                                 });
+                res.set_chunked_content_provider(
+                    "application/octet-stream",
+                    [n, sent = std::size_t{0}](std::size_t, httplib::DataSink& sink) mutable {
+                        const std::string block(64 * 1024, 'x');
+                        if (sent >= n) {
+                            sink.done();
+                            return true;
+                        }
+                        const std::size_t k = std::min(block.size(), n - sent);
+                        sent += k;
+                        return sink.write(block.data(), k);
+                    });
             } else {
                 res.set_content(std::string(n, 'x'), "application/octet-stream");
             }
@@ -71,7 +72,9 @@ protected:
         server.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("file:///etc/hostname");
         });
-        server.Get("/to-hello", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
+        server.Get("/to-hello", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("/hello");
+        });
         thread = std::thread([this] { server.listen_after_bind(); });
         while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -86,7 +89,9 @@ protected:
         thread.join();
     }
 
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port) + path;
+    }
 
     // Frames until the request has completed (or a real-time guard runs out).
     void Await(const std::shared_ptr<gd::WebRequest>& r) {
@@ -123,8 +128,9 @@ TEST_F(WebRequests, GetDeliversTextOnTheMainThreadInALaterFrame) {
 
 TEST_F(WebRequests, PostArrivesWithItsHeaderAndRawBody) {
     const std::string body = R"({"sectionName":"Tally58","os":2})";
-    auto r = gd::WebRequest::Post(Url("/echo"), body,
-                                  {{"Content-Type", " application/json;charset=utf-8"}, {"X-Marker", "m1"}})
+    auto r = gd::WebRequest::Post(
+                 Url("/echo"), body,
+                 {{"Content-Type", " application/json;charset=utf-8"}, {"X-Marker", "m1"}})
                  ->Send();
     Await(r);
     ASSERT_TRUE(r->succeeded()) << r->error();
@@ -144,13 +150,18 @@ TEST_F(WebRequests, AnswersAboveTheLimitOfTheirKindAreRefused) {
     };
     const std::size_t MiB = 1u << 20;
     const Case cases[] = {
-        {10 * MiB, false, gd::WebAnswer::Text, false},   {10 * MiB, true, gd::WebAnswer::Text, false},
-        {10 * MiB, false, gd::WebAnswer::Picture, false}, {MiB + 1, true, gd::WebAnswer::Text, false},
-        {MiB, true, gd::WebAnswer::Text, true},           {3 * MiB, false, gd::WebAnswer::Text, false},
-        {3 * MiB, true, gd::WebAnswer::Picture, true},    {4 * MiB + 1, true, gd::WebAnswer::Picture, false},
+        {10 * MiB, false, gd::WebAnswer::Text, false},
+        {10 * MiB, true, gd::WebAnswer::Text, false},
+        {10 * MiB, false, gd::WebAnswer::Picture, false},
+        {MiB + 1, true, gd::WebAnswer::Text, false},
+        {MiB, true, gd::WebAnswer::Text, true},
+        {3 * MiB, false, gd::WebAnswer::Text, false},
+        {3 * MiB, true, gd::WebAnswer::Picture, true},
+        {4 * MiB + 1, true, gd::WebAnswer::Picture, false},
     };
     for (const auto& c : cases) {
-        const std::string path = "/sized?n=" + std::to_string(c.size) + "&chunked=" + (c.chunked ? "1" : "0");
+        const std::string path =
+            "/sized?n=" + std::to_string(c.size) + "&chunked=" + (c.chunked ? "1" : "0");
         auto r = gd::WebRequest::Get(Url(path), c.kind)->Send();
         Await(r);
         const std::string what = path + (c.kind == gd::WebAnswer::Picture ? " picture" : " text");
@@ -170,7 +181,8 @@ TEST_F(WebRequests, AServerThatNeverAnswersTimesOut) {
     const auto start = std::chrono::steady_clock::now();
     r->Send();
     Await(r);
-    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double took =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_FALSE(r->succeeded());
     EXPECT_NE(r->error().find("timed out"), std::string::npos) << r->error();
     EXPECT_LT(took, 3.0);
@@ -220,7 +232,8 @@ TEST_F(WebRequests, FailuresCarryAnErrorText) {
 }
 
 TEST_F(WebRequests, ReadsFilesByFileAddressOrAbsolutePath) {
-    const auto dir = std::filesystem::temp_directory_path() / ("gd net " + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("gd net " + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const auto file = dir / "config.json";
     const std::string content = "\xEF\xBB\xBF{\"ad\":{}}";

@@ -43,9 +43,10 @@ TEST_F(TimedBanner, FailsOverThenReportsTheImpressionOfTheSecondPlacement) {
     b->Loaded();
     b->Impression();
     Deliver();
-    EXPECT_EQ(sink.Take(), (Lines{"BAdReq Banner n0", "BPlaceReq Banner n0 m0 A pA",
-                                  "BPlaceError Banner c0 m0 A pA 3 no fill n0", "BPlaceReq Banner n0 m0 B pB",
-                                  "BPlaceLoad Banner c0 m0 B pB", "BAdImp Banner B c0 pB s300-1000"}));
+    EXPECT_EQ(sink.Take(),
+              (Lines{"BAdReq Banner n0", "BPlaceReq Banner n0 m0 A pA",
+                     "BPlaceError Banner c0 m0 A pA 3 no fill n0", "BPlaceReq Banner n0 m0 B pB",
+                     "BPlaceLoad Banner c0 m0 B pB", "BAdImp Banner B c0 pB s300-1000"}));
     EXPECT_TRUE(slot->networks().empty());  // the whole section is back in play
     b->Opened();
     Deliver();
@@ -60,9 +61,11 @@ TEST_F(TimedBanner, EveryPlacementFailingEndsInAnErrorUntilTheNextStep) {
     Deliver();
     sdk->banners()[1]->LoadFailed({2, "offline"});
     Deliver();
-    EXPECT_EQ(sink.Take(), (Lines{"BAdReq Banner n0", "BPlaceReq Banner n0 m0 A pA",
-                                  "BPlaceError Banner c0 m0 A pA 3 no fill n0", "BPlaceReq Banner n0 m0 B pB",
-                                  "BPlaceError Banner c0 m0 B pB 2 offline n0", "BAdError Banner n0 2 offline"}));
+    EXPECT_EQ(
+        sink.Take(),
+        (Lines{"BAdReq Banner n0", "BPlaceReq Banner n0 m0 A pA",
+               "BPlaceError Banner c0 m0 A pA 3 no fill n0", "BPlaceReq Banner n0 m0 B pB",
+               "BPlaceError Banner c0 m0 B pB 2 offline n0", "BAdError Banner n0 2 offline"}));
     EXPECT_EQ(sdk->banners().size(), 2u);
     Step(30 * 30 + 1);
     EXPECT_EQ(sdk->banners().size(), 3u);
@@ -117,13 +120,15 @@ TEST_F(SelfRefreshingBanner, ReportsEachLoadResultAndNeverFailsOver) {
     EXPECT_EQ(slot->banner, view);
     view->Loaded();
     Deliver();
-    EXPECT_EQ(sink.Take(), (Lines{"BAdReq Banner n0", "BPlaceReq Banner n0 m0 A pA", "BPlaceLoad Banner c0 m0 A pA",
-                                  "BAdImp Banner A c0 pA s2000-5000"}));
+    EXPECT_EQ(sink.Take(),
+              (Lines{"BAdReq Banner n0", "BPlaceReq Banner n0 m0 A pA",
+                     "BPlaceLoad Banner c0 m0 A pA", "BAdImp Banner A c0 pA s2000-5000"}));
     view->LoadFailed({3, "no fill"});  // a refresh the SDK made by itself
-    view->Impression();               // reports nothing
+    view->Impression();                // reports nothing
     Deliver();
     EXPECT_EQ(sink.Take(), (Lines{"BAdReq Banner n0", "BPlaceReq Banner n0 m0 A pA",
-                                  "BPlaceError Banner c0 m0 A pA 3 no fill n0", "BAdError Banner n0 3 no fill"}));
+                                  "BPlaceError Banner c0 m0 A pA 3 no fill n0",
+                                  "BAdError Banner n0 3 no fill"}));
     EXPECT_EQ(slot->networks().size(), 2u);
     EXPECT_EQ(sdk->banners().size(), 1u);
     view->Opened();

@@ -13,7 +13,9 @@ class PlainSlot : public LW::BaseMobile {};
 
 class ThrowingSlot : public LW::BaseMobile {
 public:
-    void InIt(std::shared_ptr<LW::AdCommon>, LW::IAdEvent*) override { throw std::runtime_error("broken"); }
+    void InIt(std::shared_ptr<LW::AdCommon>, LW::IAdEvent*) override {
+        throw std::runtime_error("broken");
+    }
 };
 
 class SlotBase : public SlotTest {
@@ -32,18 +34,20 @@ TEST_F(SlotBase, WeightedChoiceFollowsTheRunningSums) {
         std::string chosen;
     };
     const Case cases[] = {
-        {{1, 0, 3}, 0.0f, "a"},   {{1, 0, 3}, 0.1f, "a"},  {{1, 0, 3}, 0.25f, "a"},
-        {{1, 0, 3}, 0.2501f, "c"}, {{1, 0, 3}, 0.9f, "c"}, {{1, 0, 3}, 1.0f, "c"},
-        {{-2, 5}, 0.0f, "a"},     {{-2, 5}, 1e-6f, "b"},   {{-2, 5}, 1.0f, "b"},
-        {{0}, 0.7f, "a"},         {{-4}, 0.7f, "a"},       // a single candidate whatever its weight
-        {{0, 0}, 0.0f, ""},       {{-1, 0, -3}, 0.5f, ""},  // nothing weighs: no placement
+        {{1, 0, 3}, 0.0f, "a"},    {{1, 0, 3}, 0.1f, "a"},  {{1, 0, 3}, 0.25f, "a"},
+        {{1, 0, 3}, 0.2501f, "c"}, {{1, 0, 3}, 0.9f, "c"},  {{1, 0, 3}, 1.0f, "c"},
+        {{-2, 5}, 0.0f, "a"},      {{-2, 5}, 1e-6f, "b"},   {{-2, 5}, 1.0f, "b"},
+        {{0}, 0.7f, "a"},          {{-4}, 0.7f, "a"},  // a single candidate whatever its weight
+        {{0, 0}, 0.0f, ""},        {{-1, 0, -3}, 0.5f, ""},  // nothing weighs: no placement
     };
     for (const auto& c : cases) {
         std::vector<Candidate> cands;
-        for (std::size_t i = 0; i < c.weights.size(); ++i) cands.push_back({std::string(1, char('a' + i)), c.weights[i]});
+        for (std::size_t i = 0; i < c.weights.size(); ++i)
+            cands.push_back({std::string(1, char('a' + i)), c.weights[i]});
         auto slot = Slot(cands);
         Draws({c.draw});
-        EXPECT_EQ(slot->GetPlacementid(), c.chosen) << ::testing::PrintToString(c.weights) << " r=" << c.draw;
+        EXPECT_EQ(slot->GetPlacementid(), c.chosen)
+            << ::testing::PrintToString(c.weights) << " r=" << c.draw;
         if (c.chosen.empty())
             EXPECT_EQ(slot->network, nullptr);  // `network` keeps its previous value (none)
         else
@@ -121,8 +125,7 @@ TEST_F(SlotBase, TimedStepRunsWhenTheDurationHasAccumulated) {
         std::vector<long long> runFrames;  // frames (1-based) in which the step ran, within 81
     };
     const Case cases[] = {
-        {10, {40, 80}},
-        {0, {}},  // every frame: checked below
+        {10, {40, 80}}, {0, {}},  // every frame: checked below
     };
     for (const auto& c : cases) {
         auto slot = Slot({{"a", 1, c.duration}});
@@ -148,10 +151,19 @@ TEST_F(SlotBase, LatencyBucketEdges) {
         double ms;
         const char* bucket;
     };
-    for (const Case& c : {Case{0, "s0-300"}, {299.9, "s0-300"}, {300, "s300-1000"}, {999.99, "s300-1000"},
-                          {1000, "s1000-2000"}, {1999.9, "s1000-2000"}, {2000, "s2000-5000"},
-                          {4999.9, "s2000-5000"}, {5000, "s5000-10000"}, {9999.9, "s5000-10000"},
-                          {10000, "s10000"}, {3.6e6, "s10000"}, {-5, "s0-300"}})
+    for (const Case& c : {Case{0, "s0-300"},
+                          {299.9, "s0-300"},
+                          {300, "s300-1000"},
+                          {999.99, "s300-1000"},
+                          {1000, "s1000-2000"},
+                          {1999.9, "s1000-2000"},
+                          {2000, "s2000-5000"},
+                          {4999.9, "s2000-5000"},
+                          {5000, "s5000-10000"},
+                          {9999.9, "s5000-10000"},
+                          {10000, "s10000"},
+                          {3.6e6, "s10000"},
+                          {-5, "s0-300"}})
         EXPECT_EQ(LW::BaseMobile::LatencyBucket(c.ms), c.bucket) << c.ms;
 
     // Measured against game time.
@@ -168,7 +180,8 @@ TEST_F(SlotBase, PendingCallbackRunsOnceAndANewRequestFromInsideItSurvives) {
     std::vector<std::string> calls;
     slot->eventBAd([&](bool v) {
         calls.push_back(std::string("first ") + (v ? "true" : "false"));
-        slot->eventBAd([&](bool w) { calls.push_back(std::string("second ") + (w ? "true" : "false")); });
+        slot->eventBAd(
+            [&](bool w) { calls.push_back(std::string("second ") + (w ? "true" : "false")); });
     });
     slot->eventPush(true);
     slot->eventPush(false);

@@ -27,7 +27,9 @@ const std::string kDoc = R"({
           "AdCloseProb": 20, "homeInteractionSwitch": 1}
 })";
 
-std::string Opt(const std::optional<std::string>& s) { return s ? '"' + *s + '"' : "absent"; }
+std::string Opt(const std::optional<std::string>& s) {
+    return s ? '"' + *s + '"' : "absent";
+}
 
 // A canonical text of a document, so that two parses can be compared whole.
 std::string Describe(const LW::RootObject& root) {
@@ -48,8 +50,8 @@ std::string Describe(const LW::RootObject& root) {
                 o << "[null]";
                 continue;
             }
-            o << "[" << Opt(n->p) << "," << n->w << "," << Opt(n->appid) << "," << n->duration << ","
-              << Opt(n->placementid) << "]";
+            o << "[" << Opt(n->p) << "," << n->w << "," << Opt(n->appid) << "," << n->duration
+              << "," << Opt(n->placementid) << "]";
         }
         o << ";";
     };
@@ -68,8 +70,8 @@ std::string Describe(const LW::RootObject& root) {
             for (int i : *f.interactionLoca) o << i << " ";
         else
             o << "absent";
-        o << "," << f.reviewLevel << "," << f.bannerMode << "," << f.AdLaunchTime << "," << f.AdCloseProb << ","
-          << f.homeInteractionSwitch;
+        o << "," << f.reviewLevel << "," << f.bannerMode << "," << f.AdLaunchTime << ","
+          << f.AdCloseProb << "," << f.homeInteractionSwitch;
     } else {
         o << "fea:absent";
     }
@@ -124,7 +126,8 @@ TEST(ConfigDocument, ExtraKeysAtAnyLevelAreIgnored) {
         Replace(kDoc, "\"banner\":", "\"native\": {\"enable\": \"yes\"}, \"banner\":"),
         Replace(kDoc, "\"cacheCount\": 2", "\"cacheCount\": 2, \"refill\": 1.5"),
         Replace(kDoc, "\"placementid\": \"it-1\"", "\"placementid\": \"it-1\", \"ecpm\": 0.25"),
-        Replace(kDoc, "\"homeInteractionSwitch\": 1", "\"homeInteractionSwitch\": 1, \"newSwitch\": true"),
+        Replace(kDoc, "\"homeInteractionSwitch\": 1",
+                "\"homeInteractionSwitch\": 1, \"newSwitch\": true"),
         // Keys are matched case and all: "Enable" is just another unknown key.
         Replace(kDoc, "\"cacheCount\": 2", "\"cacheCount\": 2, \"Enable\": 7"),
     };
@@ -142,14 +145,17 @@ TEST(ConfigDocument, WrongTypesFailTheWholeParseAndNameTheMember) {
         const char* path;  // expected at the start of the error
     };
     const Case cases[] = {
-        {Replace(kDoc, "\"enable\": true, \"cacheCount\": 2", "\"enable\": 1, \"cacheCount\": 2"), "ad.reward.enable"},
-        {Replace(kDoc, "\"enable\": true, \"cacheCount\": 2", "\"enable\": \"true\", \"cacheCount\": 2"),
+        {Replace(kDoc, "\"enable\": true, \"cacheCount\": 2", "\"enable\": 1, \"cacheCount\": 2"),
+         "ad.reward.enable"},
+        {Replace(kDoc, "\"enable\": true, \"cacheCount\": 2",
+                 "\"enable\": \"true\", \"cacheCount\": 2"),
          "ad.reward.enable"},
         {Replace(kDoc, "\"w\": 3", "\"w\": \"3\""), "ad.reward.network[1].w"},
         {Replace(kDoc, "\"w\": 3", "\"w\": 3.0"), "ad.reward.network[1].w"},
         {Replace(kDoc, "\"w\": 3", "\"w\": 3000000000"), "ad.reward.network[1].w"},
         {Replace(kDoc, "\"w\": 3", "\"w\": true"), "ad.reward.network[1].w"},
-        {Replace(kDoc, "\"placementid\": \"it-1\"", "\"placementid\": 17"), "ad.interaction.network[0].placementid"},
+        {Replace(kDoc, "\"placementid\": \"it-1\"", "\"placementid\": 17"),
+         "ad.interaction.network[0].placementid"},
         {Replace(kDoc, "\"cacheCount\": 2", "\"cacheCount\": null"), "ad.reward.cacheCount"},
         {Replace(kDoc, "[3, 5]", "[3, \"5\"]"), "fea.interactionLoca[1]"},
         {Replace(kDoc, "[3, 5]", "3"), "fea.interactionLoca"},
@@ -167,7 +173,8 @@ TEST(ConfigDocument, WrongTypesFailTheWholeParseAndNameTheMember) {
     for (const auto& c : cases) {
         std::string error;
         EXPECT_EQ(ConfigJson::ParseRootObject(c.text, &error), nullptr) << c.path;
-        EXPECT_EQ(error.rfind(c.path, 0), 0u) << "error \"" << error << "\" should start with " << c.path;
+        EXPECT_EQ(error.rfind(c.path, 0), 0u)
+            << "error \"" << error << "\" should start with " << c.path;
     }
 }
 
@@ -178,7 +185,8 @@ TEST(ConfigDocument, AbsentAndNullMembersKeepTheirZeroValues) {
     })");
     ASSERT_TRUE(root);
     EXPECT_EQ(Describe(*root),
-              "banner:absent;autobanner:absent;reward:0,0,[absent,0,absent,0,\"x\"][null][absent,-5,absent,0,absent];"
+              "banner:absent;autobanner:absent;reward:0,0,[absent,0,absent,0,\"x\"][null][absent,-"
+              "5,absent,0,absent];"
               "interaction:absent;fea:absent,0,0,0,0,0");
     auto empty = ConfigJson::ParseRootObject("{}");
     ASSERT_TRUE(empty);
@@ -194,8 +202,10 @@ TEST(ConfigDocument, PackagedDocumentHoldsEverySectionAndSwitch) {
     ASSERT_TRUE(root) << error;
     ASSERT_TRUE(root->ad);
     for (const std::shared_ptr<LW::AdCommon>& s :
-         {std::shared_ptr<LW::AdCommon>(root->ad->banner), std::shared_ptr<LW::AdCommon>(root->ad->autobanner),
-          std::shared_ptr<LW::AdCommon>(root->ad->reward), std::shared_ptr<LW::AdCommon>(root->ad->interaction)}) {
+         {std::shared_ptr<LW::AdCommon>(root->ad->banner),
+          std::shared_ptr<LW::AdCommon>(root->ad->autobanner),
+          std::shared_ptr<LW::AdCommon>(root->ad->reward),
+          std::shared_ptr<LW::AdCommon>(root->ad->interaction)}) {
         ASSERT_TRUE(s);
         EXPECT_TRUE(s->enable);
         ASSERT_TRUE(s->network);
@@ -211,13 +221,14 @@ TEST(ConfigDocument, PackagedDocumentHoldsEverySectionAndSwitch) {
     EXPECT_GE(root->ad->interaction->cacheCount, 1);
     ASSERT_TRUE(root->fea);
     EXPECT_TRUE(root->fea->interactionLoca);
-    for (const char* key : {"\"interactionLoca\"", "\"reviewLevel\"", "\"bannerMode\"", "\"AdLaunchTime\"",
-                            "\"AdCloseProb\"", "\"homeInteractionSwitch\""})
+    for (const char* key : {"\"interactionLoca\"", "\"reviewLevel\"", "\"bannerMode\"",
+                            "\"AdLaunchTime\"", "\"AdCloseProb\"", "\"homeInteractionSwitch\""})
         EXPECT_NE(text->find(key), std::string::npos) << key;
 }
 
 TEST(RecommendationBody, IsWrittenByteForByte) {
-    EXPECT_EQ(ConfigJson::Serialize(ConfigJson::ProductSpread()), R"({"sectionName":"Tally58","os":2})");
+    EXPECT_EQ(ConfigJson::Serialize(ConfigJson::ProductSpread()),
+              R"({"sectionName":"Tally58","os":2})");
     LW::Spread odd;
     odd.sectionName = "a\"b";
     EXPECT_EQ(ConfigJson::Serialize(odd), R"({"sectionName":"a\"b","os":0})");
@@ -245,7 +256,8 @@ TEST(PromotionList, MapsEntriesAndFailsWhole) {
 }
 
 TEST(RecommendationAnswer, OnlyErrorCodeZeroWithAPromotionListFillsIt) {
-    const std::string list = R"({\"data\":[{\"url\":\"u0\",\"jump\":\"j0\",\"packageName\":\"p0\"}]})";
+    const std::string list =
+        R"({\"data\":[{\"url\":\"u0\",\"jump\":\"j0\",\"packageName\":\"p0\"}]})";
     auto answer = [&](const std::string& code, const std::string& data) {
         return "{\"errorCode\":" + code + ",\"result\":{\"result\":{\"dataJson\":" + data + "}}}";
     };
@@ -286,8 +298,9 @@ TEST(FeatureSwitches, SpeakInLevelOrdinals) {
         int level;
         bool skips, review;
     };
-    for (const Case& c : {Case{20003, true, true}, Case{20005, true, false}, Case{20004, false, false},
-                          Case{20002, false, false}, Case{40003, true, true}}) {
+    for (const Case& c :
+         {Case{20003, true, true}, Case{20005, true, false}, Case{20004, false, false},
+          Case{20002, false, false}, Case{40003, true, true}}) {
         EXPECT_EQ(LW::FeaRules::SkipsInteraction(&fea, c.level), c.skips) << c.level;
         EXPECT_EQ(LW::FeaRules::AsksReview(&fea, c.level), c.review) << c.level;
     }
@@ -308,8 +321,9 @@ TEST(FeatureSwitches, SpeakInLevelOrdinals) {
         int prob, draw;
         bool closeOnly;
     };
-    for (const Close& c : {Close{0, 0, false}, Close{0, 1, true}, Close{100, 100, false}, Close{150, 100, false},
-                           Close{-1, 0, true}, Close{20, 20, false}, Close{20, 21, true}}) {
+    for (const Close& c :
+         {Close{0, 0, false}, Close{0, 1, true}, Close{100, 100, false}, Close{150, 100, false},
+          Close{-1, 0, true}, Close{20, 20, false}, Close{20, 21, true}}) {
         fea.AdCloseProb = c.prob;
         EXPECT_EQ(LW::FeaRules::CloseOnly(&fea, c.draw), c.closeOnly) << c.prob << " " << c.draw;
     }

@@ -10,8 +10,8 @@ using Lines = std::vector<std::string>;
 
 class Interstitial : public SlotTest {
 protected:
-    std::shared_ptr<LW::InterstitialAdCom> Make(std::vector<Candidate> candidates, int cacheCount = 1,
-                                                bool enable = true) {
+    std::shared_ptr<LW::InterstitialAdCom> Make(std::vector<Candidate> candidates,
+                                                int cacheCount = 1, bool enable = true) {
         return LW::MobileComponent::AddComponent<LW::InterstitialAdCom>(
             MakeSection<LW::Interaction>(std::move(candidates), cacheCount, enable), &sink);
     }
@@ -24,7 +24,8 @@ protected:
 TEST_F(Interstitial, AnEmptyBufferAnswersFalseAtOnce) {
     auto slot = Make({{"A"}});
     EXPECT_TRUE(Logged("插页广告初始化!"));
-    EXPECT_EQ(sink.Take(), (Lines{"BCacheReq Interaction n0 A pA", "BPlaceReq Interaction n0 m1 A pA"}));
+    EXPECT_EQ(sink.Take(),
+              (Lines{"BCacheReq Interaction n0 A pA", "BPlaceReq Interaction n0 m1 A pA"}));
     slot->ShowAd(Record());
     EXPECT_EQ(answers, (std::vector<bool>{false}));
     EXPECT_TRUE(Logged("插页广告缓存次数：1"));
@@ -35,8 +36,9 @@ TEST_F(Interstitial, AnswersTrueWhenClosedAndLoadsTheNextAtOnce) {
     auto slot = Make({{"A"}});
     auto ad = sdk->FillInterstitial();
     Deliver();
-    EXPECT_EQ(sink.Take(), (Lines{"BCacheReq Interaction n0 A pA", "BPlaceReq Interaction n0 m1 A pA",
-                                  "BPlaceLoad Interaction c0 m0 A pA", "BCacheSucc Interaction A pA"}));
+    EXPECT_EQ(sink.Take(),
+              (Lines{"BCacheReq Interaction n0 A pA", "BPlaceReq Interaction n0 m1 A pA",
+                     "BPlaceLoad Interaction c0 m0 A pA", "BCacheSucc Interaction A pA"}));
     slot->ShowAd(Record());
     EXPECT_EQ(ad->shows, 1);
     ad->Impression();
@@ -45,8 +47,9 @@ TEST_F(Interstitial, AnswersTrueWhenClosedAndLoadsTheNextAtOnce) {
     ad->Close();
     Deliver();
     EXPECT_EQ(answers, (std::vector<bool>{true}));
-    EXPECT_EQ(sink.Take(), (Lines{"BAdReq Interaction n0", "BAdImp Interaction A c1 pA s0-300",
-                                  "BCacheReq Interaction n0 A pA", "BPlaceReq Interaction n0 m1 A pA"}));
+    EXPECT_EQ(sink.Take(),
+              (Lines{"BAdReq Interaction n0", "BAdImp Interaction A c1 pA s0-300",
+                     "BCacheReq Interaction n0 A pA", "BPlaceReq Interaction n0 m1 A pA"}));
     EXPECT_FALSE(Logged("关闭激励广告!"));
 }
 
@@ -97,7 +100,8 @@ TEST_F(Interstitial, AContinuationThatAsksAgainGetsItsOwnAnswer) {
     std::vector<std::string> calls;
     slot->ShowAd([&](bool first) {
         calls.push_back(first ? "first true" : "first false");
-        slot->ShowAd([&](bool second) { calls.push_back(second ? "second true" : "second false"); });
+        slot->ShowAd(
+            [&](bool second) { calls.push_back(second ? "second true" : "second false"); });
     });
     EXPECT_EQ(calls, (Lines{"first false", "second false"}));
 }

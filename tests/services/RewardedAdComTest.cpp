@@ -112,8 +112,8 @@ TEST_F(Rewarded, AnAdvertThatCannotBeShownStaysUntilTheNextRequest) {
     ad->canShow = false;
     slot->ShowAd(Record());
     EXPECT_EQ(answers, (std::vector<bool>{false}));
-    EXPECT_EQ(sink.Take(), (Lines{"BAdReq Reward n0", "BAdError Reward n0 e0 no ad", "BCacheReq Reward n0 A pA",
-                                  "BPlaceReq Reward n0 m1 A pA"}));
+    EXPECT_EQ(sink.Take(), (Lines{"BAdReq Reward n0", "BAdError Reward n0 e0 no ad",
+                                  "BCacheReq Reward n0 A pA", "BPlaceReq Reward n0 m1 A pA"}));
     EXPECT_EQ(slot->Rewarded->ad, ad);
     EXPECT_FALSE(ad->destroyed);
     EXPECT_EQ(ad->shows, 0);
@@ -130,7 +130,8 @@ TEST_F(Rewarded, APlacementThatFailsHandsOverWithoutASecondCacheRequest) {
     sink.Take();
     sdk->Fail(gd::AdFormat::Rewarded, {3, "no fill"});
     Deliver();
-    EXPECT_EQ(sink.Take(), (Lines{"BPlaceError Reward c1 m1 A pA 3 no fill n0", "BPlaceReq Reward n0 m1 B pB"}));
+    EXPECT_EQ(sink.Take(),
+              (Lines{"BPlaceError Reward c1 m1 A pA 3 no fill n0", "BPlaceReq Reward n0 m1 B pB"}));
     EXPECT_EQ(slot->cachaeIndex, 1);
     EXPECT_EQ(sdk->loadedIds(gd::AdFormat::Rewarded), (Lines{"A", "B"}));
 
@@ -156,8 +157,9 @@ TEST_F(Rewarded, WhenEveryPlacementFailsTheNextSweepTriesAgain) {
     Deliver();
     sdk->Fail(gd::AdFormat::Rewarded, {2, "network"});
     Deliver();
-    EXPECT_EQ(sink.Take(), (Lines{"BPlaceError Reward c1 m1 A pA 3 no fill n0", "BPlaceReq Reward n0 m1 B pB",
-                                  "BPlaceError Reward c1 m1 B pB 2 network n0", "BCacheFailed Reward n0 B pB"}));
+    EXPECT_EQ(sink.Take(),
+              (Lines{"BPlaceError Reward c1 m1 A pA 3 no fill n0", "BPlaceReq Reward n0 m1 B pB",
+                     "BPlaceError Reward c1 m1 B pB 2 network n0", "BCacheFailed Reward n0 B pB"}));
     EXPECT_EQ(slot->cachaeIndex, 0);
     LW::MobileComponent::OnUpdate();  // the registry's step, as the services component runs it
     EXPECT_EQ(sdk->loads().size(), 2u);
@@ -223,7 +225,11 @@ TEST_F(Rewarded, NothingIsRequestedWithoutAUsableSection) {
         const char* log;
     };
     const Case cases[] = {
-        {"disabled", {{"A"}}, 1, false, "Reward: nothing to show, the section is disabled or missing"},
+        {"disabled",
+         {{"A"}},
+         1,
+         false,
+         "Reward: nothing to show, the section is disabled or missing"},
         {"cacheCount 0", {{"A"}}, 0, true, nullptr},
         {"no weight", {{"A", 0}, {"B", 0}}, 1, true, "Reward: no placement to request"},
         {"no candidates", {}, 1, true, "Reward: no placement to request"},

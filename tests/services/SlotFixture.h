@@ -30,7 +30,8 @@ public:
     std::vector<std::string> Take() { return std::exchange(lines, {}); }
 
     void BAdReq(LW::SlotIdType s, std::string net) override { Add("BAdReq", s, {net}); }
-    void BAdImp(LW::SlotIdType s, std::string adId, std::string isCache, std::string p, std::string rt) override {
+    void BAdImp(LW::SlotIdType s, std::string adId, std::string isCache, std::string p,
+                std::string rt) override {
         Add("BAdImp", s, {adId, isCache, p, rt});
     }
     void BAdClick(LW::SlotIdType s, std::string adId, std::string isCache, std::string p) override {
@@ -39,20 +40,24 @@ public:
     void BAdError(LW::SlotIdType s, std::string net, std::string code, std::string msg) override {
         Add("BAdError", s, {net, code, msg});
     }
-    void BPlaceReq(LW::SlotIdType s, std::string net, std::string mode, std::string adId, std::string p) override {
+    void BPlaceReq(LW::SlotIdType s, std::string net, std::string mode, std::string adId,
+                   std::string p) override {
         Add("BPlaceReq", s, {net, mode, adId, p});
     }
-    void BPlaceLoad(LW::SlotIdType s, std::string isCache, std::string mode, std::string adId, std::string p) override {
+    void BPlaceLoad(LW::SlotIdType s, std::string isCache, std::string mode, std::string adId,
+                    std::string p) override {
         Add("BPlaceLoad", s, {isCache, mode, adId, p});
     }
-    void BPlaceError(LW::SlotIdType s, std::string isCache, std::string mode, std::string adId, std::string p,
-                     std::string code, std::string msg, std::string net) override {
+    void BPlaceError(LW::SlotIdType s, std::string isCache, std::string mode, std::string adId,
+                     std::string p, std::string code, std::string msg, std::string net) override {
         Add("BPlaceError", s, {isCache, mode, adId, p, code, msg, net});
     }
     void BCacheReq(LW::SlotIdType s, std::string net, std::string adId, std::string p) override {
         Add("BCacheReq", s, {net, adId, p});
     }
-    void BCacheSucc(LW::SlotIdType s, std::string adId, std::string p) override { Add("BCacheSucc", s, {adId, p}); }
+    void BCacheSucc(LW::SlotIdType s, std::string adId, std::string p) override {
+        Add("BCacheSucc", s, {adId, p});
+    }
     void BCacheFailed(LW::SlotIdType s, std::string net, std::string adId, std::string p) override {
         Add("BCacheFailed", s, {net, adId, p});
     }
@@ -73,7 +78,8 @@ struct Candidate {
 
 // A section whose candidate "X" has the network label "pX".
 template <class Section = LW::AdCommon>
-std::shared_ptr<Section> MakeSection(std::vector<Candidate> candidates, int cacheCount = 1, bool enable = true) {
+std::shared_ptr<Section> MakeSection(std::vector<Candidate> candidates, int cacheCount = 1,
+                                     bool enable = true) {
     auto s = std::make_shared<Section>();
     s->enable = enable;
     s->cacheCount = cacheCount;
