@@ -107,6 +107,7 @@ std::vector<TextRun> RichText::Parse(std::string_view text, Color baseColor, int
                 char kind = 0;
                 if (tag.starts_with("color=")) {
                     handled = ParseColor(tag.substr(6), next.color);
+                    next.color.a *= baseColor.a;  // fading the label fades its coloured words too
                     kind = 'c';
                 } else if (tag.starts_with("size=")) {
                     std::string_view v = Unquote(tag.substr(5));

@@ -198,4 +198,6 @@ TEST(RichTextTest, MarkupParsesIntoStyledRunsAndBadTagsStayText) {
     EXPECT_EQ(runs[2].size, 32);
     EXPECT_EQ(RichText::VisibleLength("一二\n三"), 3);
     EXPECT_EQ(RichText::Parse("<b>x</b>", white, 32, false)[0].text, "<b>x</b>");
+    // A half-faded label fades its coloured words as well.
+    EXPECT_NEAR(RichText::Parse("a<color=#FF0000>b</color>", {1, 1, 1, 0.5f}, 32)[1].color.a, 0.5f, 1e-6f);
 }
