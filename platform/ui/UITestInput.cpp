@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Scene.h"
 #include "platform/ui/Camera.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 
 namespace gd::uitest {
@@ -43,9 +45,31 @@ Vector2 WindowPointOf(const GameObject* go) {
 
 bool Tap(Host& host, std::string_view name) { return Tap(host, Find(name)); }
 
+namespace {
+// Says why a scripted touch may not do what the test expects.
+bool CheckReachable(const GameObject* go, Vector2 window) {
+    if (!EventSystem::current()) {
+        Debug::LogError("uitest: there is no EventSystem, so no touch reaches " + go->name());
+        return false;
+    }
+    const RaycastResult hit = EventSystem::Raycast(ReferenceSpace::WindowToScreen(window));
+    const GameObject* top = hit.gameObject.get();
+    bool related = false;
+    for (const Transform* t = top ? top->transform() : nullptr; t && !related; t = t->parent())
+        related = t->gameObject() == go;
+    for (const Transform* t = go->transform(); t && !related; t = t->parent())
+        related = t->gameObject() == top;
+    if (!related)
+        Debug::LogWarning("uitest: a touch at the centre of " + go->name() + " lands on " +
+                          (top ? top->name() : std::string("nothing")));
+    return true;
+}
+}  // namespace
+
 bool Tap(Host& host, const GameObject* go) {
     if (!go) return false;
     const Vector2 p = WindowPointOf(go);
+    if (!CheckReachable(go, p)) return false;
     host.PointerDown(p);
     host.Step();
     host.PointerUp(p);
@@ -82,6 +106,7 @@ bool Drag(Host& host, std::string_view from, std::string_view to, int steps) {
 
 bool Drag(Host& host, const GameObject* from, const GameObject* to, int steps) {
     if (!from || !to) return false;
+    if (!CheckReachable(from, WindowPointOf(from))) return false;
     // The target's position is read before the drag moves anything.
     DragWindow(host, WindowPointOf(from), WindowPointOf(to), steps);
     return true;

@@ -16,7 +16,8 @@ GameObject* Find(std::string_view name);
 Vector2 WindowPointOf(const GameObject* go);
 Vector2 WindowPointOfReference(Vector2 reference);
 
-// Press and release at the centre of the object (two frames). False when it cannot be found.
+// Press and release at the centre of the object (two frames). False when it cannot be found or
+// there is no event router; a warning is logged when something else lies on top of it.
 bool Tap(Host& host, std::string_view name);
 bool Tap(Host& host, const GameObject* go);
 void TapAt(Host& host, Vector2 reference);

@@ -64,6 +64,7 @@ TEST_F(EventRouterTest, TapThroughAnOverlayThatIgnoresTouchesClicksTheButton) {
     overlay->raycastTarget(true);
     uitest::Tap(host, "start_Btn");
     EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(Logged("a touch at the centre of start_Btn lands on Overlay"));
 }
 
 TEST_F(EventRouterTest, ButtonIgnoresTapsWhenItCannotBeUsed) {
