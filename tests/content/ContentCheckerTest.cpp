@@ -310,6 +310,14 @@ INSTANTIATE_TEST_SUITE_P(
              "line break "
              "does not separate names: use a comma or CR LF)",
              "{F}/resources/Language.txt: names no language: every device falls back to English"}},
+        BrokenCase{"language_list_with_a_byte_order_mark",
+                   "resources/Language.txt",
+                   "English,",
+                   "\xEF\xBB\xBF"
+                   "English,",
+                   {"{F}/resources/Language.txt:1: \"\xEF\xBB\xBF"
+                    "English\" is not a language name (it starts with a "
+                    "byte-order mark: save the list as UTF-8 without one)"}},
         BrokenCase{"listed_language_without_tables",
                    "resources/Language.txt",
                    "English,Chinese",

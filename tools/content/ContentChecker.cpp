@@ -193,7 +193,9 @@ void ContentChecker::CheckLanguageList() {
                          : c == '\r' ? std::string("\\r")
                                      : std::string(1, c);
             std::string hint =
-                name.find_first_of("\r\n") != std::string::npos
+                name.rfind("\xEF\xBB\xBF", 0) == 0
+                    ? " (it starts with a byte-order mark: save the list as UTF-8 without one)"
+                : name.find_first_of("\r\n") != std::string::npos
                     ? " (a bare line break does not separate names: use a comma or CR LF)"
                 : name.find(' ') != std::string::npos ? " (names have no spaces)"
                                                       : "";
