@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <filesystem>
+#include <map>
 #include <iostream>
 
 #include "platform/render/DrawList.h"
@@ -15,13 +16,30 @@
 
 namespace skeletongen {
 
-bool WriteSheets(const std::string& address, const std::string& outDir, const std::string& skin) {
+bool WriteSheets(const std::string& address, const std::string& outDir, const std::string& skin,
+                 const std::vector<std::string>& worn) {
     auto asset = gd::SkeletonDataAsset::Load(address);
     if (!asset->valid()) {
         std::cerr << asset->error() << "\n";
         return false;
     }
     const auto& data = *asset->GetSkeletonData();
+    // The costume's composition: each part from the piece worn there, else from the base.
+    gd::Skin dressed("newSkin");
+    std::map<std::string, std::shared_ptr<const gd::SkeletonData>> pieces;
+    for (const auto& w : worn) {
+        auto piece = gd::SkeletonDataAsset::Load(w);
+        if (!piece->valid() || piece->GetSkeletonData()->skins.empty()) {
+            std::cerr << w << ": not a gear skeleton\n";
+            return false;
+        }
+        pieces[piece->GetSkeletonData()->skins.front()->name()] = piece->GetSkeletonData();
+    }
+    for (const char* part : {"head", "body", "arm", "leg"}) {
+        auto it = pieces.find(part);
+        const gd::SkeletonData& from = it != pieces.end() ? *it->second : data;
+        if (const gd::Skin* s = from.FindSkin(part)) dressed.AddSkin(*s);
+    }
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
     if (!sdl) {
@@ -38,8 +56,12 @@ bool WriteSheets(const std::string& address, const std::string& outDir, const st
             list.clearColor = {0.55f, 0.6f, 0.65f, 1};
             for (int i = 0; i < 15; ++i) {
                 gd::Skeleton sk(asset->GetSkeletonData());
-                if (!skin.empty()) sk.SetSkin(skin);
-                else if (!data.skins.empty()) sk.SetSkin(data.skins.front().get());
+                if (!worn.empty())
+                    sk.SetSkin(&dressed);
+                else if (!skin.empty())
+                    sk.SetSkin(skin);
+                else if (!data.skins.empty())
+                    sk.SetSkin(data.skins.front().get());
                 sk.SetSlotsToSetupPose();
                 gd::AnimationState state(asset->GetSkeletonData());
                 state.SetAnimation(0, anim->name(), false);

@@ -5,8 +5,9 @@
 //   gearduel-skeleton-gen [--content DIR] [--description FILE] [--check] [--images]
 //     --check   writes nothing; lists files that differ from what would be written (exit 1)
 //     --images  lists every picture the skeletons address, with its size
-//   gearduel-skeleton-gen --sheet NAME DIR [--skin SKIN]
-//     renders contact sheets of skeleton NAME's animations into DIR (pictures from the build)
+//   gearduel-skeleton-gen --sheet NAME DIR [--skin SKIN] [--wear PIECE]...
+//     renders contact sheets of skeleton NAME's animations into DIR (pictures from the build),
+//     wearing SKIN or dressed in the gear skeletons named by --wear
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -446,6 +447,7 @@ int main(int argc, char** argv) {
     std::optional<fs::path> description;
     bool check = false, images = false;
     std::string sheetName, sheetDir, sheetSkin;
+    std::vector<std::string> sheetWorn;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--content" && i + 1 < argc)
@@ -461,14 +463,16 @@ int main(int argc, char** argv) {
             sheetDir = argv[++i];
         } else if (a == "--skin" && i + 1 < argc)
             sheetSkin = argv[++i];
+        else if (a == "--wear" && i + 1 < argc)
+            sheetWorn.push_back(AddressOf(argv[++i]));
         else {
             std::cerr << "usage: gearduel-skeleton-gen [--content DIR] [--description FILE] [--check] [--images]\n"
-                         "       gearduel-skeleton-gen --sheet NAME DIR [--skin SKIN]\n";
+                         "       gearduel-skeleton-gen --sheet NAME DIR [--skin SKIN] [--wear PIECE]...\n";
             return 2;
         }
     }
     if (!sheetName.empty())
-        return skeletongen::WriteSheets(AddressOf(sheetName), sheetDir, sheetSkin) ? 0 : 1;
+        return skeletongen::WriteSheets(AddressOf(sheetName), sheetDir, sheetSkin, sheetWorn) ? 0 : 1;
     if (!description) description = content.parent_path() / "tools" / "skeleton-gen" / "skeletons.json";
     try {
         const auto docs = BuildAll(content, ReadJson(*description));
