@@ -2,6 +2,7 @@
 
 #include "platform/ads/AdsSimulatorView.h"
 #include "platform/engine/GameObject.h"
+#include "platform/render/DrawList.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UITestInput.h"
@@ -62,6 +63,27 @@ TEST_F(SimulatorView, TheBannerStripShowsWhileABannerIsUpAndReportsTaps) {
     Frames(2);
     EXPECT_TRUE(view->bannerStrip->activeSelf());
     EXPECT_EQ(view->bannerLabel->text(), "Advert - banner-main");
+    // Drawn last (over the game), as a full-width strip along the bottom edge.
+    gd::DrawList list;
+    gd::DrawSources::Collect(list);
+    ASSERT_FALSE(list.commands.empty());
+    const int stripId = view->bannerStrip->GetInstanceID();
+    const gd::DrawCommand* strip = nullptr;
+    for (const auto& c : list.commands)
+        if (c.sourceObjectId == stripId && !c.isText()) strip = &c;
+    ASSERT_TRUE(strip);
+    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+    for (const auto& v : strip->vertices) {
+        minX = std::min(minX, v.position.x);
+        maxX = std::max(maxX, v.position.x);
+        minY = std::min(minY, v.position.y);
+        maxY = std::max(maxY, v.position.y);
+    }
+    EXPECT_NEAR(minX, 0, 0.5f);
+    EXPECT_NEAR(maxX, 720, 0.5f);
+    EXPECT_NEAR(minY, 0, 0.5f);
+    EXPECT_NEAR(maxY, gd::AdsSimulatorView::kBannerHeight, 0.5f);
+    EXPECT_EQ(list.commands.back().sourceObjectId, view->bannerLabel->gameObject()->GetInstanceID());
     ASSERT_TRUE(gd::uitest::Tap(host, "Banner"));
     EXPECT_EQ(opened, 1);
     banner->Destroy();
