@@ -6,6 +6,7 @@
 #include <cctype>
 #include <map>
 
+#include "platform/device/Device.h"
 #include "platform/engine/Engine.h"
 
 namespace gd {
@@ -154,6 +155,11 @@ std::shared_ptr<WebRequest> WebRequest::Send() {
     const bool isFile = StartsWith(lower, "file://");
     if (!isFile && !StartsWith(lower, "http://") && !StartsWith(lower, "https://")) {
         c.early.emplace_back(self, "unsupported address: " + url_);
+        return self;
+    }
+
+    if (!isFile && Device::offline()) {
+        c.early.emplace_back(self, "offline: no network");
         return self;
     }
 

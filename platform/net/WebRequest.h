@@ -7,7 +7,8 @@
 //
 // Limits: 10 s per request unless set otherwise; answers above 1 MiB (text) or 4 MiB (pictures)
 // are refused; TLS peers and host names are verified; redirects are followed (at most 5) only to
-// http and https.
+// http and https. With the device set offline (--offline) every http(s) request fails at once;
+// files are still read.
 #include <cstddef>
 #include <memory>
 #include <string>

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/device/Device.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
@@ -229,6 +230,22 @@ TEST_F(WebRequests, FailuresCarryAnErrorText) {
     Await(ok);
     EXPECT_TRUE(ok->succeeded()) << ok->error();
     EXPECT_EQ(ok->text(), "hello there");
+}
+
+TEST_F(WebRequests, OfflineTheNetworkFailsButFilesAreRead) {
+    const auto path = std::filesystem::temp_directory_path() / ("gd-offline-" + std::to_string(::getpid()));
+    std::ofstream(path, std::ios::binary) << "local";
+    gd::Device::SetOffline(true);
+    auto web = gd::WebRequest::Get(Url("/hello"))->Send();
+    auto file = gd::WebRequest::Get(path.string())->Send();
+    Await(web);
+    Await(file);
+    gd::Device::SetOffline(false);
+    std::filesystem::remove(path);
+    EXPECT_FALSE(web->succeeded());
+    EXPECT_NE(web->error().find("offline"), std::string::npos) << web->error();
+    EXPECT_TRUE(file->succeeded()) << file->error();
+    EXPECT_EQ(file->text(), "local");
 }
 
 TEST_F(WebRequests, ReadsFilesByFileAddressOrAbsolutePath) {
