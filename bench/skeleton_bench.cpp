@@ -20,7 +20,8 @@
 namespace {
 
 std::shared_ptr<const gd::SkeletonData> Load(const std::string& name) {
-    auto r = gd::SkeletonJson::ReadContent("Bundle/Spine/" + name + "/" + name + "_SkeletonData.asset");
+    auto r =
+        gd::SkeletonJson::ReadContent("Bundle/Spine/" + name + "/" + name + "_SkeletonData.asset");
     if (!r) throw std::runtime_error(r.error);
     return r.data;
 }
@@ -28,13 +29,16 @@ std::shared_ptr<const gd::SkeletonData> Load(const std::string& name) {
 void BM_ComposeSkin(benchmark::State& state) {
     auto base = Load("side_spine_moster_1");
     const std::map<std::string, std::shared_ptr<const gd::SkeletonData>> worn = {
-        {"head", Load("side_cap_leather")}, {"body", Load("side_apron_smith")},
-        {"arm", Load("side_mitt_smith")},   {"leg", Load("side_clog_wood")}};
+        {"head", Load("side_cap_leather")},
+        {"body", Load("side_apron_smith")},
+        {"arm", Load("side_mitt_smith")},
+        {"leg", Load("side_clog_wood")}};
     gd::Skeleton skeleton(base);
     gd::Skin working("newSkin");
     for (auto _ : state) {
         working.Clear();
-        for (const char* part : {"head", "body", "arm", "leg"}) working.AddSkin(*worn.at(part)->FindSkin(part));
+        for (const char* part : {"head", "body", "arm", "leg"})
+            working.AddSkin(*worn.at(part)->FindSkin(part));
         skeleton.SetSkin(&working);
         skeleton.UpdateCache();
         skeleton.SetSlotsToSetupPose();
@@ -73,7 +77,8 @@ void BM_TwoFighterComponentsOneFrame(benchmark::State& state) {
     gd::Host host(true);
     auto player = gd::SkeletonDataAsset::FromData(Load("side_spine_moster_1"));
     auto monster = gd::SkeletonDataAsset::FromData(Load("side_spine_monster_1"));
-    for (auto [name, asset, anim] : {std::tuple{"player", player, "kick"}, std::tuple{"monster", monster, "await"}}) {
+    for (auto [name, asset, anim] :
+         {std::tuple{"player", player, "kick"}, std::tuple{"monster", monster, "await"}}) {
         auto* c = gd::GameObject::Create(name)->AddComponent<gd::SkeletonAnimation>();
         c->AnimationName(anim);
         c->loop(true);

@@ -25,7 +25,8 @@ template <class Key>
 int Locate(const std::vector<Key>& keys, float time, float& fraction) {
     fraction = 0;
     if (time <= keys.front().time) return 0;
-    auto it = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& k) { return t < k.time; });
+    auto it = std::upper_bound(keys.begin(), keys.end(), time,
+                               [](float t, const Key& k) { return t < k.time; });
     const int next = static_cast<int>(it - keys.begin());
     if (next >= static_cast<int>(keys.size())) return static_cast<int>(keys.size()) - 1;
     const Key& a = keys[next - 1];
@@ -36,9 +37,15 @@ int Locate(const std::vector<Key>& keys, float time, float& fraction) {
     return next - 1;
 }
 
-float Lerp(float a, float b, float f) { return a + (b - a) * f; }
-Vector2 Lerp(Vector2 a, Vector2 b, float f) { return {Lerp(a.x, b.x, f), Lerp(a.y, b.y, f)}; }
-Color Lerp(Color a, Color b, float f) { return {Lerp(a.r, b.r, f), Lerp(a.g, b.g, f), Lerp(a.b, b.b, f), Lerp(a.a, b.a, f)}; }
+float Lerp(float a, float b, float f) {
+    return a + (b - a) * f;
+}
+Vector2 Lerp(Vector2 a, Vector2 b, float f) {
+    return {Lerp(a.x, b.x, f), Lerp(a.y, b.y, f)};
+}
+Color Lerp(Color a, Color b, float f) {
+    return {Lerp(a.r, b.r, f), Lerp(a.g, b.g, f), Lerp(a.b, b.b, f), Lerp(a.a, b.a, f)};
+}
 
 template <class Key>
 auto SampleKeys(const std::vector<Key>& keys, float time) -> std::optional<decltype(Key::value)> {
@@ -52,9 +59,12 @@ auto SampleKeys(const std::vector<Key>& keys, float time) -> std::optional<declt
 
 float Curve::Apply(float t) const {
     switch (type) {
-        case Type::Linear: return t;
-        case Type::Stepped: return t >= 1 ? 1.0f : 0.0f;
-        case Type::Bezier: break;
+        case Type::Linear:
+            return t;
+        case Type::Stepped:
+            return t >= 1 ? 1.0f : 0.0f;
+        case Type::Bezier:
+            break;
     }
     if (t <= 0) return 0;
     if (t >= 1) return 1;
@@ -75,11 +85,15 @@ float Curve::Apply(float t) const {
     return BezierCoord(cy1, cy2, s);
 }
 
-std::optional<float> Animation::Sample(const std::vector<FloatKey>& keys, float time) { return SampleKeys(keys, time); }
+std::optional<float> Animation::Sample(const std::vector<FloatKey>& keys, float time) {
+    return SampleKeys(keys, time);
+}
 std::optional<Vector2> Animation::Sample(const std::vector<Vector2Key>& keys, float time) {
     return SampleKeys(keys, time);
 }
-std::optional<Color> Animation::Sample(const std::vector<ColorKey>& keys, float time) { return SampleKeys(keys, time); }
+std::optional<Color> Animation::Sample(const std::vector<ColorKey>& keys, float time) {
+    return SampleKeys(keys, time);
+}
 
 void Animation::Apply(Skeleton& skeleton, float time) const {
     auto& bonesOut = skeleton.bones();

@@ -18,7 +18,9 @@ struct Curve {
 
     static Curve Linear() { return {}; }
     static Curve Stepped() { return {Type::Stepped}; }
-    static Curve Bezier(float x1, float y1, float x2, float y2) { return {Type::Bezier, x1, y1, x2, y2}; }
+    static Curve Bezier(float x1, float y1, float x2, float y2) {
+        return {Type::Bezier, x1, y1, x2, y2};
+    }
     // Maps the elapsed fraction of a segment (0..1) to the fraction of the value change.
     float Apply(float t) const;
 };
@@ -57,7 +59,7 @@ struct SlotTimelines {
 };
 
 class Animation {
-public:
+  public:
     Animation(std::string name, float duration) : name_(std::move(name)), duration_(duration) {}
 
     const std::string& name() const { return name_; }
@@ -75,7 +77,7 @@ public:
     static std::optional<Vector2> Sample(const std::vector<Vector2Key>& keys, float time);
     static std::optional<Color> Sample(const std::vector<ColorKey>& keys, float time);
 
-private:
+  private:
     std::string name_;
     float duration_ = 0;
 };

@@ -63,10 +63,12 @@ void AnimationState::EndEntry(const std::shared_ptr<TrackEntry>& entry) {
     }
 }
 
-std::shared_ptr<TrackEntry> AnimationState::SetAnimation(int track, std::string_view name, bool loop) {
+std::shared_ptr<TrackEntry> AnimationState::SetAnimation(int track, std::string_view name,
+                                                         bool loop) {
     auto e = NewEntry(track, name, loop);
     if (track < 0 || track >= kMaxTracks) {
-        Debug::LogError("skeleton " + data_->name + ": track " + std::to_string(track) + " is out of range");
+        Debug::LogError("skeleton " + data_->name + ": track " + std::to_string(track) +
+                        " is out of range");
         e->ended_ = true;
         return e;
     }
@@ -78,8 +80,10 @@ std::shared_ptr<TrackEntry> AnimationState::SetAnimation(int track, std::string_
     return e;
 }
 
-std::shared_ptr<TrackEntry> AnimationState::AddAnimation(int track, std::string_view name, bool loop, float delay) {
-    if (track < 0 || track >= kMaxTracks || track >= static_cast<int>(tracks_.size()) || !tracks_[track]) {
+std::shared_ptr<TrackEntry> AnimationState::AddAnimation(int track, std::string_view name,
+                                                         bool loop, float delay) {
+    if (track < 0 || track >= kMaxTracks || track >= static_cast<int>(tracks_.size()) ||
+        !tracks_[track]) {
         auto e = SetAnimation(track, name, loop);
         e->delay = delay > 0 ? delay : 0;
         e->trackTime_ = -e->delay;
@@ -128,7 +132,8 @@ void AnimationState::Update(float delta) {
             queue_.push_back({EventKind::Complete, e});
         }
         if (auto next = e->next_) {
-            const double startAt = next->delay > 0 ? next->delay : std::max(0.0, duration + next->delay);
+            const double startAt =
+                next->delay > 0 ? next->delay : std::max(0.0, duration + next->delay);
             if (e->trackTime_ + kTimeEpsilon >= startAt) {
                 const double overshoot = std::max(0.0, e->trackTime_ - startAt);
                 e->next_ = nullptr;
@@ -150,14 +155,18 @@ void AnimationState::Dispatch() {
         Queued q = queue_[i];
         TrackEntry& e = *q.entry;
         switch (q.kind) {
-            case EventKind::Start: e.Start.Invoke(e); break;
+            case EventKind::Start:
+                e.Start.Invoke(e);
+                break;
             case EventKind::Complete:
                 // A handler that already replaced this playback has taken over from it.
                 if (e.endedWhileDispatching_) break;
                 e.Complete.Invoke(e);
                 Complete.Invoke(e);
                 break;
-            case EventKind::End: e.End.Invoke(e); break;
+            case EventKind::End:
+                e.End.Invoke(e);
+                break;
         }
     }
     queue_.clear();

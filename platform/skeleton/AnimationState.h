@@ -19,7 +19,7 @@ class TrackEntry;
 // A list of handlers: `entry->Complete += [](gd::TrackEntry& e) { ... };`
 template <class... Args>
 class SkeletonEvent {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
     SkeletonEvent& operator+=(Handler h) {
         if (h) handlers_.push_back(std::move(h));
@@ -30,12 +30,12 @@ public:
     // Calls every handler; one that throws is logged and the others still run.
     void Invoke(Args... args) const;
 
-private:
+  private:
     std::vector<Handler> handlers_;
 };
 
 class TrackEntry {
-public:
+  public:
     const Animation& animation() const { return *animation_; }
     const std::string& animationName() const { return animation_->name(); }
     int trackIndex() const { return trackIndex_; }
@@ -56,7 +56,7 @@ public:
     SkeletonEvent<TrackEntry&> Complete;
     SkeletonEvent<TrackEntry&> End;
 
-private:
+  private:
     friend class AnimationState;
     std::shared_ptr<const Animation> animation_;
     int trackIndex_ = 0;
@@ -69,7 +69,7 @@ private:
 };
 
 class AnimationState {
-public:
+  public:
     explicit AnimationState(std::shared_ptr<const SkeletonData> data);
 
     const SkeletonData& data() const { return *data_; }
@@ -81,7 +81,8 @@ public:
     // Queues `name` after the last entry of `track`. It starts `delay` seconds after that entry
     // started; a delay <= 0 means at that entry's duration plus delay. On an empty track it starts
     // after `delay` seconds.
-    std::shared_ptr<TrackEntry> AddAnimation(int track, std::string_view name, bool loop, float delay = 0);
+    std::shared_ptr<TrackEntry> AddAnimation(int track, std::string_view name, bool loop,
+                                             float delay = 0);
     // Ends the playback on `track` and what is queued there (their End events fire, never their
     // Complete); with nothing playing, the next Apply shows the setup pose.
     void ClearTrack(int track);
@@ -100,7 +101,7 @@ public:
     // Fired for every entry of this state, after the entry's own handlers.
     SkeletonEvent<TrackEntry&> Complete;
 
-private:
+  private:
     enum class EventKind { Start, Complete, End };
     struct Queued {
         EventKind kind;

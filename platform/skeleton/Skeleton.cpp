@@ -45,8 +45,10 @@ bool Skeleton::SetSkin(std::string_view skinName) {
     return true;
 }
 
-std::shared_ptr<const RegionAttachment> Skeleton::GetAttachment(int slotIndex, std::string_view name) const {
-    if (name.empty() || slotIndex < 0 || slotIndex >= static_cast<int>(slots_.size())) return nullptr;
+std::shared_ptr<const RegionAttachment> Skeleton::GetAttachment(int slotIndex,
+                                                                std::string_view name) const {
+    if (name.empty() || slotIndex < 0 || slotIndex >= static_cast<int>(slots_.size()))
+        return nullptr;
     const std::string& slotName = data_->slots[slotIndex].name;
     if (hasSkin_)
         if (const auto& a = skin_.GetAttachment(slotName, name)) return a;

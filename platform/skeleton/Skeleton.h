@@ -27,7 +27,7 @@ struct Slot {
 };
 
 class Skeleton {
-public:
+  public:
     explicit Skeleton(std::shared_ptr<const SkeletonData> data);
 
     const SkeletonData& data() const { return *data_; }
@@ -51,7 +51,8 @@ public:
 
     // What the skeleton draws for (slot, attachment name): the worn skin's entry, else the
     // data's "default" skin's; null when neither has one.
-    std::shared_ptr<const RegionAttachment> GetAttachment(int slotIndex, std::string_view name) const;
+    std::shared_ptr<const RegionAttachment> GetAttachment(int slotIndex,
+                                                          std::string_view name) const;
     // Shows attachment `name` in the slot (empty: nothing). False when the slot does not exist.
     bool SetAttachment(int slotIndex, std::string_view name);
     bool SetAttachment(std::string_view slotName, std::string_view name);
@@ -73,7 +74,7 @@ public:
     float scaleX = 1, scaleY = 1;  // -1 mirrors the figure
     Color color = Color::white();
 
-private:
+  private:
     std::shared_ptr<const SkeletonData> data_;
     std::vector<Bone> bones_;
     std::vector<Slot> slots_;

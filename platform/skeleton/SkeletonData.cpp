@@ -24,7 +24,9 @@ int SkeletonData::FindSlotIndex(std::string_view slotName) const {
     return -1;
 }
 
-const Skin* SkeletonData::FindSkin(std::string_view skinName) const { return FindSkinShared(skinName).get(); }
+const Skin* SkeletonData::FindSkin(std::string_view skinName) const {
+    return FindSkinShared(skinName).get();
+}
 
 std::shared_ptr<const Skin> SkeletonData::FindSkinShared(std::string_view skinName) const {
     for (const auto& s : skins)

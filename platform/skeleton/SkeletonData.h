@@ -30,7 +30,7 @@ struct SlotData {
 };
 
 class SkeletonData {
-public:
+  public:
     std::string name;
     std::string file;  // the content address (or path) it was loaded from
     Vector2 size;      // nominal figure size, 0 when the file gives none

@@ -6,7 +6,9 @@
 namespace gd {
 
 namespace {
-std::shared_ptr<SkeletonDataAsset> Make() { return std::make_shared<SkeletonDataAsset>(); }
+std::shared_ptr<SkeletonDataAsset> Make() {
+    return std::make_shared<SkeletonDataAsset>();
+}
 }  // namespace
 
 std::shared_ptr<SkeletonDataAsset> SkeletonDataAsset::Load(std::string_view address) {
@@ -19,7 +21,8 @@ std::shared_ptr<SkeletonDataAsset> SkeletonDataAsset::Load(std::string_view addr
     return asset;
 }
 
-std::shared_ptr<SkeletonDataAsset> SkeletonDataAsset::FromText(std::string_view address, std::string_view text) {
+std::shared_ptr<SkeletonDataAsset> SkeletonDataAsset::FromText(std::string_view address,
+                                                               std::string_view text) {
     auto asset = Make();
     asset->address_ = address;
     auto r = SkeletonJson::Read(text, address);
@@ -29,7 +32,8 @@ std::shared_ptr<SkeletonDataAsset> SkeletonDataAsset::FromText(std::string_view 
     return asset;
 }
 
-std::shared_ptr<SkeletonDataAsset> SkeletonDataAsset::FromData(std::shared_ptr<const SkeletonData> data) {
+std::shared_ptr<SkeletonDataAsset> SkeletonDataAsset::FromData(
+    std::shared_ptr<const SkeletonData> data) {
     auto asset = Make();
     if (data) asset->address_ = data->file;
     asset->data_ = std::move(data);

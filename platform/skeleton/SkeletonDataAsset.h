@@ -10,12 +10,13 @@
 namespace gd {
 
 class SkeletonDataAsset {
-public:
+  public:
     // Reads and parses the content file at `address` now. Never null; a file that fails to load
     // gives an asset without data whose error has been logged.
     static std::shared_ptr<SkeletonDataAsset> Load(std::string_view address);
     // Parses text already read (an asset store that read the file itself).
-    static std::shared_ptr<SkeletonDataAsset> FromText(std::string_view address, std::string_view text);
+    static std::shared_ptr<SkeletonDataAsset> FromText(std::string_view address,
+                                                       std::string_view text);
     // Wraps data built in code (tools, tests).
     static std::shared_ptr<SkeletonDataAsset> FromData(std::shared_ptr<const SkeletonData> data);
 
@@ -25,7 +26,7 @@ public:
     bool valid() const { return data_ != nullptr; }
     const std::string& error() const { return error_; }
 
-private:
+  private:
     std::string address_;
     std::shared_ptr<const SkeletonData> data_;
     std::string error_;

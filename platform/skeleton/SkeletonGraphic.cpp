@@ -11,7 +11,9 @@ namespace gd {
 
 GD_REGISTER_TYPE(gd::SkeletonGraphic, gd::Graphic);
 
-bool SkeletonGraphic::IsValid() { return skeleton() != nullptr; }
+bool SkeletonGraphic::IsValid() {
+    return skeleton() != nullptr;
+}
 
 Skeleton* SkeletonGraphic::skeleton() {
     if (!skeleton_ && asset_ && asset_->valid()) Initialize(false);
@@ -24,12 +26,14 @@ gd::AnimationState* SkeletonGraphic::state() {
 }
 
 void SkeletonGraphic::Initialize(bool overwrite) {
-    if (!overwrite && skeleton_ && asset_ && skeleton_->dataShared() == asset_->GetSkeletonData()) return;
+    if (!overwrite && skeleton_ && asset_ && skeleton_->dataShared() == asset_->GetSkeletonData())
+        return;
     if (updating_)
         retiredState_ = std::move(state_);
     else
         state_.reset();
-    skeleton_ = detail::BuildSkeleton(asset_, initialSkinName_, gameObject() ? gameObject()->name() : "skeleton");
+    skeleton_ = detail::BuildSkeleton(asset_, initialSkinName_,
+                                      gameObject() ? gameObject()->name() : "skeleton");
     if (!skeleton_) return;
     state_ = std::make_unique<gd::AnimationState>(skeleton_->dataShared());
     if (!startingAnimation_.empty()) {
@@ -63,7 +67,8 @@ void SkeletonGraphic::Populate(const UIDrawContext& ctx) const {
     if (!skeleton_ || !ctx.list || !gameObject()) return;
     DrawList& out = *ctx.list;
     const std::size_t first = out.commands.size();
-    SkeletonMesh::Append(*skeleton_, transform()->LocalToWorld(), FinalColor(ctx), gameObject()->GetInstanceID(), out);
+    SkeletonMesh::Append(*skeleton_, transform()->LocalToWorld(), FinalColor(ctx),
+                         gameObject()->GetInstanceID(), out);
     for (std::size_t i = first; i < out.commands.size(); ++i) {
         out.commands[i].clipped = ctx.clipped;
         out.commands[i].clip = ctx.clip;

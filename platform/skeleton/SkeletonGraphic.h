@@ -17,14 +17,16 @@
 namespace gd {
 
 class SkeletonGraphic : public Graphic {
-public:
+  public:
     SkeletonGraphic() { raycastTarget(false); }
 
     const std::shared_ptr<SkeletonDataAsset>& skeletonDataAsset() const { return asset_; }
     // Takes the data without rebuilding; call Initialize(true) to show it (as a re-initialising
     // caller does), or let the first use build it.
     void skeletonDataAsset(std::shared_ptr<SkeletonDataAsset> asset) { asset_ = std::move(asset); }
-    void skeletonDataAddress(std::string_view address) { asset_ = SkeletonDataAsset::Load(address); }
+    void skeletonDataAddress(std::string_view address) {
+        asset_ = SkeletonDataAsset::Load(address);
+    }
 
     const std::string& initialSkinName() const { return initialSkinName_; }
     void initialSkinName(std::string name) { initialSkinName_ = std::move(name); }
@@ -54,7 +56,7 @@ public:
 
     void Update() override;
 
-private:
+  private:
     void EnsureBuilt();
 
     std::shared_ptr<SkeletonDataAsset> asset_;

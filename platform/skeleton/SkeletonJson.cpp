@@ -20,7 +20,9 @@ struct LoadError : std::runtime_error {
     throw LoadError(where.empty() ? what : where + ": " + what);
 }
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string Quoted(std::string_view s) {
+    return "\"" + std::string(s) + "\"";
+}
 
 const json* Member(const json& obj, const char* key) {
     auto it = obj.find(key);
@@ -58,9 +60,11 @@ Color ColorValue(const json& obj, const char* key, Color fallback, const std::st
         Fail(where, std::string("field \"") + key + "\" must be [r, g, b] or [r, g, b, a]");
     float c[4] = {1, 1, 1, 1};
     for (std::size_t i = 0; i < v->size(); ++i) {
-        if (!(*v)[i].is_number()) Fail(where, std::string("field \"") + key + "\" must hold numbers");
+        if (!(*v)[i].is_number())
+            Fail(where, std::string("field \"") + key + "\" must hold numbers");
         c[i] = (*v)[i].get<float>();
-        if (c[i] < 0 || c[i] > 1) Fail(where, std::string("field \"") + key + "\" values must be within 0..1");
+        if (c[i] < 0 || c[i] > 1)
+            Fail(where, std::string("field \"") + key + "\" values must be within 0..1");
     }
     return {c[0], c[1], c[2], c[3]};
 }
@@ -72,15 +76,18 @@ Curve CurveValue(const json& key, const std::string& where) {
         const auto s = v->get<std::string>();
         if (s == "linear") return Curve::Linear();
         if (s == "stepped") return Curve::Stepped();
-        Fail(where, "curve " + Quoted(s) + " is not \"linear\", \"stepped\" or [cx1, cy1, cx2, cy2]");
+        Fail(where,
+             "curve " + Quoted(s) + " is not \"linear\", \"stepped\" or [cx1, cy1, cx2, cy2]");
     }
-    if (!v->is_array() || v->size() != 4) Fail(where, "curve must be \"linear\", \"stepped\" or [cx1, cy1, cx2, cy2]");
+    if (!v->is_array() || v->size() != 4)
+        Fail(where, "curve must be \"linear\", \"stepped\" or [cx1, cy1, cx2, cy2]");
     float c[4];
     for (int i = 0; i < 4; ++i) {
         if (!(*v)[i].is_number()) Fail(where, "curve must hold four numbers");
         c[i] = (*v)[i].get<float>();
     }
-    if (c[0] < 0 || c[0] > 1 || c[2] < 0 || c[2] > 1) Fail(where, "curve cx1 and cx2 must be within 0..1");
+    if (c[0] < 0 || c[0] > 1 || c[2] < 0 || c[2] > 1)
+        Fail(where, "curve cx1 and cx2 must be within 0..1");
     return Curve::Bezier(c[0], c[1], c[2], c[3]);
 }
 
@@ -113,17 +120,21 @@ std::shared_ptr<SkeletonData> Parse(const json& root, std::string_view file) {
     data->file = f;
     data->name = String(root, "skeleton", "", true);
     const json* format = Member(root, "format");
-    if (!format || !format->is_number_integer()) Fail("", "field \"format\" is missing or not an integer");
-    if (format->get<int>() != 1) Fail("", "format " + std::to_string(format->get<int>()) + " is not supported (1 is)");
+    if (!format || !format->is_number_integer())
+        Fail("", "field \"format\" is missing or not an integer");
+    if (format->get<int>() != 1)
+        Fail("", "format " + std::to_string(format->get<int>()) + " is not supported (1 is)");
     if (const json* size = Member(root, "size"); size && !size->is_null()) {
-        if (!size->is_array() || size->size() != 2 || !(*size)[0].is_number() || !(*size)[1].is_number())
+        if (!size->is_array() || size->size() != 2 || !(*size)[0].is_number() ||
+            !(*size)[1].is_number())
             Fail("size", "must be [width, height]");
         data->size = {(*size)[0].get<float>(), (*size)[1].get<float>()};
     }
 
     // Bones: parents first.
     const json* bones = Member(root, "bones");
-    if (!bones || !bones->is_array() || bones->empty()) Fail("bones", "must be an array of at least one bone");
+    if (!bones || !bones->is_array() || bones->empty())
+        Fail("bones", "must be an array of at least one bone");
     for (std::size_t i = 0; i < bones->size(); ++i) {
         std::string at = "bones[" + std::to_string(i) + "]";
         const json& b = Object((*bones)[i], at);
@@ -135,7 +146,8 @@ std::shared_ptr<SkeletonData> Parse(const json& root, std::string_view file) {
         const std::string parent = String(b, "parent", at, false);
         if (!parent.empty()) {
             bd.parent = data->FindBoneIndex(parent);
-            if (bd.parent < 0) Fail(at, "parent " + Quoted(parent) + " not found (parents must come first)");
+            if (bd.parent < 0)
+                Fail(at, "parent " + Quoted(parent) + " not found (parents must come first)");
         } else if (i > 0) {
             Fail(at, "only the first bone may have no parent");
         }
@@ -175,7 +187,8 @@ std::shared_ptr<SkeletonData> Parse(const json& root, std::string_view file) {
             auto skin = std::make_shared<Skin>(skinName);
             for (const auto& [slotName, attachments] : Object(slotsOfSkin, at).items()) {
                 const std::string atSlot = at + "." + slotName;
-                if (data->FindSlotIndex(slotName) < 0) Fail(atSlot, "slot " + Quoted(slotName) + " not found");
+                if (data->FindSlotIndex(slotName) < 0)
+                    Fail(atSlot, "slot " + Quoted(slotName) + " not found");
                 for (const auto& [name, a] : Object(attachments, atSlot).items()) {
                     const std::string atA = atSlot + "." + name;
                     Object(a, atA);
@@ -183,7 +196,9 @@ std::shared_ptr<SkeletonData> Parse(const json& root, std::string_view file) {
                     ra->name = name;
                     const std::string image = String(a, "image", atA, false);
                     const std::string path = String(a, "path", atA, false);
-                    ra->image = !image.empty() ? image : folder + "images/" + (path.empty() ? name : path) + ".png";
+                    ra->image = !image.empty()
+                                    ? image
+                                    : folder + "images/" + (path.empty() ? name : path) + ".png";
                     ra->x = Number(a, "x", 0, atA);
                     ra->y = Number(a, "y", 0, atA);
                     ra->rotation = Number(a, "rotation", 0, atA);
@@ -191,7 +206,8 @@ std::shared_ptr<SkeletonData> Parse(const json& root, std::string_view file) {
                     ra->scaleY = Number(a, "scaleY", 1, atA);
                     ra->width = Number(a, "width", 0, atA);
                     ra->height = Number(a, "height", 0, atA);
-                    if (!(ra->width > 0) || !(ra->height > 0)) Fail(atA, "width and height must be greater than 0");
+                    if (!(ra->width > 0) || !(ra->height > 0))
+                        Fail(atA, "width and height must be greater than 0");
                     ra->color = ColorValue(a, "color", Color::white(), atA);
                     skin->SetAttachment(slotName, name, std::move(ra));
                 }
@@ -217,15 +233,20 @@ std::shared_ptr<SkeletonData> Parse(const json& root, std::string_view file) {
                     for (const auto& [kind, keys] : Object(tl, atB).items()) {
                         const std::string atK = atB + "." + kind;
                         if (kind == "rotate") {
-                            Keys(keys, atK, last, [&](const json& k, float time, const std::string& w) {
-                                t.rotate.push_back({time, Number(k, "angle", 0, w), CurveValue(k, w)});
-                            });
+                            Keys(keys, atK, last,
+                                 [&](const json& k, float time, const std::string& w) {
+                                     t.rotate.push_back(
+                                         {time, Number(k, "angle", 0, w), CurveValue(k, w)});
+                                 });
                         } else if (kind == "translate" || kind == "scale") {
                             const float d = kind == "scale" ? 1.0f : 0.0f;
                             auto& out = kind == "scale" ? t.scale : t.translate;
-                            Keys(keys, atK, last, [&](const json& k, float time, const std::string& w) {
-                                out.push_back({time, {Number(k, "x", d, w), Number(k, "y", d, w)}, CurveValue(k, w)});
-                            });
+                            Keys(keys, atK, last,
+                                 [&](const json& k, float time, const std::string& w) {
+                                     out.push_back({time,
+                                                    {Number(k, "x", d, w), Number(k, "y", d, w)},
+                                                    CurveValue(k, w)});
+                                 });
                         } else {
                             Fail(atK, "unknown bone timeline (rotate, translate or scale)");
                         }
@@ -242,15 +263,20 @@ std::shared_ptr<SkeletonData> Parse(const json& root, std::string_view file) {
                     for (const auto& [kind, keys] : Object(tl, atS).items()) {
                         const std::string atK = atS + "." + kind;
                         if (kind == "attachment") {
-                            Keys(keys, atK, last, [&](const json& k, float time, const std::string& w) {
-                                const std::string n = String(k, "name", w, false);
-                                t.attachment.push_back({time, n.empty() ? std::nullopt : std::optional(n)});
-                            });
+                            Keys(keys, atK, last,
+                                 [&](const json& k, float time, const std::string& w) {
+                                     const std::string n = String(k, "name", w, false);
+                                     t.attachment.push_back(
+                                         {time, n.empty() ? std::nullopt : std::optional(n)});
+                                 });
                         } else if (kind == "color") {
-                            Keys(keys, atK, last, [&](const json& k, float time, const std::string& w) {
-                                if (!Member(k, "color")) Fail(w, "field \"color\" is missing");
-                                t.color.push_back({time, ColorValue(k, "color", Color::white(), w), CurveValue(k, w)});
-                            });
+                            Keys(keys, atK, last,
+                                 [&](const json& k, float time, const std::string& w) {
+                                     if (!Member(k, "color")) Fail(w, "field \"color\" is missing");
+                                     t.color.push_back({time,
+                                                        ColorValue(k, "color", Color::white(), w),
+                                                        CurveValue(k, w)});
+                                 });
                         } else {
                             Fail(atK, "unknown slot timeline (attachment or color)");
                         }
@@ -291,7 +317,8 @@ SkeletonLoadResult SkeletonJson::Read(std::string_view text, std::string_view fi
         root = json::parse(text.begin(), text.end());
     } catch (const json::parse_error& e) {
         // The byte is one past the offending character.
-        result.error = prefix + LineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0) + ": not valid JSON";
+        result.error =
+            prefix + LineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0) + ": not valid JSON";
         return result;
     }
     try {

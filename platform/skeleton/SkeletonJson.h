@@ -16,7 +16,7 @@ struct SkeletonLoadResult {
 };
 
 class SkeletonJson {
-public:
+  public:
     // `file` is the content address (or path) the text came from: it names the file in errors
     // and its folder is where default picture addresses point ("<folder>/images/<path>.png").
     static SkeletonLoadResult Read(std::string_view text, std::string_view file);

@@ -3,11 +3,13 @@
 namespace gd {
 
 namespace {
-Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color Multiply(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 }  // namespace
 
-void SkeletonMesh::Append(const Skeleton& skeleton, const Affine2D& toWorld, Color tint, int sourceObjectId,
-                          DrawList& out) {
+void SkeletonMesh::Append(const Skeleton& skeleton, const Affine2D& toWorld, Color tint,
+                          int sourceObjectId, DrawList& out) {
     const Color base = Multiply(tint, skeleton.color);
     const auto& bones = skeleton.bones();
     // Quads merge only with commands this call appended.
@@ -25,7 +27,8 @@ void SkeletonMesh::Append(const Skeleton& skeleton, const Affine2D& toWorld, Col
         const Vector2 uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
 
         DrawCommand* cmd = nullptr;
-        if (out.commands.size() > firstOwn && out.commands.back().texture == a->image) cmd = &out.commands.back();
+        if (out.commands.size() > firstOwn && out.commands.back().texture == a->image)
+            cmd = &out.commands.back();
         if (!cmd) {
             out.commands.emplace_back();
             cmd = &out.commands.back();

@@ -8,11 +8,11 @@
 namespace gd {
 
 class SkeletonMesh {
-public:
+  public:
     // `toWorld` maps skeleton space to reference units; `tint` multiplies every colour.
     // Uses the bones' world transforms as they are (call UpdateWorldTransform first).
-    static void Append(const Skeleton& skeleton, const Affine2D& toWorld, Color tint, int sourceObjectId,
-                       DrawList& out);
+    static void Append(const Skeleton& skeleton, const Affine2D& toWorld, Color tint,
+                       int sourceObjectId, DrawList& out);
 };
 
 }  // namespace gd

@@ -13,14 +13,15 @@ GD_REGISTER_TYPE(gd::SkeletonRenderer, gd::Behaviour);
 GD_REGISTER_TYPE(gd::SkeletonAnimation, gd::SkeletonRenderer);
 
 namespace detail {
-std::unique_ptr<Skeleton> BuildSkeleton(const std::shared_ptr<SkeletonDataAsset>& asset, const std::string& skinName,
-                                        const std::string& owner) {
+std::unique_ptr<Skeleton> BuildSkeleton(const std::shared_ptr<SkeletonDataAsset>& asset,
+                                        const std::string& skinName, const std::string& owner) {
     if (!asset || !asset->valid()) return nullptr;
     auto sk = std::make_unique<Skeleton>(asset->GetSkeletonData());
     const SkeletonData& data = sk->data();
     if (!skinName.empty()) {
         if (!sk->SetSkin(skinName))
-            Debug::LogError(owner + ": skeleton " + data.name + " has no skin \"" + skinName + "\"");
+            Debug::LogError(owner + ": skeleton " + data.name + " has no skin \"" + skinName +
+                            "\"");
     } else if (!data.skins.empty()) {
         sk->SetSkin(data.skins.front().get());
     }
@@ -30,7 +31,9 @@ std::unique_ptr<Skeleton> BuildSkeleton(const std::shared_ptr<SkeletonDataAsset>
 }
 }  // namespace detail
 
-SkeletonRenderer::~SkeletonRenderer() { Unregister(); }
+SkeletonRenderer::~SkeletonRenderer() {
+    Unregister();
+}
 
 void SkeletonRenderer::skeletonDataAsset(std::shared_ptr<SkeletonDataAsset> asset) {
     const bool changed = asset != asset_;
@@ -38,14 +41,18 @@ void SkeletonRenderer::skeletonDataAsset(std::shared_ptr<SkeletonDataAsset> asse
     if (changed && skeleton_) Initialize(true);
 }
 
-void SkeletonRenderer::skeletonDataAddress(std::string_view address) { skeletonDataAsset(SkeletonDataAsset::Load(address)); }
+void SkeletonRenderer::skeletonDataAddress(std::string_view address) {
+    skeletonDataAsset(SkeletonDataAsset::Load(address));
+}
 
 void SkeletonRenderer::sortingOrder(int order) {
     sortingOrder_ = order;
     if (drawSource_) DrawSources::SetOrder(drawSource_, order);
 }
 
-bool SkeletonRenderer::valid() { return skeleton() != nullptr; }
+bool SkeletonRenderer::valid() {
+    return skeleton() != nullptr;
+}
 
 Skeleton* SkeletonRenderer::skeleton() {
     if (!skeleton_ && asset_ && asset_->valid()) Initialize(false);
@@ -53,8 +60,10 @@ Skeleton* SkeletonRenderer::skeleton() {
 }
 
 void SkeletonRenderer::Initialize(bool overwrite) {
-    if (!overwrite && skeleton_ && asset_ && skeleton_->dataShared() == asset_->GetSkeletonData()) return;
-    skeleton_ = detail::BuildSkeleton(asset_, initialSkinName_, gameObject() ? gameObject()->name() : "skeleton");
+    if (!overwrite && skeleton_ && asset_ && skeleton_->dataShared() == asset_->GetSkeletonData())
+        return;
+    skeleton_ = detail::BuildSkeleton(asset_, initialSkinName_,
+                                      gameObject() ? gameObject()->name() : "skeleton");
     OnInitialized();
 }
 
@@ -62,18 +71,24 @@ void SkeletonRenderer::PopulateDraw(DrawList& out) {
     Skeleton* sk = skeleton();
     if (!sk || !gameObject()) return;
     sk->UpdateWorldTransform();
-    SkeletonMesh::Append(*sk, transform()->LocalToWorld(), color_, gameObject()->GetInstanceID(), out);
+    SkeletonMesh::Append(*sk, transform()->LocalToWorld(), color_, gameObject()->GetInstanceID(),
+                         out);
 }
 
 void SkeletonRenderer::OnEnable() {
     if (drawSource_) return;
-    drawSource_ = DrawSources::Add(sortingOrder_, [self = Ref<SkeletonRenderer>(this)](DrawList& out) {
-        if (auto* r = self.get(); r && r->isActiveAndEnabled()) r->PopulateDraw(out);
-    });
+    drawSource_ =
+        DrawSources::Add(sortingOrder_, [self = Ref<SkeletonRenderer>(this)](DrawList& out) {
+            if (auto* r = self.get(); r && r->isActiveAndEnabled()) r->PopulateDraw(out);
+        });
 }
 
-void SkeletonRenderer::OnDisable() { Unregister(); }
-void SkeletonRenderer::OnDestroy() { Unregister(); }
+void SkeletonRenderer::OnDisable() {
+    Unregister();
+}
+void SkeletonRenderer::OnDestroy() {
+    Unregister();
+}
 
 void SkeletonRenderer::Unregister() {
     if (!drawSource_) return;

@@ -19,7 +19,7 @@
 namespace gd {
 
 class SkeletonRenderer : public Behaviour {
-public:
+  public:
     ~SkeletonRenderer() override;
 
     const std::shared_ptr<SkeletonDataAsset>& skeletonDataAsset() const { return asset_; }
@@ -53,13 +53,13 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-protected:
+  protected:
     // Called after the skeleton was (re)built.
     virtual void OnInitialized() {}
 
     std::unique_ptr<Skeleton> skeleton_;
 
-private:
+  private:
     void Unregister();
 
     std::shared_ptr<SkeletonDataAsset> asset_;
@@ -70,7 +70,7 @@ private:
 };
 
 class SkeletonAnimation : public SkeletonRenderer {
-public:
+  public:
     // The animation started on track 0 when the skeleton is built; empty: none.
     const std::string& AnimationName() const { return animationName_; }
     void AnimationName(std::string name);
@@ -86,10 +86,10 @@ public:
 
     void Update() override;
 
-protected:
+  protected:
     void OnInitialized() override;
 
-private:
+  private:
     std::unique_ptr<AnimationState> state_;
     // A state replaced by an event handler while it updates lives until its update returns.
     std::unique_ptr<AnimationState> retiredState_;
@@ -101,8 +101,8 @@ private:
 
 namespace detail {
 // Builds a skeleton wearing `skinName` (empty: the data's first skin); logs unknown skins.
-std::unique_ptr<Skeleton> BuildSkeleton(const std::shared_ptr<SkeletonDataAsset>& asset, const std::string& skinName,
-                                        const std::string& owner);
+std::unique_ptr<Skeleton> BuildSkeleton(const std::shared_ptr<SkeletonDataAsset>& asset,
+                                        const std::string& skinName, const std::string& owner);
 }  // namespace detail
 
 }  // namespace gd

@@ -24,7 +24,7 @@ struct RegionAttachment {
 };
 
 class Skin {
-public:
+  public:
     using AttachmentPtr = std::shared_ptr<const RegionAttachment>;
     using SlotMap = std::map<std::string, AttachmentPtr, std::less<>>;
 
@@ -49,7 +49,7 @@ public:
     // Attachments for one slot, or null.
     const SlotMap* SlotEntries(std::string_view slot) const;
 
-private:
+  private:
     std::string name_;
     std::map<std::string, SlotMap, std::less<>> slots_;
 };

@@ -88,7 +88,8 @@ TEST_F(Playback, HandlersMayStartTheNextAnimation) {
     kick->Complete += [&](gd::TrackEntry&) {
         log.push_back("short done at " + std::to_string(frame));
         auto next = state.SetAnimation(0, "once", false);
-        next->Complete += [&](gd::TrackEntry&) { log.push_back("once done at " + std::to_string(frame)); };
+        next->Complete +=
+            [&](gd::TrackEntry&) { log.push_back("once done at " + std::to_string(frame)); };
     };
     Frames(60);
     EXPECT_EQ(log, (std::vector<std::string>{"short done at 6", "once done at 36"}));

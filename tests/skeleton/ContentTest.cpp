@@ -20,7 +20,9 @@ namespace fs = std::filesystem;
 
 const fs::path kContent = GD_SOURCE_CONTENT_DIR;
 
-std::string Address(const std::string& name) { return "Bundle/Spine/" + name + "/" + name + "_SkeletonData.asset"; }
+std::string Address(const std::string& name) {
+    return "Bundle/Spine/" + name + "/" + name + "_SkeletonData.asset";
+}
 
 std::shared_ptr<const gd::SkeletonData> Load(const std::string& name) {
     std::ifstream in(kContent / Address(name), std::ios::binary);
@@ -63,9 +65,11 @@ TEST(ShippedSkeletons, EveryFileLoads) {
 }
 
 TEST(ShippedSkeletons, FightersCarryTheSkinsAndAnimationsTheGamePlays) {
-    const std::vector<std::string> combat = {"await", "kick",   "punch",  "jump", "defense", "hit_1", "hit_2",
-                                             "start1", "start2", "start3", "win",  "fail",    "attack1", "be_attacked"};
-    for (const char* name : {"front_spine_moster_1", "side_spine_moster_1", "side_spine_monster_1"}) {
+    const std::vector<std::string> combat = {"await", "kick",  "punch",   "jump",       "defense",
+                                             "hit_1", "hit_2", "start1",  "start2",     "start3",
+                                             "win",   "fail",  "attack1", "be_attacked"};
+    for (const char* name :
+         {"front_spine_moster_1", "side_spine_moster_1", "side_spine_monster_1"}) {
         auto data = Load(name);
         ASSERT_TRUE(data);
         for (const char* skin : {"head", "body", "arm", "leg", "skin_1"})
@@ -122,7 +126,8 @@ TEST(ShippedSkeletons, EveryPieceOfGearDressesItsView) {
                 const gd::Slot* s = sk.FindSlot(slot);
                 ASSERT_TRUE(s) << piece << ": base has no slot " << slot;
                 ASSERT_TRUE(s->attachment) << piece << ": " << slot;
-                EXPECT_TRUE(s->attachment->image.starts_with("Bundle/Spine/" + piece + "/images/")) << s->attachment->image;
+                EXPECT_TRUE(s->attachment->image.starts_with("Bundle/Spine/" + piece + "/images/"))
+                    << s->attachment->image;
                 ++shown;
             }
             EXPECT_GT(shown, 0) << piece;
@@ -142,16 +147,19 @@ TEST(ShippedSkeletons, EveryPictureExists) {
             for (const auto& [slot, atts] : skin->entries())
                 for (const auto& [att, a] : atts) {
                     const std::string svg = a->image.substr(0, a->image.size() - 4) + ".svg";
-                    if (!gd::ContentPaths::Resolve(a->image) && !fs::exists(kContent / "art" / svg)) missing.insert(a->image);
+                    if (!gd::ContentPaths::Resolve(a->image) && !fs::exists(kContent / "art" / svg))
+                        missing.insert(a->image);
                 }
     }
     EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
 }
 
 TEST(ShippedSkeletons, CommittedFilesMatchTheGenerator) {
-    const fs::path tool = fs::path(GD_GENERATED_CONTENT_DIR).parent_path() / "bin" / "gearduel-skeleton-gen";
+    const fs::path tool =
+        fs::path(GD_GENERATED_CONTENT_DIR).parent_path() / "bin" / "gearduel-skeleton-gen";
     if (!fs::exists(tool)) GTEST_SKIP() << "generator not built: " << tool;
-    const std::string cmd = "\"" + tool.string() + "\" --check --content \"" + kContent.string() + "\"";
+    const std::string cmd =
+        "\"" + tool.string() + "\" --check --content \"" + kContent.string() + "\"";
     EXPECT_EQ(std::system(cmd.c_str()), 0) << "run gearduel-skeleton-gen and commit the result";
 }
 

@@ -36,9 +36,11 @@ INSTANTIATE_TEST_SUITE_P(
         CurveCase{"linear at the middle", Curve::Linear(), 2, 20},
         CurveCase{"stepped holds until the next key", Curve::Stepped(), 2.99f, 10},
         CurveCase{"stepped takes the next key at its time", Curve::Stepped(), 3, 30},
-        CurveCase{"straight bezier is linear", Curve::Bezier(1 / 3.f, 1 / 3.f, 2 / 3.f, 2 / 3.f), 1.5f, 15},
+        CurveCase{"straight bezier is linear", Curve::Bezier(1 / 3.f, 1 / 3.f, 2 / 3.f, 2 / 3.f),
+                  1.5f, 15},
         CurveCase{"symmetric ease at the middle", Curve::Bezier(0.42f, 0, 0.58f, 1), 2, 20},
-        CurveCase{"symmetric ease at a quarter", Curve::Bezier(0.42f, 0, 0.58f, 1), 1.5f, 10 + 20 * 0.12916f},
+        CurveCase{"symmetric ease at a quarter", Curve::Bezier(0.42f, 0, 0.58f, 1), 1.5f,
+                  10 + 20 * 0.12916f},
         CurveCase{"ease-in at the middle", Curve::Bezier(0.42f, 0, 1, 1), 2, 10 + 20 * 0.31536f},
         CurveCase{"ease-out overshooting control at the middle", Curve::Bezier(0, 0.5f, 0.5f, 1), 2,
                   10 + 20 * 0.84002f}),
@@ -62,13 +64,15 @@ TEST(CurveShape, BezierIsMonotonicForMonotonicControls) {
 }
 
 TEST(CurveShape, ColoursAndPairsInterpolatePerChannel) {
-    const std::vector<gd::ColorKey> colours = {{0, {1, 0, 0, 1}, Curve::Linear()}, {2, {0, 1, 0, 0}, Curve::Linear()}};
+    const std::vector<gd::ColorKey> colours = {{0, {1, 0, 0, 1}, Curve::Linear()},
+                                               {2, {0, 1, 0, 0}, Curve::Linear()}};
     auto c = gd::Animation::Sample(colours, 0.5f);
     ASSERT_TRUE(c);
     EXPECT_NEAR(c->r, 0.75f, 1e-5);
     EXPECT_NEAR(c->g, 0.25f, 1e-5);
     EXPECT_NEAR(c->a, 0.75f, 1e-5);
-    const std::vector<gd::Vector2Key> moves = {{0, {0, 10}, Curve::Stepped()}, {1, {4, 20}, Curve::Linear()}};
+    const std::vector<gd::Vector2Key> moves = {{0, {0, 10}, Curve::Stepped()},
+                                               {1, {4, 20}, Curve::Linear()}};
     EXPECT_EQ(*gd::Animation::Sample(moves, 0.5f), gd::Vector2(0, 10));
     EXPECT_FALSE(gd::Animation::Sample(std::vector<gd::FloatKey>{}, 1));
 }

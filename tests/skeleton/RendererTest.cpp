@@ -20,7 +20,8 @@
 namespace {
 
 std::shared_ptr<gd::SkeletonDataAsset> RigAsset(const char* name = "rig") {
-    const std::string address = std::string("Bundle/Spine/") + name + "/" + name + "_SkeletonData.asset";
+    const std::string address =
+        std::string("Bundle/Spine/") + name + "/" + name + "_SkeletonData.asset";
     return gd::SkeletonDataAsset::FromText(address, gdtest::kRigJson);
 }
 
@@ -43,9 +44,8 @@ TEST_F(SkeletonComponents, AnimationRunsOnGameTimeAndCompletesOnce) {
     auto* anim = go->AddComponent<gd::SkeletonAnimation>();
     anim->skeletonDataAsset(RigAsset());
     std::vector<double> completedAt;
-    anim->state()->SetAnimation(0, "once", false)->Complete += [&](gd::TrackEntry&) {
-        completedAt.push_back(gd::Time::time());
-    };
+    anim->state()->SetAnimation(0, "once", false)->Complete +=
+        [&](gd::TrackEntry&) { completedAt.push_back(gd::Time::time()); };
     Advance(3);
     ASSERT_EQ(completedAt.size(), 1u);
     EXPECT_NEAR(completedAt[0], 1.0, 1.0 / 30 + 1e-6);
@@ -75,7 +75,8 @@ TEST_F(SkeletonComponents, DrawsQuadsAtTheObjectInSortingOrder) {
     front->sortingOrder(2);
     Frames(1);
     gd::DrawList list = Collect();
-    // One command per slot (each slot has its own picture), the lower order first, slots back to front.
+    // One command per slot (each slot has its own picture), the lower order first, slots back to
+    // front.
     ASSERT_EQ(list.commands.size(), 8u);
     EXPECT_EQ(list.commands[0].texture, "Bundle/Spine/front/images/leg.png");
     EXPECT_EQ(list.commands[3].texture, "Bundle/Spine/front/images/head.png");
@@ -140,7 +141,8 @@ TEST_F(SkeletonComponents, GraphicUnderACanvasIsReinitialisedWithNewData) {
 
 TEST_F(SkeletonComponents, BadDataDrawsNothingAndKeepsGoing) {
     auto* anim = gd::GameObject::Create("broken")->AddComponent<gd::SkeletonAnimation>();
-    anim->skeletonDataAsset(gd::SkeletonDataAsset::FromText("Bundle/Spine/x/x_SkeletonData.asset", "{"));
+    anim->skeletonDataAsset(
+        gd::SkeletonDataAsset::FromText("Bundle/Spine/x/x_SkeletonData.asset", "{"));
     EXPECT_EQ(anim->skeleton(), nullptr);
     EXPECT_EQ(anim->state(), nullptr);
     Frames(2);
@@ -153,7 +155,9 @@ TEST_F(SkeletonComponents, HandlerMayReinitialiseItsOwnGraphic) {
     gd::Screen::SetSize(720, 1280);
     auto* canvasRect = gd::RectTransform::Create("Canvas");
     canvasRect->gameObject()->AddComponent<gd::Canvas>();
-    auto* g = gd::RectTransform::Create("g", canvasRect, {10, 10})->gameObject()->AddComponent<gd::SkeletonGraphic>();
+    auto* g = gd::RectTransform::Create("g", canvasRect, {10, 10})
+                  ->gameObject()
+                  ->AddComponent<gd::SkeletonGraphic>();
     g->skeletonDataAsset(RigAsset());
     int swaps = 0;
     g->state()->SetAnimation(0, "short", false)->Complete += [&](gd::TrackEntry&) {

@@ -48,7 +48,8 @@ inline constexpr std::string_view kRigJson = R"({
   }
 })";
 
-inline std::shared_ptr<const gd::SkeletonData> LoadRig(std::string_view file = "Bundle/Spine/rig/rig_SkeletonData.asset") {
+inline std::shared_ptr<const gd::SkeletonData> LoadRig(
+    std::string_view file = "Bundle/Spine/rig/rig_SkeletonData.asset") {
     auto r = gd::SkeletonJson::Read(kRigJson, file);
     EXPECT_TRUE(r.data) << r.error;
     return r.data;

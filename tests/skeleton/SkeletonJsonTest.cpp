@@ -23,8 +23,10 @@ TEST(SkeletonJson, ReadsTheRigAndAddressesPicturesBesideTheFile) {
     EXPECT_FLOAT_EQ(data->bones[3].scaleX, 2);
     ASSERT_EQ(data->slots.size(), 4u);
     EXPECT_EQ(data->slots[2].color.a, 0.5f);
-    EXPECT_EQ(data->FindSkin("skin_1")->GetAttachment("head", "head")->image, "Bundle/Spine/rig/images/head.png");
-    EXPECT_EQ(data->FindSkin("head")->GetAttachment("head", "head")->image, "Bundle/Spine/rig/images/base_head.png");
+    EXPECT_EQ(data->FindSkin("skin_1")->GetAttachment("head", "head")->image,
+              "Bundle/Spine/rig/images/head.png");
+    EXPECT_EQ(data->FindSkin("head")->GetAttachment("head", "head")->image,
+              "Bundle/Spine/rig/images/base_head.png");
     EXPECT_FLOAT_EQ(data->FindAnimation("once")->duration(), 1);  // from its last key
     EXPECT_FLOAT_EQ(data->FindAnimation("spin")->duration(), 0.5f);
 }
@@ -62,53 +64,76 @@ TEST_P(BadFiles, FailWithTheFileAndTheElement) {
     EXPECT_EQ(r.error, std::string(kFile) + ": " + c.error);
 }
 
-#define RIG_HEAD R"("skeleton": "bad", "format": 1, "bones": [ { "name": "root" }, { "name": "hip", "parent": "root" } ])"
+#define RIG_HEAD \
+    R"("skeleton": "bad", "format": 1, "bones": [ { "name": "root" }, { "name": "hip", "parent": "root" } ])"
 
 INSTANTIATE_TEST_SUITE_P(
     Errors, BadFiles,
     ::testing::Values(
-        BadFile{"not_json", "{\n  \"skeleton\": \"bad\",\n  \"bones\": [ }", "line 3, column 14: not valid JSON"},
+        BadFile{"not_json", "{\n  \"skeleton\": \"bad\",\n  \"bones\": [ }",
+                "line 3, column 14: not valid JSON"},
         BadFile{"empty", "", "line 1, column 1: not valid JSON"},
         BadFile{"not_an_object", "[1, 2]", "must be an object"},
         BadFile{"no_name", R"({ "format": 1 })", "field \"skeleton\" is missing"},
-        BadFile{"newer_format", R"({ "skeleton": "bad", "format": 2 })", "format 2 is not supported (1 is)"},
+        BadFile{"newer_format", R"({ "skeleton": "bad", "format": 2 })",
+                "format 2 is not supported (1 is)"},
         BadFile{"no_bones", R"({ "skeleton": "bad", "format": 1, "bones": [] })",
                 "bones: must be an array of at least one bone"},
-        BadFile{"parent_after_child",
-                R"({ "skeleton": "bad", "format": 1, "bones": [ { "name": "root" }, { "name": "a", "parent": "b" }, { "name": "b", "parent": "root" } ] })",
-                "bones[1] \"a\": parent \"b\" not found (parents must come first)"},
-        BadFile{"second_root", R"({ "skeleton": "bad", "format": 1, "bones": [ { "name": "root" }, { "name": "x" } ] })",
-                "bones[1] \"x\": only the first bone may have no parent"},
-        BadFile{"duplicate_bone",
-                R"({ "skeleton": "bad", "format": 1, "bones": [ { "name": "root" }, { "name": "root", "parent": "root" } ] })",
-                "bones[1] \"root\": a bone of that name already exists"},
+        BadFile{
+            "parent_after_child",
+            R"({ "skeleton": "bad", "format": 1, "bones": [ { "name": "root" }, { "name": "a", "parent": "b" }, { "name": "b", "parent": "root" } ] })",
+            "bones[1] \"a\": parent \"b\" not found (parents must come first)"},
+        BadFile{
+            "second_root",
+            R"({ "skeleton": "bad", "format": 1, "bones": [ { "name": "root" }, { "name": "x" } ] })",
+            "bones[1] \"x\": only the first bone may have no parent"},
+        BadFile{
+            "duplicate_bone",
+            R"({ "skeleton": "bad", "format": 1, "bones": [ { "name": "root" }, { "name": "root", "parent": "root" } ] })",
+            "bones[1] \"root\": a bone of that name already exists"},
         BadFile{"text_for_number",
                 R"({ "skeleton": "bad", "format": 1, "bones": [ { "name": "root", "x": "12" } ] })",
                 "bones[0] \"root\": field \"x\" must be a number"},
-        BadFile{"slot_on_missing_bone", "{" RIG_HEAD R"(, "slots": [ { "name": "arm", "bone": "upperarm" } ] })",
+        BadFile{"slot_on_missing_bone",
+                "{" RIG_HEAD R"(, "slots": [ { "name": "arm", "bone": "upperarm" } ] })",
                 "slots[0] \"arm\": bone \"upperarm\" not found"},
-        BadFile{"bad_colour", "{" RIG_HEAD R"(, "slots": [ { "name": "arm", "bone": "hip", "color": [1, 2, 1] } ] })",
+        BadFile{"bad_colour",
+                "{" RIG_HEAD
+                R"(, "slots": [ { "name": "arm", "bone": "hip", "color": [1, 2, 1] } ] })",
                 "slots[0] \"arm\": field \"color\" values must be within 0..1"},
-        BadFile{"skin_for_missing_slot", "{" RIG_HEAD R"(, "skins": { "head": { "hat": { "hat": { "width": 1, "height": 1 } } } } })",
+        BadFile{"skin_for_missing_slot",
+                "{" RIG_HEAD
+                R"(, "skins": { "head": { "hat": { "hat": { "width": 1, "height": 1 } } } } })",
                 "skins.head.hat: slot \"hat\" not found"},
-        BadFile{"attachment_without_size",
-                "{" RIG_HEAD R"(, "slots": [ { "name": "s", "bone": "hip" } ], "skins": { "head": { "s": { "a": { "width": 10 } } } } })",
-                "skins.head.s.a: width and height must be greater than 0"},
+        BadFile{
+            "attachment_without_size",
+            "{" RIG_HEAD
+            R"(, "slots": [ { "name": "s", "bone": "hip" } ], "skins": { "head": { "s": { "a": { "width": 10 } } } } })",
+            "skins.head.s.a: width and height must be greater than 0"},
         BadFile{"animation_of_missing_bone",
-                "{" RIG_HEAD R"(, "animations": { "kick": { "bones": { "leg": { "rotate": [] } } } } })",
+                "{" RIG_HEAD
+                R"(, "animations": { "kick": { "bones": { "leg": { "rotate": [] } } } } })",
                 "animations.kick.bones.leg: bone \"leg\" not found"},
-        BadFile{"unknown_timeline",
-                "{" RIG_HEAD R"(, "animations": { "kick": { "bones": { "hip": { "shear": [] } } } } })",
-                "animations.kick.bones.hip.shear: unknown bone timeline (rotate, translate or scale)"},
-        BadFile{"keys_out_of_order",
-                "{" RIG_HEAD R"(, "animations": { "kick": { "bones": { "hip": { "rotate": [ { "time": 0.5 }, { "time": 0.2 } ] } } } } })",
-                "animations.kick.bones.hip.rotate[1]: keys must be in ascending time"},
-        BadFile{"bad_curve",
-                "{" RIG_HEAD R"(, "animations": { "kick": { "bones": { "hip": { "rotate": [ { "time": 0, "curve": [2, 0, 1, 1] } ] } } } } })",
-                "animations.kick.bones.hip.rotate[0]: curve cx1 and cx2 must be within 0..1"},
-        BadFile{"unknown_curve",
-                "{" RIG_HEAD R"(, "animations": { "kick": { "bones": { "hip": { "rotate": [ { "time": 0, "curve": "smooth" } ] } } } } })",
-                "animations.kick.bones.hip.rotate[0]: curve \"smooth\" is not \"linear\", \"stepped\" or [cx1, cy1, cx2, cy2]"}),
+        BadFile{
+            "unknown_timeline",
+            "{" RIG_HEAD R"(, "animations": { "kick": { "bones": { "hip": { "shear": [] } } } } })",
+            "animations.kick.bones.hip.shear: unknown bone timeline (rotate, translate or scale)"},
+        BadFile{
+            "keys_out_of_order",
+            "{" RIG_HEAD
+            R"(, "animations": { "kick": { "bones": { "hip": { "rotate": [ { "time": 0.5 }, { "time": 0.2 } ] } } } } })",
+            "animations.kick.bones.hip.rotate[1]: keys must be in ascending time"},
+        BadFile{
+            "bad_curve",
+            "{" RIG_HEAD
+            R"(, "animations": { "kick": { "bones": { "hip": { "rotate": [ { "time": 0, "curve": [2, 0, 1, 1] } ] } } } } })",
+            "animations.kick.bones.hip.rotate[0]: curve cx1 and cx2 must be within 0..1"},
+        BadFile{
+            "unknown_curve",
+            "{" RIG_HEAD
+            R"(, "animations": { "kick": { "bones": { "hip": { "rotate": [ { "time": 0, "curve": "smooth" } ] } } } } })",
+            "animations.kick.bones.hip.rotate[0]: curve \"smooth\" is not \"linear\", \"stepped\" "
+            "or [cx1, cy1, cx2, cy2]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SkeletonJson, TruncatedFilesNeverCrashOrHalfLoad) {
@@ -127,7 +152,8 @@ TEST(SkeletonDataAsset, MissingContentFileIsAnAssetWithoutData) {
     gd::Debug::RemoveSink(sink);
     ASSERT_TRUE(asset);
     EXPECT_FALSE(asset->valid());
-    EXPECT_EQ(asset->error(), "Bundle/Spine/nothing/nothing_SkeletonData.asset: skeleton file not found");
+    EXPECT_EQ(asset->error(),
+              "Bundle/Spine/nothing/nothing_SkeletonData.asset: skeleton file not found");
     EXPECT_TRUE(sink->Contains(asset->error()));
 }
 

@@ -27,13 +27,16 @@ std::string ImageOf(gd::Skeleton& sk, const char* slot) {
 }
 
 struct Composition : ::testing::Test {
-    std::shared_ptr<const gd::SkeletonData> base = gdtest::LoadRig("Bundle/Spine/base/base_SkeletonData.asset");
+    std::shared_ptr<const gd::SkeletonData> base =
+        gdtest::LoadRig("Bundle/Spine/base/base_SkeletonData.asset");
     std::shared_ptr<const gd::SkeletonData> helm =
-        gd::SkeletonJson::Read(kHelmJson, "Bundle/Spine/side_helm/side_helm_SkeletonData.asset").data;
+        gd::SkeletonJson::Read(kHelmJson, "Bundle/Spine/side_helm/side_helm_SkeletonData.asset")
+            .data;
 
     // Composition as the costume code does it: clear, add the four part skins in order, wear,
     // refresh, setup pose.
-    void Dress(gd::Skeleton& sk, gd::Skin& working, const std::map<std::string, const gd::SkeletonData*>& worn) {
+    void Dress(gd::Skeleton& sk, gd::Skin& working,
+               const std::map<std::string, const gd::SkeletonData*>& worn) {
         working.Clear();
         for (const char* part : {"head", "body", "arm", "leg"}) {
             auto it = worn.find(part);

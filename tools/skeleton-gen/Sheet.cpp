@@ -4,8 +4,8 @@
 #include <SDL_image.h>
 
 #include <filesystem>
-#include <map>
 #include <iostream>
+#include <map>
 
 #include "platform/render/DrawList.h"
 #include "platform/render/Renderer.h"
@@ -40,7 +40,8 @@ bool WriteSheets(const std::string& address, const std::string& outDir, const st
         const gd::SkeletonData& from = it != pieces.end() ? *it->second : data;
         if (const gd::Skin* s = from.FindSkin(part)) dressed.AddSkin(*s);
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
     if (!sdl) {
         std::cerr << "no offscreen renderer: " << SDL_GetError() << "\n";
@@ -50,7 +51,9 @@ bool WriteSheets(const std::string& address, const std::string& outDir, const st
     {
         gd::Renderer renderer(sdl);
         const float cellW = 240, cellH = 256;
-        const float scale = std::min(cellW / std::max(1.0f, data.size.x), cellH / std::max(1.0f, data.size.y)) * 0.8f;
+        const float scale =
+            std::min(cellW / std::max(1.0f, data.size.x), cellH / std::max(1.0f, data.size.y)) *
+            0.8f;
         for (const auto& anim : data.animations) {
             gd::DrawList list;
             list.clearColor = {0.55f, 0.6f, 0.65f, 1};
@@ -70,12 +73,14 @@ bool WriteSheets(const std::string& address, const std::string& outDir, const st
                 sk.UpdateWorldTransform();
                 const float cx = (i % 3) * cellW + cellW / 2, by = 1280 - (i / 3 + 1) * cellH + 24;
                 const bool centred = data.bones.size() < 4;  // props are centred on their root
-                gd::SkeletonMesh::Append(sk, gd::Affine2D::TRS({cx, centred ? by + cellH / 2 : by}, 0, {scale, scale}),
-                                         gd::Color::white(), 0, list);
+                gd::SkeletonMesh::Append(
+                    sk, gd::Affine2D::TRS({cx, centred ? by + cellH / 2 : by}, 0, {scale, scale}),
+                    gd::Color::white(), 0, list);
             }
             renderer.Draw(list);
             const std::string file = outDir + "/" + anim->name() + ".png";
-            if (IMG_SavePNG(surface, file.c_str()) != 0) std::cerr << file << ": " << IMG_GetError() << "\n";
+            if (IMG_SavePNG(surface, file.c_str()) != 0)
+                std::cerr << file << ": " << IMG_GetError() << "\n";
         }
     }
     SDL_DestroyRenderer(sdl);

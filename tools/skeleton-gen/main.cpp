@@ -30,7 +30,9 @@ using json = nlohmann::ordered_json;
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& what) { throw std::runtime_error(what); }
+[[noreturn]] void Fail(const std::string& what) {
+    throw std::runtime_error(what);
+}
 
 std::string ReadFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -99,7 +101,8 @@ Pose ResolvePose(const json& poses, const std::string& name, int depth = 0) {
     if (depth > 16) Fail("pose " + name + ": 'base' chain too deep");
     if (!poses.contains(name)) Fail("pose " + name + " is not described");
     const json& p = poses[name];
-    Pose out = p.contains("base") ? ResolvePose(poses, p["base"].get<std::string>(), depth + 1) : Pose{};
+    Pose out =
+        p.contains("base") ? ResolvePose(poses, p["base"].get<std::string>(), depth + 1) : Pose{};
     if (p.contains("r"))
         for (auto& [k, v] : p["r"].items()) out.r[k] = v.get<double>();
     if (p.contains("m"))
@@ -109,7 +112,8 @@ Pose ResolvePose(const json& poses, const std::string& name, int depth = 0) {
     if (p.contains("tint")) out.tint = p["tint"].get<std::vector<double>>();
     if (p.contains("a"))
         for (auto& [k, v] : p["a"].items())
-            out.a[k] = v.is_null() ? std::nullopt : std::optional<std::string>(v.get<std::string>());
+            out.a[k] =
+                v.is_null() ? std::nullopt : std::optional<std::string>(v.get<std::string>());
     return out;
 }
 
@@ -121,7 +125,8 @@ json CurveOf(const json& key) {
 }
 
 // slots: name -> setup colour (for tints)
-json BuildAnimation(const json& desc, const json& poses, const std::vector<std::pair<std::string, std::vector<double>>>& slots) {
+json BuildAnimation(const json& desc, const json& poses,
+                    const std::vector<std::pair<std::string, std::vector<double>>>& slots) {
     const json& keys = desc["keys"];
     std::vector<std::pair<double, Pose>> resolved;
     std::vector<json> curves;
@@ -152,18 +157,22 @@ json BuildAnimation(const json& desc, const json& poses, const std::vector<std::
             json arr = json::array();
             for (std::size_t i = 0; i < resolved.size(); ++i) {
                 auto& p = resolved[i].second;
-                arr.push_back(withCurve({{"time", Num(resolved[i].first)}, {"angle", Num(p.r.count(b) ? p.r.at(b) : 0)}}, i));
+                arr.push_back(withCurve({{"time", Num(resolved[i].first)},
+                                         {"angle", Num(p.r.count(b) ? p.r.at(b) : 0)}},
+                                        i));
             }
             tl["rotate"] = arr;
         }
-        for (auto [kind, set, fallback] : {std::tuple{"translate", &mBones, 0.0}, std::tuple{"scale", &sBones, 1.0}}) {
+        for (auto [kind, set, fallback] :
+             {std::tuple{"translate", &mBones, 0.0}, std::tuple{"scale", &sBones, 1.0}}) {
             if (!set->count(b)) continue;
             json arr = json::array();
             for (std::size_t i = 0; i < resolved.size(); ++i) {
                 auto& p = resolved[i].second;
                 const auto& src = std::string(kind) == "scale" ? p.s : p.m;
                 const Vec v = src.count(b) ? src.at(b) : Vec{fallback, fallback};
-                arr.push_back(withCurve({{"time", Num(resolved[i].first)}, {"x", Num(v.x)}, {"y", Num(v.y)}}, i));
+                arr.push_back(withCurve(
+                    {{"time", Num(resolved[i].first)}, {"x", Num(v.x)}, {"y", Num(v.y)}}, i));
             }
             tl[kind] = arr;
         }
@@ -177,7 +186,8 @@ json BuildAnimation(const json& desc, const json& poses, const std::vector<std::
             for (auto& [t, p] : resolved) {
                 auto it = p.a.find(slot);
                 if (it == p.a.end()) continue;
-                arr.push_back({{"time", Num(t)}, {"name", it->second ? json(*it->second) : json(nullptr)}});
+                arr.push_back(
+                    {{"time", Num(t)}, {"name", it->second ? json(*it->second) : json(nullptr)}});
             }
             tl["attachment"] = arr;
         }
@@ -223,12 +233,15 @@ Picture PictureOf(const json& view, const std::string& name) {
     out.joint = {p["joint"][0].get<double>(), p["joint"][1].get<double>()};
     out.end = {p["end"][0].get<double>(), p["end"][1].get<double>()};
     if (p.contains("anchors"))
-        for (auto& [k, v] : p["anchors"].items()) out.anchors[k] = {v[0].get<double>(), v[1].get<double>()};
+        for (auto& [k, v] : p["anchors"].items())
+            out.anchors[k] = {v[0].get<double>(), v[1].get<double>()};
     return out;
 }
 
 // A point of a picture (pixels, y down) relative to the picture's joint (y up).
-Vec FromJoint(const Picture& p, Vec point) { return {point.x - p.joint.x, p.joint.y - point.y}; }
+Vec FromJoint(const Picture& p, Vec point) {
+    return {point.x - p.joint.x, p.joint.y - point.y};
+}
 
 Vec Anchor(const Picture& torso, const std::string& name) {
     auto it = torso.anchors.find(name);
@@ -254,12 +267,16 @@ std::vector<Segment> SegmentsOf(const json& rig) {
     return out;
 }
 
-bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+bool StartsWith(const std::string& s, const char* prefix) {
+    return s.rfind(prefix, 0) == 0;
+}
 
 // Bones of a view, placed where the pictures meet. The side view spreads its two arms and legs
 // a little so that the far limb peeks out; the front view hangs them from the torso's anchors.
-json FighterBones(const std::string& viewName, const json& view, const std::vector<Segment>& segments, double& hipHeight) {
-    const Picture torso = PictureOf(view, "torso"), thigh = PictureOf(view, "thigh"), shin = PictureOf(view, "shin");
+json FighterBones(const std::string& viewName, const json& view,
+                  const std::vector<Segment>& segments, double& hipHeight) {
+    const Picture torso = PictureOf(view, "torso"), thigh = PictureOf(view, "thigh"),
+                  shin = PictureOf(view, "shin");
     const bool side = viewName == "side";
     const Vec hipAnchor = Anchor(torso, side ? "hip" : "hip_l");
     hipHeight = FromJoint(thigh, thigh.end).y * -1 + (shin.size.y - shin.joint.y) - hipAnchor.y;
@@ -269,7 +286,8 @@ json FighterBones(const std::string& viewName, const json& view, const std::vect
     bones.push_back(Bone("torso", "hip", {}));
     bones.push_back(Bone("head", "torso", FromJoint(torso, torso.end)));
     for (const auto& s : segments) {
-        const std::string suffix = s.bone.substr(s.bone.find_last_of('_') + 1);  // back, front, l, r
+        const std::string suffix =
+            s.bone.substr(s.bone.find_last_of('_') + 1);  // back, front, l, r
         auto spread = [&](double d) { return side ? (suffix == "back" ? -d : d) : 0.0; };
         if (StartsWith(s.bone, "upper_arm")) {
             Vec a = Anchor(torso, side ? "shoulder" : "shoulder_" + suffix);
@@ -333,15 +351,16 @@ json Header(const std::string& name, Vec size) {
 
 const char* kParts[] = {"head", "body", "arm", "leg"};
 
-json Fighter(const std::string& name, const std::string& viewName, const json& desc, const json& art,
-             const std::string& gearPart) {
+json Fighter(const std::string& name, const std::string& viewName, const json& desc,
+             const json& art, const std::string& gearPart) {
     const json& view = art["views"][viewName];
     const auto segments = SegmentsOf(desc["rigs"][viewName]);
     double hip = 0;
     json bones = FighterBones(viewName, view, segments, hip);
     FighterSlots fs = BuildFighterSlots(view, segments);
     const Picture torso = PictureOf(view, "torso"), head = PictureOf(view, "head");
-    json doc = Header(name, {viewName == "side" ? 300.0 : 360.0, hip + FromJoint(torso, torso.end).y + head.joint.y});
+    json doc = Header(name, {viewName == "side" ? 300.0 : 360.0,
+                             hip + FromJoint(torso, torso.end).y + head.joint.y});
     doc["bones"] = bones;
     doc["slots"] = fs.slots;
     json skins = json::object();
@@ -358,7 +377,8 @@ json Fighter(const std::string& name, const std::string& viewName, const json& d
         doc["skins"] = skins;
         doc["animations"] = anims;
     } else {
-        if (!fs.partSkins.count(gearPart)) Fail(name + ": part " + gearPart + " has no pictures in the " + viewName + " view");
+        if (!fs.partSkins.count(gearPart))
+            Fail(name + ": part " + gearPart + " has no pictures in the " + viewName + " view");
         skins[gearPart] = fs.partSkins[gearPart];
         doc["skins"] = skins;
     }
@@ -388,12 +408,14 @@ json Prop(const std::string& name, const json& d) {
         json out = json::object();
         for (auto& [slot, atts] : slotsOfSkin.items())
             for (auto& [att, a] : atts.items())
-                out[slot][att] = {{"width", a["size"][0]}, {"height", a["size"][1]}, {"image", a["image"]}};
+                out[slot][att] = {
+                    {"width", a["size"][0]}, {"height", a["size"][1]}, {"image", a["image"]}};
         skins[skin] = out;
     }
     doc["skins"] = skins;
     json anims = json::object();
-    for (auto& [an, ad] : d["animations"].items()) anims[an] = BuildAnimation(ad, d["poses"], colours);
+    for (auto& [an, ad] : d["animations"].items())
+        anims[an] = BuildAnimation(ad, d["poses"], colours);
     doc["animations"] = anims;
     return doc;
 }
@@ -415,7 +437,8 @@ std::vector<GearRow> ReadGear(const fs::path& table) {
         std::vector<std::string> cells;
         std::stringstream ls(line);
         for (std::string c; std::getline(ls, c, ',');) cells.push_back(c);
-        if (cells.size() < 4) Fail(table.string() + ": line " + std::to_string(n) + " has fewer than 4 cells");
+        if (cells.size() < 4)
+            Fail(table.string() + ": line " + std::to_string(n) + " has fewer than 4 cells");
         rows.push_back({cells[1], cells[2], cells[3]});
     }
     return rows;
@@ -423,12 +446,15 @@ std::vector<GearRow> ReadGear(const fs::path& table) {
 
 // ---- output ----------------------------------------------------------------------------------
 
-std::string AddressOf(const std::string& name) { return "Bundle/Spine/" + name + "/" + name + "_SkeletonData.asset"; }
+std::string AddressOf(const std::string& name) {
+    return "Bundle/Spine/" + name + "/" + name + "_SkeletonData.asset";
+}
 
 std::map<std::string, json> BuildAll(const fs::path& content, const json& desc) {
     const json art = ReadJson(content / "art" / "rig.json");
     std::map<std::string, json> out;
-    for (auto& [name, f] : desc["fighters"].items()) out[name] = Fighter(name, f["view"], desc, art, "");
+    for (auto& [name, f] : desc["fighters"].items())
+        out[name] = Fighter(name, f["view"], desc, art, "");
     for (const auto& g : ReadGear(content / desc["gear_table"].get<std::string>())) {
         bool known = false;
         for (const char* p : kParts) known |= g.part == p;
@@ -466,14 +492,18 @@ int main(int argc, char** argv) {
         else if (a == "--wear" && i + 1 < argc)
             sheetWorn.push_back(AddressOf(argv[++i]));
         else {
-            std::cerr << "usage: gearduel-skeleton-gen [--content DIR] [--description FILE] [--check] [--images]\n"
-                         "       gearduel-skeleton-gen --sheet NAME DIR [--skin SKIN] [--wear PIECE]...\n";
+            std::cerr << "usage: gearduel-skeleton-gen [--content DIR] [--description FILE] "
+                         "[--check] [--images]\n"
+                         "       gearduel-skeleton-gen --sheet NAME DIR [--skin SKIN] [--wear "
+                         "PIECE]...\n";
             return 2;
         }
     }
     if (!sheetName.empty())
-        return skeletongen::WriteSheets(AddressOf(sheetName), sheetDir, sheetSkin, sheetWorn) ? 0 : 1;
-    if (!description) description = content.parent_path() / "tools" / "skeleton-gen" / "skeletons.json";
+        return skeletongen::WriteSheets(AddressOf(sheetName), sheetDir, sheetSkin, sheetWorn) ? 0
+                                                                                              : 1;
+    if (!description)
+        description = content.parent_path() / "tools" / "skeleton-gen" / "skeletons.json";
     try {
         const auto docs = BuildAll(content, ReadJson(*description));
         int differing = 0, written = 0;
@@ -489,8 +519,9 @@ int main(int argc, char** argv) {
                 for (const auto& skin : loaded.data->skins)
                     for (const auto& [slot, atts] : skin->entries())
                         for (const auto& [att, a] : atts) {
-                            const std::string line = a->image + " " + std::to_string(static_cast<int>(a->width)) + "x" +
-                                                     std::to_string(static_cast<int>(a->height));
+                            const std::string line =
+                                a->image + " " + std::to_string(static_cast<int>(a->width)) + "x" +
+                                std::to_string(static_cast<int>(a->height));
                             if (listed.insert(line).second) std::cout << line << "\n";
                         }
                 continue;
@@ -510,7 +541,10 @@ int main(int argc, char** argv) {
             ++written;
         }
         if (check) {
-            if (differing) std::cout << differing << " skeleton file(s) differ from the description; run gearduel-skeleton-gen\n";
+            if (differing)
+                std::cout
+                    << differing
+                    << " skeleton file(s) differ from the description; run gearduel-skeleton-gen\n";
             return differing ? 1 : 0;
         }
         if (!images) std::cout << docs.size() << " skeletons, " << written << " written\n";
