@@ -10,7 +10,7 @@
 namespace LW {
 
 class AutoBannerViewCom : public BaseMobile {
-public:
+  public:
     void InIt(std::shared_ptr<AdCommon> adCommon, IAdEvent* adEvent) override;
     // The argument is ignored: a banner never answers.
     void ShowAd(std::function<void(bool)> _eventBAd) override;
@@ -18,7 +18,7 @@ public:
 
     std::shared_ptr<gd::BannerView> banner;
 
-private:
+  private:
     struct Request {
         std::string id;
         bool destroyed = false;

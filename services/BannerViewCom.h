@@ -11,7 +11,7 @@
 namespace LW {
 
 class BannerViewCom : public BaseMobile {
-public:
+  public:
     void InIt(std::shared_ptr<AdCommon> adCommon, IAdEvent* adEvent) override;
     // The argument is ignored: a banner never answers.
     void ShowAd(std::function<void(bool)> _eventBAd) override;
@@ -19,7 +19,7 @@ public:
 
     std::shared_ptr<gd::BannerView> Banner;  // the view in use
 
-private:
+  private:
     // One banner request: the placement it was made for, and whether the slot has destroyed its
     // view (events still on their way for it are dropped).
     struct Request {

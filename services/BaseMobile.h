@@ -24,7 +24,7 @@
 namespace LW {
 
 class BaseMobile : public std::enable_shared_from_this<BaseMobile> {
-public:
+  public:
     BaseMobile() = default;
     virtual ~BaseMobile() = default;
     BaseMobile(const BaseMobile&) = delete;
@@ -71,7 +71,7 @@ public:
     // random source unless a test sets another. Setting none restores the default.
     static void SetDraw(std::function<float()> draw);
 
-protected:
+  protected:
     // The name of the slot for log lines.
     std::string Name() const { return ToString(slotId); }
     // `p` of the current candidate, "" when there is none.
@@ -91,7 +91,7 @@ protected:
         };
     }
 
-private:
+  private:
     std::vector<std::shared_ptr<Network>> networks_;
     IAdEvent* adEvent_ = nullptr;
     float refreshTime_ = 0;

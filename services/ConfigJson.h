@@ -13,7 +13,7 @@
 namespace LW {
 
 class ConfigJson {
-public:
+  public:
     // Every U+FEFF is removed first, wherever it stands.
     static std::shared_ptr<RootObject> ParseRootObject(std::string_view text,
                                                        std::string* error = nullptr);

@@ -7,7 +7,7 @@
 namespace LW {
 
 class FeaRules {
-public:
+  public:
     static int LevelOrdinal(int levelNumber) { return levelNumber % 20000; }
 
     // The interstitial is skipped at this level.

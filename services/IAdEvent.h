@@ -8,7 +8,7 @@
 namespace LW {
 
 class IAdEvent {
-public:
+  public:
     virtual ~IAdEvent() = default;
     virtual void BAdReq(SlotIdType slotId, std::string netStatus) = 0;
     virtual void BAdImp(SlotIdType slotId, std::string adId, std::string isCache, std::string p,

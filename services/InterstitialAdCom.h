@@ -14,7 +14,7 @@
 namespace LW {
 
 class InterstitialAdCom : public BaseMobile {
-public:
+  public:
     using Record = Mobile<std::shared_ptr<gd::InterstitialAd>>;
 
     void InIt(std::shared_ptr<AdCommon> adCommon, IAdEvent* adEvent) override;
@@ -26,7 +26,7 @@ public:
     std::string adId;    // placement of the slot's latest request
     int CacheIndex = 0;  // above 0 while a top-up is under way
 
-private:
+  private:
     void InItInterstitialAd();
     void ReqAd();
     void LoadInterstitialAd();

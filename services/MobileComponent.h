@@ -11,7 +11,7 @@
 namespace LW {
 
 class MobileComponent {
-public:
+  public:
     // Creates, initialises and registers a T unless one is registered; returns the registered
     // T (the arguments are then ignored). A T whose InIt throws is not registered: none.
     template <class T>
@@ -42,7 +42,7 @@ public:
     // Forgets every slot (a new run in the same process, tests).
     static void Clear() { components().clear(); }
 
-private:
+  private:
     static bool Initialise(BaseMobile& slot, std::shared_ptr<AdCommon> adCommon, IAdEvent* adEvent,
                            const char* type);
     static std::vector<std::pair<std::type_index, std::shared_ptr<BaseMobile>>>& components();

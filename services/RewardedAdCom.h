@@ -14,7 +14,7 @@
 namespace LW {
 
 class RewardedAdCom : public BaseMobile {
-public:
+  public:
     using Record = Mobile<std::shared_ptr<gd::RewardedAd>>;
 
     void InIt(std::shared_ptr<AdCommon> adCommon, IAdEvent* adEvent) override;
@@ -26,7 +26,7 @@ public:
     std::string adId;     // placement of the slot's latest request
     int cachaeIndex = 0;  // above 0 while a top-up is under way
 
-private:
+  private:
     void InItRewardedAd();
     void ReqAd();
     void LoadRewardedAd();

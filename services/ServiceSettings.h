@@ -5,7 +5,7 @@
 namespace LW {
 
 class ServiceSettings {
-public:
+  public:
     static constexpr const char* kDefaultBaseUrl = "http://127.0.0.1:8780";
     // Base address of the recommendation service ("recommend_base_url").
     static std::string RecommendBaseUrl();

@@ -23,7 +23,7 @@ struct AdsSimulator::FullScreen {
 namespace {
 
 class SimRewardedAd final : public RewardedAd, public std::enable_shared_from_this<SimRewardedAd> {
-public:
+  public:
     SimRewardedAd(std::string id, std::weak_ptr<AdsSimulator> sim)
         : RewardedAd(std::move(id)), sim_(std::move(sim)) {}
     bool CanShowAd() override { return !shown_ && !destroyed_; }
@@ -40,14 +40,14 @@ public:
         }
     }
 
-private:
+  private:
     std::weak_ptr<AdsSimulator> sim_;
     bool shown_ = false, destroyed_ = false;
 };
 
 class SimInterstitialAd final : public InterstitialAd,
                                 public std::enable_shared_from_this<SimInterstitialAd> {
-public:
+  public:
     SimInterstitialAd(std::string id, std::weak_ptr<AdsSimulator> sim)
         : InterstitialAd(std::move(id)), sim_(std::move(sim)) {}
     bool CanShowAd() override { return !shown_ && !destroyed_; }
@@ -62,7 +62,7 @@ public:
         }
     }
 
-private:
+  private:
     std::weak_ptr<AdsSimulator> sim_;
     bool shown_ = false, destroyed_ = false;
 };

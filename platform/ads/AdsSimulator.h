@@ -58,7 +58,7 @@ struct AdsSimulatorOptions {
 };
 
 class AdsSimulator final : public IAdsBackend, public std::enable_shared_from_this<AdsSimulator> {
-public:
+  public:
     explicit AdsSimulator(AdsSimulatorOptions options);
     ~AdsSimulator() override;
 
@@ -100,7 +100,7 @@ public:
 
     struct Banner;
 
-private:
+  private:
     void After(double seconds, std::function<void()> task);
     void Deliver(std::function<void()> fn) const;
     bool Fills(const SimulatedPlacement& p);

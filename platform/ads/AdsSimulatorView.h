@@ -16,7 +16,7 @@ class GameObject;
 class Text;
 
 class AdsSimulatorView : public Behaviour {
-public:
+  public:
     static constexpr int kSortingOrder = 30000;
     // Banner strip height in reference units (the standard 50 dp banner on a 720-wide screen).
     static constexpr float kBannerHeight = 112;

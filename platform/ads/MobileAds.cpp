@@ -6,7 +6,7 @@ namespace {
 const AdError kNoSdk{-1, "no advertising SDK"};
 
 class NoBanner final : public BannerView {
-public:
+  public:
     using BannerView::BannerView;
     void LoadAd() override { OnBannerAdLoadFailed.Raise(kNoSdk); }
     void Destroy() override {}
@@ -14,7 +14,7 @@ public:
 
 // Stands in until the host picks a backend: every load fails, nothing is ever shown.
 class NoAds final : public IAdsBackend {
-public:
+  public:
     void Initialize(std::function<void()> done) override {
         if (done) done();
     }

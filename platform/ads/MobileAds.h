@@ -33,7 +33,7 @@ struct AdReward {
 // One kind of event with any number of handlers.
 template <class... Args>
 class AdEvent {
-public:
+  public:
     void Add(std::function<void(Args...)> handler) {
         std::lock_guard lock(mutex_);
         handlers_.push_back(std::move(handler));
@@ -52,14 +52,14 @@ public:
         for (auto& h : copy) h(args...);
     }
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<std::function<void(Args...)>> handlers_;
 };
 
 // What rewarded and interstitial adverts share.
 class FullScreenAd {
-public:
+  public:
     explicit FullScreenAd(std::string adUnitId) : adUnitId_(std::move(adUnitId)) {}
     virtual ~FullScreenAd() = default;
     FullScreenAd(const FullScreenAd&) = delete;
@@ -77,12 +77,12 @@ public:
     AdEvent<AdError> OnAdFullScreenContentFailed;
     AdEvent<> OnAdFullScreenContentClosed;
 
-private:
+  private:
     std::string adUnitId_;
 };
 
 class RewardedAd : public FullScreenAd {
-public:
+  public:
     using FullScreenAd::FullScreenAd;
     using LoadCallback = std::function<void(std::shared_ptr<RewardedAd>, std::optional<AdError>)>;
     // Loads through the current backend; exactly one of advert and error is set.
@@ -92,7 +92,7 @@ public:
 };
 
 class InterstitialAd : public FullScreenAd {
-public:
+  public:
     using FullScreenAd::FullScreenAd;
     using LoadCallback =
         std::function<void(std::shared_ptr<InterstitialAd>, std::optional<AdError>)>;
@@ -103,7 +103,7 @@ public:
 // A standard-size banner at the bottom of the screen. A loaded banner shows itself; the SDK may
 // load it again by itself later (each time raising OnBannerAdLoaded).
 class BannerView {
-public:
+  public:
     explicit BannerView(std::string adUnitId) : adUnitId_(std::move(adUnitId)) {}
     virtual ~BannerView() = default;
     BannerView(const BannerView&) = delete;
@@ -123,12 +123,12 @@ public:
     AdEvent<> OnAdImpressionRecorded;
     AdEvent<> OnAdClicked;
 
-private:
+  private:
     std::string adUnitId_;
 };
 
 class IAdsBackend {
-public:
+  public:
     virtual ~IAdsBackend() = default;
     virtual void Initialize(std::function<void()> done) = 0;
     virtual void LoadRewarded(const std::string& adUnitId, RewardedAd::LoadCallback done) = 0;
@@ -138,7 +138,7 @@ public:
 };
 
 class MobileAds {
-public:
+  public:
     // The completion may come on any thread.
     static void Initialize(std::function<void()> done);
     static void SetBackend(std::shared_ptr<IAdsBackend> backend);

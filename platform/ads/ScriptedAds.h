@@ -18,7 +18,7 @@ enum class AdFormat { Rewarded, Interstitial, Banner };
 class ScriptedAds;
 
 class ScriptedRewardedAd final : public RewardedAd {
-public:
+  public:
     ScriptedRewardedAd(std::string adUnitId, ScriptedAds* owner)
         : RewardedAd(std::move(adUnitId)), owner_(owner) {}
     bool CanShowAd() override { return canShow && !destroyed; }
@@ -35,13 +35,13 @@ public:
     void EarnReward(AdReward reward = {"coin", 1});
     void Close();
 
-private:
+  private:
     ScriptedAds* owner_;
     std::function<void(AdReward)> onReward_;
 };
 
 class ScriptedInterstitialAd final : public InterstitialAd {
-public:
+  public:
     ScriptedInterstitialAd(std::string adUnitId, ScriptedAds* owner)
         : InterstitialAd(std::move(adUnitId)), owner_(owner) {}
     bool CanShowAd() override { return canShow && !destroyed; }
@@ -56,12 +56,12 @@ public:
     void FailShow(AdError error);
     void Close();
 
-private:
+  private:
     ScriptedAds* owner_;
 };
 
 class ScriptedBannerView final : public BannerView {
-public:
+  public:
     ScriptedBannerView(std::string adUnitId, ScriptedAds* owner)
         : BannerView(std::move(adUnitId)), owner_(owner) {}
     void LoadAd() override { ++loads; }
@@ -74,12 +74,12 @@ public:
     void Opened();
     void Impression();
 
-private:
+  private:
     ScriptedAds* owner_;
 };
 
 class ScriptedAds final : public IAdsBackend {
-public:
+  public:
     struct LoadRequest {
         AdFormat format;
         std::string adUnitId;
@@ -120,7 +120,7 @@ public:
     // Runs `fn` on this backend's delivery thread (the caller's, or another one).
     void Deliver(const std::function<void()>& fn) const;
 
-private:
+  private:
     LoadRequest* Oldest(AdFormat format);
 
     bool offThread_ = false;

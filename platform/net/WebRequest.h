@@ -27,7 +27,7 @@ struct WebHeader {
 };
 
 class WebRequest : public AsyncOperation, public std::enable_shared_from_this<WebRequest> {
-public:
+  public:
     static constexpr std::size_t kTextLimit = 1u << 20;
     static constexpr std::size_t kPictureLimit = 4u << 20;
     static constexpr double kDefaultTimeoutSeconds = 10;
@@ -73,7 +73,7 @@ public:
     WebRequest(std::string method, std::string url, std::string body,
                std::vector<WebHeader> headers, WebAnswer answer);
 
-private:
+  private:
     std::string method_, url_, requestBody_;
     std::vector<WebHeader> headers_;
     WebAnswer answer_;
@@ -86,7 +86,7 @@ private:
 
 // The transfer machinery, for the host and for tests.
 class WebClient {
-public:
+  public:
     // Advances every transfer and completes those that ended. The engine hook calls it.
     static void Poll();
     // Number of transfers under way.

@@ -24,7 +24,7 @@
 namespace gd {
 
 class JsonObjectReader {
-public:
+  public:
     void Field(std::string_view key, bool& out);
     void Field(std::string_view key, int& out);
     void Field(std::string_view key, std::optional<std::string>& out);
@@ -68,7 +68,7 @@ public:
     struct State;
     JsonObjectReader(const void* node, std::string path, std::shared_ptr<State> state);
 
-private:
+  private:
     enum class Presence { Absent, Null, Present };
     Presence MapObject(std::string_view key, const std::function<void(JsonObjectReader&)>& map);
     Presence MapObjectList(std::string_view key, const std::function<void(std::size_t)>& size,
@@ -83,7 +83,7 @@ private:
 };
 
 class JsonObjectWriter {
-public:
+  public:
     JsonObjectWriter();
     ~JsonObjectWriter();
     JsonObjectWriter(const JsonObjectWriter&) = delete;
@@ -96,14 +96,14 @@ public:
     JsonObjectWriter& Add(std::string_view key, const char* value);
     std::string Dump() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
 
 // A parsed JSON document read by key path.
 class JsonTree {
-public:
+  public:
     // nullopt when the text is not JSON.
     static std::optional<JsonTree> Parse(std::string_view text);
 
@@ -116,7 +116,7 @@ public:
     JsonTree(JsonTree&&) noexcept;
     ~JsonTree();
 
-private:
+  private:
     struct Impl;
     explicit JsonTree(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;

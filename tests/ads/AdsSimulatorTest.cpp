@@ -18,7 +18,7 @@ namespace gdtest {
 namespace {
 
 class PauseRecorder : public gd::Behaviour {
-public:
+  public:
     std::vector<bool> pauses;
     void OnApplicationPause(bool paused) override { pauses.push_back(paused); }
 };
@@ -41,7 +41,7 @@ struct Journal {
 };
 
 class Simulator : public GameTest {
-protected:
+  protected:
     std::shared_ptr<gd::AdsSimulator> Make(const char* settings, bool worker = false) {
         gd::AdsSimulatorOptions options;
         std::string error;

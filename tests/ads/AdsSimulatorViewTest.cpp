@@ -12,7 +12,7 @@ namespace gdtest {
 namespace {
 
 class SimulatorView : public GameTest {
-protected:
+  protected:
     SimulatorView() {
         gd::GameObject::Create("EventSystem")->AddComponent<gd::EventSystem>();
         gd::AdsSimulatorOptions options;
@@ -83,7 +83,8 @@ TEST_F(SimulatorView, TheBannerStripShowsWhileABannerIsUpAndReportsTaps) {
     EXPECT_NEAR(maxX, 720, 0.5f);
     EXPECT_NEAR(minY, 0, 0.5f);
     EXPECT_NEAR(maxY, gd::AdsSimulatorView::kBannerHeight, 0.5f);
-    EXPECT_EQ(list.commands.back().sourceObjectId, view->bannerLabel->gameObject()->GetInstanceID());
+    EXPECT_EQ(list.commands.back().sourceObjectId,
+              view->bannerLabel->gameObject()->GetInstanceID());
     ASSERT_TRUE(gd::uitest::Tap(host, "Banner"));
     EXPECT_EQ(opened, 1);
     banner->Destroy();

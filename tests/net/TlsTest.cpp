@@ -15,7 +15,7 @@ namespace {
 // An HTTPS server on loopback whose certificate nobody vouches for: made up for this test, so
 // no key is kept anywhere.
 class UntrustedTls : public EngineTest {
-protected:
+  protected:
     UntrustedTls() {
         key = EVP_EC_gen("P-256");
         cert = X509_new();

@@ -26,7 +26,7 @@ namespace {
 
 // A real HTTP server on loopback, on a port of its own choosing.
 class WebRequests : public EngineTest {
-protected:
+  protected:
     WebRequests() {
         // One request per connection, so that stopping the server never waits on an idle one.
         server.set_keep_alive_max_count(1);
@@ -233,7 +233,8 @@ TEST_F(WebRequests, FailuresCarryAnErrorText) {
 }
 
 TEST_F(WebRequests, OfflineTheNetworkFailsButFilesAreRead) {
-    const auto path = std::filesystem::temp_directory_path() / ("gd-offline-" + std::to_string(::getpid()));
+    const auto path =
+        std::filesystem::temp_directory_path() / ("gd-offline-" + std::to_string(::getpid()));
     std::ofstream(path, std::ios::binary) << "local";
     gd::Device::SetOffline(true);
     auto web = gd::WebRequest::Get(Url("/hello"))->Send();

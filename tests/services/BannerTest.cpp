@@ -10,7 +10,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 class TimedBanner : public SlotTest {
-protected:
+  protected:
     std::shared_ptr<LW::BannerViewCom> Make(std::vector<Candidate> candidates, bool enable = true) {
         return LW::MobileComponent::AddComponent<LW::BannerViewCom>(
             MakeSection<LW::Banner>(std::move(candidates), 1, enable), &sink);

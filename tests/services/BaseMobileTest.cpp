@@ -12,14 +12,14 @@ namespace {
 class PlainSlot : public LW::BaseMobile {};
 
 class ThrowingSlot : public LW::BaseMobile {
-public:
+  public:
     void InIt(std::shared_ptr<LW::AdCommon>, LW::IAdEvent*) override {
         throw std::runtime_error("broken");
     }
 };
 
 class SlotBase : public SlotTest {
-protected:
+  protected:
     std::shared_ptr<PlainSlot> Slot(std::vector<Candidate> candidates) {
         auto slot = std::make_shared<PlainSlot>();
         slot->InIt(MakeSection(std::move(candidates)), &sink);

@@ -9,7 +9,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 class Interstitial : public SlotTest {
-protected:
+  protected:
     std::shared_ptr<LW::InterstitialAdCom> Make(std::vector<Candidate> candidates,
                                                 int cacheCount = 1, bool enable = true) {
         return LW::MobileComponent::AddComponent<LW::InterstitialAdCom>(

@@ -10,7 +10,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 class Rewarded : public SlotTest {
-protected:
+  protected:
     std::shared_ptr<LW::RewardedAdCom> Make(std::vector<Candidate> candidates, int cacheCount = 1,
                                             bool enable = true) {
         return LW::MobileComponent::AddComponent<LW::RewardedAdCom>(

@@ -17,7 +17,7 @@
 namespace gdtest {
 
 class RecordingSink : public LW::IAdEvent {
-public:
+  public:
     std::vector<std::string> lines;
 
     // The recorded lines whose event name is `name`.
@@ -62,7 +62,7 @@ public:
         Add("BCacheFailed", s, {net, adId, p});
     }
 
-private:
+  private:
     void Add(const char* name, LW::SlotIdType s, std::initializer_list<std::string> args) {
         std::string line = std::string(name) + " " + LW::ToString(s);
         for (const auto& a : args) line += " " + a;
@@ -96,7 +96,7 @@ std::shared_ptr<Section> MakeSection(std::vector<Candidate> candidates, int cach
 }
 
 class SlotTest : public GameTest {
-protected:
+  protected:
     SlotTest() {
         gd::MobileAds::SetBackend(sdk);
         LW::MobileComponent::Clear();
