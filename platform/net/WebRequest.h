@@ -41,8 +41,9 @@ class WebRequest : public AsyncOperation, public std::enable_shared_from_this<We
     void timeoutSeconds(double s) { timeout_ = s; }
     double timeoutSeconds() const { return timeout_; }
 
-    // Starts the transfer and returns this request. Without an engine to poll it, or with an
-    // address it cannot fetch, the request completes (failed) in the next poll all the same.
+    // Starts the transfer and returns this request; the engine must be running (it polls the
+    // transfers). An address it cannot fetch (relative paths included: a file is named by an
+    // absolute path or a file:// address) completes as failed in the next frame all the same.
     std::shared_ptr<WebRequest> Send();
     // Stops a transfer under way; it completes as failed with the error "aborted".
     void Abort();
