@@ -80,6 +80,8 @@ int main(int argc, char** argv) {
     });
     const long long frames = host.Run({options->frames, options->seconds});
     gd::Debug::Log("quit after " + std::to_string(frames) + " frames");
+    gd::Debug::Log("display: " + std::to_string(screen->framesPresented()) +
+                   " of them drawn, the others unchanged");
     int status = 0;
     if (!options->screenshot.empty()) {
         if (screen->SaveScreenshot(options->screenshot))

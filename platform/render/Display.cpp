@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Debug.h"
@@ -16,14 +17,36 @@ namespace gd {
 namespace {
 enum PauseReason { FocusLost = 1, Minimized = 2, Hidden = 4, Background = 8 };
 constexpr int kWindowWidth = 540, kWindowHeight = 960;
+
+bool SameCommand(const DrawCommand& a, const DrawCommand& b) {
+    if (a.texture != b.texture || a.text != b.text || !(a.textStyle == b.textStyle) ||
+        a.clipped != b.clipped || (a.clipped && !(a.clip == b.clip)) || a.indices != b.indices ||
+        a.vertices.size() != b.vertices.size())
+        return false;
+    for (size_t i = 0; i < a.vertices.size(); ++i) {
+        const DrawVertex &u = a.vertices[i], &v = b.vertices[i];
+        if (!(u.position == v.position) || !(u.uv == v.uv) || !(u.color == v.color)) return false;
+    }
+    return true;
+}
+
+// Whether two lists put the same pixels on the screen.
+bool SameFrame(const DrawList& a, const DrawList& b) {
+    if (!(a.clearColor == b.clearColor) || a.commands.size() != b.commands.size()) return false;
+    for (size_t i = 0; i < a.commands.size(); ++i)
+        if (!SameCommand(a.commands[i], b.commands[i])) return false;
+    return true;
+}
 }  // namespace
 
 std::unique_ptr<Display> Display::Open(const DisplaySettings& settings, std::string& error) {
     std::unique_ptr<Display> d(new Display);
     d->settings_ = settings;
     if (settings.headless) {
-        const int w = settings.width > 0 ? settings.width : static_cast<int>(Renderer::kReferenceWidth);
-        const int h = settings.height > 0 ? settings.height : static_cast<int>(Renderer::kReferenceHeight);
+        const int w =
+            settings.width > 0 ? settings.width : static_cast<int>(Renderer::kReferenceWidth);
+        const int h =
+            settings.height > 0 ? settings.height : static_cast<int>(Renderer::kReferenceHeight);
         d->surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         if (d->surface_) d->sdl_ = SDL_CreateSoftwareRenderer(d->surface_);
         if (!d->sdl_) {
@@ -42,8 +65,9 @@ std::unique_ptr<Display> Display::Open(const DisplaySettings& settings, std::str
         d->ownsVideo_ = true;
         const int w = settings.width > 0 ? settings.width : kWindowWidth;
         const int h = settings.height > 0 ? settings.height : kWindowHeight;
-        d->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+        d->window_ =
+            SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
         if (!d->window_) {
             error = std::string("cannot open a window: ") + SDL_GetError();
             return nullptr;
@@ -103,9 +127,13 @@ int Display::height() const {
     return h;
 }
 
-SDL_Rect Display::viewport() const { return Renderer::Viewport(width(), height()); }
+SDL_Rect Display::viewport() const {
+    return Renderer::Viewport(width(), height());
+}
 
-void Display::UpdateScreen() { Screen::SetSize(width(), height()); }
+void Display::UpdateScreen() {
+    Screen::SetSize(width(), height());
+}
 
 Vector2 Display::FromWindow(float x, float y) const {
     // Window coordinates may be points on a high-density display; the output is in pixels.
@@ -128,8 +156,8 @@ void Display::PollEvents() {
     // Moves between presses are merged: the router needs where the pointer is, not its path.
     std::vector<PointerEvent> pointer;
     auto push = [&](PointerEvent e) {
-        if (e.phase == PointerPhase::Move && !pointer.empty() && pointer.back().phase == PointerPhase::Move &&
-            pointer.back().finger == e.finger)
+        if (e.phase == PointerPhase::Move && !pointer.empty() &&
+            pointer.back().phase == PointerPhase::Move && pointer.back().finger == e.finger)
             pointer.back() = e;
         else
             pointer.push_back(e);
@@ -141,13 +169,17 @@ void Display::PollEvents() {
         switch (e.type) {
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+                    break;
                 push({e.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up,
-                      FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), 0});
+                      FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
+                      0});
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-                push({PointerPhase::Move, FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), 0});
+                push({PointerPhase::Move,
+                      FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)),
+                      0});
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERUP:
@@ -170,28 +202,54 @@ void Display::PollEvents() {
             }
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
-                    case SDL_WINDOWEVENT_FOCUS_LOST: SetPauseReason(FocusLost, true); break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: SetPauseReason(FocusLost, false); break;
-                    case SDL_WINDOWEVENT_MINIMIZED: SetPauseReason(Minimized, true); break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        SetPauseReason(FocusLost, true);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        SetPauseReason(FocusLost, false);
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        SetPauseReason(Minimized, true);
+                        break;
                     case SDL_WINDOWEVENT_RESTORED:
-                    case SDL_WINDOWEVENT_MAXIMIZED: SetPauseReason(Minimized, false); break;
-                    case SDL_WINDOWEVENT_HIDDEN: SetPauseReason(Hidden, true); break;
-                    case SDL_WINDOWEVENT_SHOWN: SetPauseReason(Hidden, false); break;
-                    case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateScreen(); break;
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                        SetPauseReason(Minimized, false);
+                        redraw_ = true;
+                        break;
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        SetPauseReason(Hidden, true);
+                        break;
+                    case SDL_WINDOWEVENT_SHOWN:
+                        SetPauseReason(Hidden, false);
+                        redraw_ = true;
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        redraw_ = true;
+                        break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        UpdateScreen();
+                        redraw_ = true;
+                        break;
                     case SDL_WINDOWEVENT_CLOSE:
                         if (Engine* en = TargetEngine()) en->RequestQuit();
                         break;
-                    default: break;
+                    default:
+                        break;
                 }
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
-            case SDL_APP_DIDENTERBACKGROUND: SetPauseReason(Background, true); break;
+            case SDL_APP_DIDENTERBACKGROUND:
+                SetPauseReason(Background, true);
+                break;
             case SDL_APP_WILLENTERFOREGROUND:
-            case SDL_APP_DIDENTERFOREGROUND: SetPauseReason(Background, false); break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                SetPauseReason(Background, false);
+                break;
             case SDL_QUIT:
                 if (Engine* en = TargetEngine()) en->RequestQuit();
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     for (const PointerEvent& p : pointer) Input::Push(p);
@@ -200,17 +258,22 @@ void Display::PollEvents() {
 void Display::Draw(const DrawList& list) {
     if (&list != &frame_) frame_ = list;
     renderer_->Draw(frame_);
+    redraw_ = true;  // drawn, not presented: the screen does not show it yet
 }
 
 SurfacePtr Display::ReadBack() {
-    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, width(), height(), 32, SDL_PIXELFORMAT_ARGB8888));
-    if (!s || SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) != 0) return nullptr;
+    SurfacePtr s(
+        SDL_CreateRGBSurfaceWithFormat(0, width(), height(), 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!s ||
+        SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) != 0)
+        return nullptr;
     return s;
 }
 
 bool Display::WritePng(SDL_Surface* s, const std::string& path) {
     if (!s) {
-        Debug::LogError("cannot write screenshot " + path + ": reading the frame failed: " + SDL_GetError());
+        Debug::LogError("cannot write screenshot " + path +
+                        ": reading the frame failed: " + SDL_GetError());
         return false;
     }
     const auto parent = std::filesystem::path(path).parent_path();
@@ -224,12 +287,18 @@ bool Display::WritePng(SDL_Surface* s, const std::string& path) {
 }
 
 void Display::RenderFrame() {
-    frame_.Clear();
-    frame_.clearColor = DrawList{}.clearColor;
-    DrawSources::Collect(frame_);
-    renderer_->Draw(frame_);
+    next_.Clear();
+    next_.clearColor = DrawList{}.clearColor;
+    DrawSources::Collect(next_);
     ++framesDrawn_;
-    if (settings_.screenshotEvery > 0 && framesDrawn_ % settings_.screenshotEvery == 0) {
+    const bool shotDue =
+        settings_.screenshotEvery > 0 && framesDrawn_ % settings_.screenshotEvery == 0;
+    // A screen that did not change is not drawn again: what was presented last is still right,
+    // and an idle screen then costs next to nothing.
+    if (!redraw_ && !shotDue && SameFrame(next_, frame_)) return;
+    std::swap(frame_, next_);
+    renderer_->Draw(frame_);
+    if (shotDue) {
         char name[32];
         std::snprintf(name, sizeof name, "frame_%06lld.png", framesDrawn_);
         // Read back before presenting: a window's back buffer is undefined after a present.
@@ -237,6 +306,8 @@ void Display::RenderFrame() {
         WritePng(s.get(), (std::filesystem::path(settings_.screenshotDir) / name).string());
     }
     SDL_RenderPresent(sdl_);
+    ++framesPresented_;
+    redraw_ = false;
 }
 
 SurfacePtr Display::Capture() {

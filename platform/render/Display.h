@@ -5,12 +5,15 @@
 // Attached to the engine it takes two frame stages:
 //  - PollEvents: window events become engine input. The mouse (left button) and the first touch
 //    are the one pointer, pushed to gd::Input in output pixels (origin top left); gd::Screen is
-//    the output's size in pixels, which the UI letterboxes the reference space into. Focus lost, minimised, hidden or sent to the
-//    background -> SendApplicationPause(true), once; all of them undone -> (false). Closing the
-//    window asks the application to quit. Attach before anything that reads gd::Input in
-//    PollEvents (the UI's event router), so a frame routes the events polled in that frame.
+//    the output's size in pixels, which the UI letterboxes the reference space into. Focus lost,
+//    minimised, hidden or sent to the background -> SendApplicationPause(true), once; all of them
+//    undone -> (false). Closing the window asks the application to quit. Attach before anything
+//    that reads gd::Input in PollEvents (the UI's event router), so a frame routes the events
+//    polled in that frame.
 //  - Render: the draw sources are collected into a DrawList, drawn and presented; with
-//    `screenshotEvery` set, every Nth frame is also written as DIR/frame_000123.png.
+//    `screenshotEvery` set, every Nth frame is also written as DIR/frame_000123.png. A frame
+//    whose list equals the one on screen is neither drawn nor presented, unless the window was
+//    exposed, resized or shown again since.
 // The display never paces: presenting does not wait for vsync, the engine's clock does.
 #include <SDL.h>
 
@@ -40,7 +43,7 @@ struct SurfaceDeleter {
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 class Display {
-public:
+  public:
     // Opens the window or the offscreen surface; null with `error` filled when SDL cannot.
     static std::unique_ptr<Display> Open(const DisplaySettings& settings, std::string& error);
     ~Display();
@@ -70,9 +73,11 @@ public:
     int height() const;
     SDL_Rect viewport() const;
     bool paused() const { return pauseReasons_ != 0; }
+    // Frames rendered (the numbering of the screenshots), and those actually drawn and presented.
     long long framesDrawn() const { return framesDrawn_; }
+    long long framesPresented() const { return framesPresented_; }
 
-private:
+  private:
     Display() = default;
     void HandleEvent(const SDL_Event& e);
     void SetPauseReason(int reason, bool on);
@@ -91,8 +96,10 @@ private:
 
     Engine* engine_ = nullptr;
     int pollHook_ = 0, renderHook_ = 0;
-    DrawList frame_;
-    long long framesDrawn_ = 0;
+    DrawList frame_;  // what the screen shows
+    DrawList next_;
+    bool redraw_ = true;
+    long long framesDrawn_ = 0, framesPresented_ = 0;
     int pauseReasons_ = 0;
     std::map<SDL_FingerID, int> fingers_;
     int nextFinger_ = 1;

@@ -24,7 +24,9 @@ enum CjkVariant { Japanese = 0, Korean = 1, SimplifiedChinese = 2, kCjkVariants 
 struct FaceFile {
     std::string path;
     long index = 0;
-    bool operator<(const FaceFile& o) const { return path != o.path ? path < o.path : index < o.index; }
+    bool operator<(const FaceFile& o) const {
+        return path != o.path ? path < o.path : index < o.index;
+    }
 };
 
 struct StyleFaces {
@@ -66,9 +68,9 @@ bool EnsureInit() {
     ProvidedCache();
     AdvanceCache();
     static const bool closeAtExit = std::atexit([] {
-        Fonts::CloseAll();
-        TTF_Quit();
-    }) == 0;
+                                        Fonts::CloseAll();
+                                        TTF_Quit();
+                                    }) == 0;
     (void)closeAtExit;
     if (TTF_Init() != 0) {
         static bool reported = false;
@@ -79,7 +81,9 @@ bool EnsureInit() {
     return true;
 }
 
-int ClampSize(int size) { return std::clamp(size, 1, 4095); }
+int ClampSize(int size) {
+    return std::clamp(size, 1, 4095);
+}
 
 StyleFaces FacesOf(const std::string& font) {
     const bool bold = font == "bold";
@@ -128,18 +132,23 @@ char32_t NextCodepoint(std::string_view s, size_t& i) {
     return cp;
 }
 
-bool IsKana(char32_t c) { return (c >= 0x3040 && c <= 0x30FF) || (c >= 0x31F0 && c <= 0x31FF) || (c >= 0xFF66 && c <= 0xFF9F); }
+bool IsKana(char32_t c) {
+    return (c >= 0x3040 && c <= 0x30FF) || (c >= 0x31F0 && c <= 0x31FF) ||
+           (c >= 0xFF66 && c <= 0xFF9F);
+}
 bool IsHangul(char32_t c) {
-    return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F) || (c >= 0xA960 && c <= 0xA97F) ||
-           (c >= 0xAC00 && c <= 0xD7FF);
+    return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F) ||
+           (c >= 0xA960 && c <= 0xA97F) || (c >= 0xAC00 && c <= 0xD7FF);
 }
 // Characters Noto Sans CJK should draw even where the Latin face has a glyph of its own
 // (full-width forms and CJK punctuation look wrong in a Latin face next to ideographs).
 bool IsCjk(char32_t c) {
-    return IsKana(c) || IsHangul(c) || (c >= 0x2E80 && c <= 0x2FDF) || (c >= 0x3000 && c <= 0x303F) ||
-           (c >= 0x3100 && c <= 0x312F) || (c >= 0x3190 && c <= 0x31EF) || (c >= 0x3200 && c <= 0x4DBF) ||
-           (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
-           (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF);
+    return IsKana(c) || IsHangul(c) || (c >= 0x2E80 && c <= 0x2FDF) ||
+           (c >= 0x3000 && c <= 0x303F) || (c >= 0x3100 && c <= 0x312F) ||
+           (c >= 0x3190 && c <= 0x31EF) || (c >= 0x3200 && c <= 0x4DBF) ||
+           (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFFEF) ||
+           (c >= 0x20000 && c <= 0x3FFFF);
 }
 
 CjkVariant VariantOf(std::string_view utf8) {
@@ -164,8 +173,8 @@ bool Provides(int face, char32_t cp, int size) {
 }
 
 float Advance(int face, int size, char32_t cp) {
-    const unsigned long long key =
-        (static_cast<unsigned long long>(face) << 40) | (static_cast<unsigned long long>(size) << 21) | cp;
+    const unsigned long long key = (static_cast<unsigned long long>(face) << 40) |
+                                   (static_cast<unsigned long long>(size) << 21) | cp;
     auto& cache = AdvanceCache();
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     TTF_Font* f = Fonts::Open(face, size);
@@ -176,8 +185,9 @@ float Advance(int face, int size, char32_t cp) {
 
 // The face that draws `cp`, or -1 when no face of the style can be opened.
 int Choose(const StyleFaces& faces, int cjk, char32_t cp, int size) {
-    const std::array<int, 3> order = IsCjk(cp) ? std::array<int, 3>{cjk, faces.primary, faces.latin}
-                                               : std::array<int, 3>{faces.primary, faces.latin, cjk};
+    const std::array<int, 3> order = IsCjk(cp)
+                                         ? std::array<int, 3>{cjk, faces.primary, faces.latin}
+                                         : std::array<int, 3>{faces.primary, faces.latin, cjk};
     for (int face : order)
         if (Provides(face, cp, size)) return face;
     for (int face : order)
@@ -213,7 +223,9 @@ std::string Fonts::FaceName(int face) {
     return f.path + "#" + std::to_string(f.index);
 }
 
-TTF_Font* Fonts::Get(const TextStyle& style) { return Open(FacesOf(style.font).primary, style.size); }
+TTF_Font* Fonts::Get(const TextStyle& style) {
+    return Open(FacesOf(style.font).primary, style.size);
+}
 
 LineLayout Fonts::Layout(const TextStyle& style, std::string_view utf8) {
     const StyleFaces faces = FacesOf(style.font);
@@ -266,12 +278,14 @@ float Fonts::Ascent(const TextStyle& style) {
     return best > 0 ? static_cast<float>(best) : ClampSize(style.size) * 0.95f;
 }
 
-std::vector<std::string> Fonts::Wrap(const TextStyle& style, std::string_view utf8, float maxWidth) {
+std::vector<std::string> Fonts::Wrap(const TextStyle& style, std::string_view utf8,
+                                     float maxWidth) {
     std::vector<std::string> lines;
     size_t start = 0;
     while (true) {
         const size_t nl = utf8.find('\n', start);
-        const std::string_view para = utf8.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+        const std::string_view para =
+            utf8.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
         // Greedy fill: extend by a character, remember the last space; on overflow break there
         // (or before the character that overflowed when there is no space on the line).
         std::string line;

@@ -41,7 +41,7 @@ struct LineLayout {
 };
 
 class Fonts {
-public:
+  public:
     // The primary face of a style opened at its size, or null (logged once) when it cannot be
     // opened.
     static _TTF_Font* Get(const TextStyle& style);
@@ -55,7 +55,8 @@ public:
     static LineLayout Layout(const TextStyle& style, std::string_view utf8);
     // Breaks text into lines no wider than maxWidth: at spaces where there are any, between
     // characters otherwise (CJK); explicit "\n" always breaks.
-    static std::vector<std::string> Wrap(const TextStyle& style, std::string_view utf8, float maxWidth);
+    static std::vector<std::string> Wrap(const TextStyle& style, std::string_view utf8,
+                                         float maxWidth);
     // A face of a layout opened at a pixel size (the renderer rasterises at the output's scale);
     // null when it cannot be opened.
     static _TTF_Font* Open(int face, int pixelSize);

@@ -15,7 +15,9 @@ constexpr int kPadding = 1;  // keeps linear filtering from reading a neighbour'
 
 GlyphAtlas::GlyphAtlas(SDL_Renderer* renderer) : renderer_(renderer) {}
 
-GlyphAtlas::~GlyphAtlas() { Clear(); }
+GlyphAtlas::~GlyphAtlas() {
+    Clear();
+}
 
 void GlyphAtlas::Clear() {
     for (auto& p : pages_)
@@ -47,8 +49,8 @@ bool GlyphAtlas::Place(int w, int h, int& page, int& x, int& y) {
                 return true;
             }
         }
-        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                           kPageSize, kPageSize);
+        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_STATIC, kPageSize, kPageSize);
         if (!t) {
             Debug::LogError(std::string("cannot create a glyph atlas page: ") + SDL_GetError());
             return false;
@@ -74,7 +76,8 @@ const GlyphAtlas::Glyph& GlyphAtlas::Find(int face, int pixelSize, char32_t code
     if (!font) return g;
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
     if (TTF_GlyphMetrics32(font, codepoint, &minx, &maxx, &miny, &maxy, &advance) != 0) return g;
-    SDL_Surface* rendered = TTF_RenderGlyph32_Blended(font, codepoint, SDL_Color{255, 255, 255, 255});
+    SDL_Surface* rendered =
+        TTF_RenderGlyph32_Blended(font, codepoint, SDL_Color{255, 255, 255, 255});
     if (!rendered) return g;
     SDL_Surface* s = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(rendered);
@@ -85,7 +88,8 @@ const GlyphAtlas::Glyph& GlyphAtlas::Find(int face, int pixelSize, char32_t code
     SDL_LockSurface(s);
     int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
     for (int y = 0; y < s->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < s->w; ++x)
             if (row[x] >> 24) {
                 x0 = std::min(x0, x);
@@ -100,10 +104,12 @@ const GlyphAtlas::Glyph& GlyphAtlas::Find(int face, int pixelSize, char32_t code
         if (Place(w, h, page, px, py)) {
             const SDL_Rect dst{px, py, w, h};
             SDL_UpdateTexture(pages_[static_cast<size_t>(page)].texture, &dst,
-                              static_cast<const Uint8*>(s->pixels) + y0 * s->pitch + x0 * 4, s->pitch);
+                              static_cast<const Uint8*>(s->pixels) + y0 * s->pitch + x0 * 4,
+                              s->pitch);
             g.page = pages_[static_cast<size_t>(page)].texture;
             constexpr float inv = 1.0f / kPageSize;
             g.uv = {px * inv, py * inv, w * inv, h * inv};
+            g.src = {px, py, w, h};
             g.left = static_cast<float>(std::min(0, minx) + x0);
             g.top = static_cast<float>(y0 - TTF_FontAscent(font));
             g.width = static_cast<float>(w);

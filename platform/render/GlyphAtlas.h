@@ -11,10 +11,11 @@
 namespace gd {
 
 class GlyphAtlas {
-public:
+  public:
     struct Glyph {
         SDL_Texture* page = nullptr;  // null: nothing to draw (a space, or no font)
         SDL_FRect uv{};               // within the page, 0..1, top-left origin
+        SDL_Rect src{};               // the same in texels
         // The inked box in pixels at the rasterised size: left edge from the pen, top edge from
         // the baseline (y down, so negative above it).
         float left = 0, top = 0, width = 0, height = 0;
@@ -40,7 +41,7 @@ public:
     // Larger text is rasterised at this size and scaled.
     static constexpr int kMaxPixelSize = 256;
 
-private:
+  private:
     struct Page {
         SDL_Texture* texture = nullptr;
         int shelfX = 0, shelfY = 0, shelfHeight = 0;

@@ -9,12 +9,71 @@
 
 namespace gd {
 namespace {
-Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
-SDL_Color ToSdl(const Color& c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
-bool SameRect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+Uint8 Channel(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+SDL_Color ToSdl(const Color& c) {
+    return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
+}
+bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+bool Whole(float v) {
+    return std::fabs(v - std::round(v)) < 1e-3f;
+}
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer), textures_(renderer), glyphs_(renderer) {}
+Renderer::Renderer(SDL_Renderer* renderer)
+    : renderer_(renderer), textures_(renderer), glyphs_(renderer) {
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && std::string(info.name) == "software";
+}
+
+// An upright rectangle of one colour showing a whole-texel part of its picture, as most UI
+// quads are: the software renderer copies those far faster than it fills triangles.
+bool Renderer::DrawAsRect(const DrawCommand& c, const CachedTexture* t, const SDL_Rect& clip) {
+    if (c.vertices.size() != 4 || !(c.indices == std::vector<int>{0, 1, 2, 0, 2, 3} ||
+                                    c.indices == std::vector<int>{0, 1, 2, 2, 3, 0}))
+        return false;
+    const DrawVertex &bl = c.vertices[0], &br = c.vertices[1], &tr = c.vertices[2],
+                     &tl = c.vertices[3];
+    if (bl.position.y != br.position.y || tl.position.y != tr.position.y ||
+        bl.position.x != tl.position.x || br.position.x != tr.position.x ||
+        br.position.x <= bl.position.x || tl.position.y <= bl.position.y)
+        return false;
+    if (!(bl.color == br.color) || !(bl.color == tr.color) || !(bl.color == tl.color)) return false;
+    SDL_Rect src{};
+    if (t) {
+        if (bl.uv.x != tl.uv.x || br.uv.x != tr.uv.x || bl.uv.y != br.uv.y || tl.uv.y != tr.uv.y ||
+            br.uv.x <= bl.uv.x || bl.uv.y <= tl.uv.y)
+            return false;
+        const float x = tl.uv.x * t->width, y = tl.uv.y * t->height;
+        const float w = (br.uv.x - bl.uv.x) * t->width, h = (bl.uv.y - tl.uv.y) * t->height;
+        if (!Whole(x) || !Whole(y) || !Whole(w) || !Whole(h)) return false;
+        src = {static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)),
+               static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
+    }
+    Flush();
+    const Vector2 a = ToPixels(tl.position), b = ToPixels(br.position);
+    const SDL_FRect dst{a.x, a.y, b.x - a.x, b.y - a.y};
+    const SDL_Color col = ToSdl(bl.color);
+    SDL_RenderSetClipRect(renderer_, &clip);
+    if (t) {
+        SDL_SetTextureColorMod(t->texture, col.r, col.g, col.b);
+        SDL_SetTextureAlphaMod(t->texture, col.a);
+        SDL_RenderCopyF(renderer_, t->texture, &src, &dst);
+        SDL_SetTextureColorMod(t->texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t->texture, 255);
+    } else {
+        SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+        SDL_RenderFillRectF(renderer_, &dst);
+    }
+    ++stats_.commands;
+    ++stats_.batches;
+    stats_.triangles += 2;
+    return true;
+}
 
 // The same mapping as the UI's reference space: a uniform scale that fits, centred.
 SDL_Rect Renderer::Viewport(int w, int h) {
@@ -27,15 +86,19 @@ SDL_Rect Renderer::Viewport(int w, int h) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-Vector2 Renderer::ToPixels(Vector2 p) const { return {originX_ + p.x * scale_, originY_ + (kReferenceHeight - p.y) * scale_}; }
+Vector2 Renderer::ToPixels(Vector2 p) const {
+    return {originX_ + p.x * scale_, originY_ + (kReferenceHeight - p.y) * scale_};
+}
 
 void Renderer::ReportOnce(int sourceObjectId, const char* what) {
     if (reported_.insert({sourceObjectId, what}).second)
-        Debug::LogError(std::string("draw command of object ") + std::to_string(sourceObjectId) + " skipped: " + what);
+        Debug::LogError(std::string("draw command of object ") + std::to_string(sourceObjectId) +
+                        " skipped: " + what);
 }
 
 bool Renderer::ClipOf(const DrawCommand& c, SDL_Rect& out) const {
-    int x0 = viewport_.x, y0 = viewport_.y, x1 = viewport_.x + viewport_.w, y1 = viewport_.y + viewport_.h;
+    int x0 = viewport_.x, y0 = viewport_.y, x1 = viewport_.x + viewport_.w,
+        y1 = viewport_.y + viewport_.h;
     if (c.clipped) {
         const Vector2 tl = ToPixels({c.clip.x, c.clip.y + c.clip.height});
         const Vector2 br = ToPixels({c.clip.x + c.clip.width, c.clip.y});
@@ -60,12 +123,17 @@ void Renderer::Draw(const DrawList& list) {
     textures_.BeginFrame();
 
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
     const SDL_Color bg = ToSdl(list.clearColor);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-    SDL_RenderFillRect(renderer_, &viewport_);
+    if (viewport_.x == 0 && viewport_.y == 0 && viewport_.w == w && viewport_.h == h) {
+        SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+        SDL_RenderClear(renderer_);  // no bars: a clear is much cheaper than a fill
+    } else {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+        SDL_RenderFillRect(renderer_, &viewport_);
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
     for (const DrawCommand& c : list.commands) {
@@ -90,8 +158,9 @@ void Renderer::Batch(SDL_Texture* texture, const SDL_Rect& clip) {
 void Renderer::Flush() {
     if (vertices_.empty()) return;
     SDL_RenderSetClipRect(renderer_, &batchClip_);
-    if (SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
-                           indices_.data(), static_cast<int>(indices_.size())) != 0)
+    if (SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(),
+                           static_cast<int>(vertices_.size()), indices_.data(),
+                           static_cast<int>(indices_.size())) != 0)
         ReportOnce(0, "SDL_RenderGeometry failed");
     ++stats_.batches;
     stats_.triangles += static_cast<int>(indices_.size() / 3);
@@ -111,13 +180,13 @@ void Renderer::DrawShape(const DrawCommand& c, const SDL_Rect& clip) {
             ReportOnce(c.sourceObjectId, "a triangle index is out of range");
             return;
         }
-    SDL_Texture* texture = nullptr;
+    const CachedTexture* t = nullptr;
     if (!c.texture.empty()) {
-        const CachedTexture* t = textures_.Get(c.texture);
+        t = textures_.Get(c.texture);
         if (!t) return;  // logged by the cache
-        texture = t->texture;
     }
-    Batch(texture, clip);
+    if (software_ && DrawAsRect(c, t, clip)) return;
+    Batch(t ? t->texture : nullptr, clip);
     const int base = static_cast<int>(vertices_.size());
     for (const DrawVertex& v : c.vertices) {
         const Vector2 p = ToPixels(v.position);
@@ -135,7 +204,8 @@ void Renderer::DrawText(const DrawCommand& c, const SDL_Rect& clip) {
         ReportOnce(c.sourceObjectId, "a text needs its box as four vertices");
         return;
     }
-    const Vector2 bl = c.vertices[0].position, br = c.vertices[1].position, tl = c.vertices[3].position;
+    const Vector2 bl = c.vertices[0].position, br = c.vertices[1].position,
+                  tl = c.vertices[3].position;
     const LineLayout layout = Fonts::Layout(c.textStyle, c.text);
     const Vector2 up = tl - bl;
     const float boxHeight = up.magnitude();
@@ -148,7 +218,8 @@ void Renderer::DrawText(const DrawCommand& c, const SDL_Rect& clip) {
 
     const float pixelsPerUnit = scale_;
     const int size = std::max(1, c.textStyle.size);
-    const int pixelSize = std::clamp(static_cast<int>(std::lround(size * k * pixelsPerUnit)), 1, GlyphAtlas::kMaxPixelSize);
+    const int pixelSize = std::clamp(static_cast<int>(std::lround(size * k * pixelsPerUnit)), 1,
+                                     GlyphAtlas::kMaxPixelSize);
     const float f = size * k / pixelSize;  // reference units per rasterised pixel
     const SDL_Color color = ToSdl(c.vertices[0].color);
     const Vector2 baseline = tl - ey * (layout.ascent * k);
@@ -168,6 +239,21 @@ void Renderer::DrawText(const DrawCommand& c, const SDL_Rect& clip) {
         } else {
             px = ToPixels(pen + ex * ((g.left + g.width) * f) - ey * (g.top * f)) - p0;
             py = ToPixels(pen + ex * (g.left * f) - ey * ((g.top + g.height) * f)) - p0;
+        }
+        if (upright && software_) {
+            // Copies beat triangles on the software renderer; glyph boxes are whole texels.
+            Flush();
+            SDL_RenderSetClipRect(renderer_, &clip);
+            SDL_SetTextureColorMod(g.page, color.r, color.g, color.b);
+            SDL_SetTextureAlphaMod(g.page, color.a);
+            const SDL_FRect dst{p0.x, p0.y, px.x, py.y};
+            SDL_RenderCopyF(renderer_, g.page, &g.src, &dst);
+            SDL_SetTextureColorMod(g.page, 255, 255, 255);
+            SDL_SetTextureAlphaMod(g.page, 255);
+            ++stats_.batches;
+            stats_.triangles += 2;
+            drew = true;
+            continue;
         }
         Batch(g.page, clip);
         const int base = static_cast<int>(vertices_.size());

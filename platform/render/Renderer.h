@@ -22,7 +22,7 @@
 namespace gd {
 
 class Renderer {
-public:
+  public:
     static constexpr float kReferenceWidth = 720;
     static constexpr float kReferenceHeight = 1280;
 
@@ -39,19 +39,25 @@ public:
     // Output pixel (origin top left) of a reference point, for the last drawn frame's output.
     Vector2 ToPixels(Vector2 reference) const;
 
+    // Upright one-colour quads are copied instead of filled as triangles: on by default for the
+    // software renderer, where that is much faster. Tests switch it to cover both paths.
+    bool copiesRects() const { return software_; }
+    void copiesRects(bool on) { software_ = on; }
+
     TextureCache& textures() { return textures_; }
     GlyphAtlas& glyphs() { return glyphs_; }
     SDL_Renderer* sdl() const { return renderer_; }
 
     struct Stats {
-        int commands = 0;   // commands drawn (missing pictures and empty ones excluded)
-        int batches = 0;    // SDL_RenderGeometry calls
+        int commands = 0;  // commands drawn (missing pictures and empty ones excluded)
+        int batches = 0;   // SDL_RenderGeometry calls
         int triangles = 0;
     };
     const Stats& stats() const { return stats_; }
 
-private:
+  private:
     void DrawShape(const DrawCommand& c, const SDL_Rect& clip);
+    bool DrawAsRect(const DrawCommand& c, const CachedTexture* t, const SDL_Rect& clip);
     void DrawText(const DrawCommand& c, const SDL_Rect& clip);
     void Batch(SDL_Texture* texture, const SDL_Rect& clip);
     void Flush();
@@ -59,10 +65,12 @@ private:
     void ReportOnce(int sourceObjectId, const char* what);
 
     SDL_Renderer* renderer_;
+    bool software_ = false;
     TextureCache textures_;
     GlyphAtlas glyphs_;
     SDL_Rect viewport_{0, 0, 720, 1280};
-    float scale_ = 1, originX_ = 0, originY_ = 0;  // output pixels per reference unit; the area's corner
+    float scale_ = 1, originX_ = 0,
+          originY_ = 0;  // output pixels per reference unit; the area's corner
 
     SDL_Texture* batchTexture_ = nullptr;
     SDL_Rect batchClip_{};

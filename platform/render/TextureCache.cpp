@@ -15,7 +15,9 @@ std::vector<TextureCache*>& Caches() {
 }
 }  // namespace
 
-TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer) { Caches().push_back(this); }
+TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {
+    Caches().push_back(this);
+}
 
 TextureCache::~TextureCache() {
     std::erase(Caches(), this);
@@ -67,7 +69,9 @@ void TextureCache::Release(std::string_view address) {
     textures_.erase(it);
 }
 
-bool TextureCache::IsLoaded(std::string_view address) const { return textures_.find(address) != textures_.end(); }
+bool TextureCache::IsLoaded(std::string_view address) const {
+    return textures_.find(address) != textures_.end();
+}
 
 void TextureCache::EndFrame() {
     drawing_ = false;
@@ -92,7 +96,8 @@ void Textures::Release(std::string_view address) {
 }
 
 bool Textures::IsLoaded(std::string_view address) {
-    return std::any_of(Caches().begin(), Caches().end(), [&](TextureCache* c) { return c->IsLoaded(address); });
+    return std::any_of(Caches().begin(), Caches().end(),
+                       [&](TextureCache* c) { return c->IsLoaded(address); });
 }
 
 }  // namespace gd

@@ -20,7 +20,7 @@ struct CachedTexture {
 };
 
 class TextureCache {
-public:
+  public:
     explicit TextureCache(SDL_Renderer* renderer);
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
@@ -42,7 +42,7 @@ public:
     // The file an address stands for, or empty.
     static std::string FileOf(std::string_view address);
 
-private:
+  private:
     SDL_Renderer* renderer_;
     std::map<std::string, CachedTexture, std::less<>> textures_;
     std::set<std::string, std::less<>> missing_;
@@ -52,7 +52,7 @@ private:
 
 // The asset store's way to free a picture everywhere it is cached, without a renderer at hand.
 class Textures {
-public:
+  public:
     static void Release(std::string_view address);
     static bool IsLoaded(std::string_view address);
 };

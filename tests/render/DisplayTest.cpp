@@ -15,13 +15,13 @@ namespace rendertest {
 namespace {
 
 class PauseRecorder : public gd::Behaviour {
-public:
+  public:
     std::vector<bool> calls;
     void OnApplicationPause(bool paused) override { calls.push_back(paused); }
 };
 
 class WindowTest : public gdtest::EngineTest {
-protected:
+  protected:
     void Open(int w, int h) {
         gd::DisplaySettings s;
         s.width = w;
@@ -36,7 +36,7 @@ protected:
     }
     ~WindowTest() override { display.reset(); }
 
-public:  // the event makers are used from the cases' lambdas
+  public:  // the event makers are used from the cases' lambdas
     Uint32 WindowId() const { return SDL_GetWindowID(display->window()); }
     void Mouse(Uint32 type, int x, int y) {
         SDL_Event e{};
@@ -74,15 +74,18 @@ public:  // the event makers are used from the cases' lambdas
         SDL_PushEvent(&e);
     }
 
-protected:
+  protected:
     std::unique_ptr<gd::Display> display;
 };
 
 std::string Describe(const std::vector<gd::PointerEvent>& events) {
     std::string out;
     for (const auto& e : events) {
-        const char* phase = e.phase == gd::PointerPhase::Down ? "down" : e.phase == gd::PointerPhase::Up ? "up" : "move";
-        out += std::string(out.empty() ? "" : " ") + phase + "(" + std::to_string(static_cast<int>(e.position.x)) + "," +
+        const char* phase = e.phase == gd::PointerPhase::Down ? "down"
+                            : e.phase == gd::PointerPhase::Up ? "up"
+                                                              : "move";
+        out += std::string(out.empty() ? "" : " ") + phase + "(" +
+               std::to_string(static_cast<int>(e.position.x)) + "," +
                std::to_string(static_cast<int>(e.position.y)) + ")";
     }
     return out;
@@ -135,8 +138,9 @@ TEST_F(WindowTest, LeavingAndComingBackArePauseNotifications) {
         std::vector<bool> pauses;
     };
     const Case cases[] = {
-        {"focus", {[](WindowTest& t) { t.Window(SDL_WINDOWEVENT_FOCUS_LOST); },
-                   [](WindowTest& t) { t.Window(SDL_WINDOWEVENT_FOCUS_GAINED); }},
+        {"focus",
+         {[](WindowTest& t) { t.Window(SDL_WINDOWEVENT_FOCUS_LOST); },
+          [](WindowTest& t) { t.Window(SDL_WINDOWEVENT_FOCUS_GAINED); }},
          {true, false}},
         {"minimised, then focus back before restore",
          {[](WindowTest& t) { t.Window(SDL_WINDOWEVENT_FOCUS_LOST); },
@@ -144,12 +148,14 @@ TEST_F(WindowTest, LeavingAndComingBackArePauseNotifications) {
           [](WindowTest& t) { t.Window(SDL_WINDOWEVENT_FOCUS_GAINED); },
           [](WindowTest& t) { t.Window(SDL_WINDOWEVENT_RESTORED); }},
          {true, false}},
-        {"background", {[](WindowTest& t) { t.App(SDL_APP_WILLENTERBACKGROUND); },
-                        [](WindowTest& t) { t.App(SDL_APP_DIDENTERBACKGROUND); },
-                        [](WindowTest& t) { t.App(SDL_APP_DIDENTERFOREGROUND); }},
+        {"background",
+         {[](WindowTest& t) { t.App(SDL_APP_WILLENTERBACKGROUND); },
+          [](WindowTest& t) { t.App(SDL_APP_DIDENTERBACKGROUND); },
+          [](WindowTest& t) { t.App(SDL_APP_DIDENTERFOREGROUND); }},
          {true, false}},
-        {"gaining what was never lost", {[](WindowTest& t) { t.Window(SDL_WINDOWEVENT_SHOWN); },
-                                         [](WindowTest& t) { t.Window(SDL_WINDOWEVENT_FOCUS_GAINED); }},
+        {"gaining what was never lost",
+         {[](WindowTest& t) { t.Window(SDL_WINDOWEVENT_SHOWN); },
+          [](WindowTest& t) { t.Window(SDL_WINDOWEVENT_FOCUS_GAINED); }},
          {}},
         {"hidden, still away", {[](WindowTest& t) { t.Window(SDL_WINDOWEVENT_HIDDEN); }}, {true}},
     };
@@ -163,13 +169,38 @@ TEST_F(WindowTest, LeavingAndComingBackArePauseNotifications) {
         }
         EXPECT_EQ(recorder->calls, c.pauses);
         // Back to the foreground for the next case.
-        for (Uint8 w : {SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_FOCUS_GAINED}) Window(w);
+        for (Uint8 w :
+             {SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_FOCUS_GAINED})
+            Window(w);
         App(SDL_APP_DIDENTERFOREGROUND);
         Frames(1);
         EXPECT_FALSE(display->paused());
         gd::Object::Destroy(recorder->gameObject());
         Frames(1);
     }
+}
+
+// An idle screen is presented once; a change, or the window being exposed, draws again.
+TEST_F(WindowTest, UnchangedFramesAreNotDrawnAgain) {
+    Open(540, 960);
+    gd::Color color{1, 0, 0, 1};
+    gd::DrawSources::Add(0, [&](gd::DrawList& list) {
+        list.commands.push_back(Quad({0, 0, 100, 100}, color));
+    });
+    Frames(1);
+    const long long first = display->framesPresented();
+    Frames(5);
+    EXPECT_EQ(display->framesPresented(), first);
+    color = {0, 1, 0, 1};
+    Frames(1);
+    EXPECT_EQ(display->framesPresented(), first + 1);
+    Window(SDL_WINDOWEVENT_EXPOSED);
+    Frames(2);
+    EXPECT_EQ(display->framesPresented(), first + 2);
+    EXPECT_EQ(display->framesDrawn(), 10);
+    gd::SurfacePtr s = display->Capture();
+    EXPECT_TRUE(PixelAt(s.get(), 10, 950).Near({0, 255, 0, 255}));
+    gd::DrawSources::Clear();
 }
 
 TEST_F(WindowTest, ClosingTheWindowQuits) {
@@ -197,7 +228,8 @@ TEST_F(RenderTest, ScreenshotEveryNFramesWritesNumberedFiles) {
     });
     Frames(5);
     std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) files.push_back(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        files.push_back(entry.path().filename().string());
     std::sort(files.begin(), files.end());
     EXPECT_EQ(files, (std::vector<std::string>{"frame_000002.png", "frame_000004.png"}));
     gd::SurfacePtr loaded(IMG_Load((dir / "frame_000004.png").string().c_str()));

@@ -18,13 +18,15 @@ namespace rendertest {
 struct Rgba {
     int r = 0, g = 0, b = 0, a = 0;
     bool Near(Rgba o, int tolerance = 12) const {
-        return std::abs(r - o.r) <= tolerance && std::abs(g - o.g) <= tolerance && std::abs(b - o.b) <= tolerance;
+        return std::abs(r - o.r) <= tolerance && std::abs(g - o.g) <= tolerance &&
+               std::abs(b - o.b) <= tolerance;
     }
 };
 
 inline Rgba PixelAt(SDL_Surface* s, int x, int y) {
     if (x < 0 || y < 0 || x >= s->w || y >= s->h) return {};
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    const auto* row =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
     Uint8 r, g, b, a;
     SDL_GetRGBA(row[x], s->format, &r, &g, &b, &a);
     return {r, g, b, a};
@@ -40,11 +42,13 @@ inline int CountIf(SDL_Surface* s, SDL_Rect r, const std::function<bool(Rgba)>& 
 }
 
 inline Rgba ToRgba(gd::Color c) {
-    return {static_cast<int>(c.r * 255 + 0.5f), static_cast<int>(c.g * 255 + 0.5f), static_cast<int>(c.b * 255 + 0.5f), 255};
+    return {static_cast<int>(c.r * 255 + 0.5f), static_cast<int>(c.g * 255 + 0.5f),
+            static_cast<int>(c.b * 255 + 0.5f), 255};
 }
 
 // A rectangle in reference units as two triangles; uv with v counted from the picture's top.
-inline gd::DrawCommand Quad(gd::Rect r, gd::Color c, std::string texture = "", gd::Rect uv = {0, 0, 1, 1}) {
+inline gd::DrawCommand Quad(gd::Rect r, gd::Color c, std::string texture = "",
+                            gd::Rect uv = {0, 0, 1, 1}) {
     gd::DrawCommand cmd;
     cmd.texture = std::move(texture);
     cmd.vertices = {{{r.x, r.y}, {uv.x, uv.y + uv.height}, c},
@@ -56,7 +60,8 @@ inline gd::DrawCommand Quad(gd::Rect r, gd::Color c, std::string texture = "", g
 }
 
 // One line of text whose box is what Fonts measured, its top-left corner at `topLeft`.
-inline gd::DrawCommand TextLine(std::string text, gd::TextStyle style, gd::Vector2 topLeft, gd::Color c) {
+inline gd::DrawCommand TextLine(std::string text, gd::TextStyle style, gd::Vector2 topLeft,
+                                gd::Color c) {
     const gd::Vector2 size = gd::Fonts::Measure(style, text);
     gd::DrawCommand cmd = Quad({topLeft.x, topLeft.y - size.y, size.x, size.y}, c);
     cmd.text = std::move(text);
@@ -66,8 +71,10 @@ inline gd::DrawCommand TextLine(std::string text, gd::TextStyle style, gd::Vecto
 
 // Content from tests/render/fixtures, restored afterwards.
 class FixtureContent {
-public:
-    FixtureContent() : authored_(gd::ContentPaths::authoredRoot()), generated_(gd::ContentPaths::generatedRoot()) {
+  public:
+    FixtureContent()
+        : authored_(gd::ContentPaths::authoredRoot()),
+          generated_(gd::ContentPaths::generatedRoot()) {
         gd::ContentPaths::authoredRoot(GD_TEST_DATA_DIR "/render/fixtures");
         gd::ContentPaths::generatedRoot("");
     }
@@ -76,13 +83,13 @@ public:
         gd::ContentPaths::generatedRoot(generated_);
     }
 
-private:
+  private:
     std::string authored_, generated_;
 };
 
 // A headless display (720x1280 unless told) on the engine fixture's host.
 class RenderTest : public gdtest::EngineTest {
-protected:
+  protected:
     RenderTest() { gd::DrawSources::Clear(); }
     ~RenderTest() override {
         display.reset();
@@ -110,7 +117,8 @@ protected:
         const gd::Vector2 tl = display->renderer().ToPixels({r.x, r.y + r.height});
         const gd::Vector2 br = display->renderer().ToPixels({r.x + r.width, r.y});
         return {static_cast<int>(std::lround(tl.x)), static_cast<int>(std::lround(tl.y)),
-                static_cast<int>(std::lround(br.x - tl.x)), static_cast<int>(std::lround(br.y - tl.y))};
+                static_cast<int>(std::lround(br.x - tl.x)),
+                static_cast<int>(std::lround(br.y - tl.y))};
     }
     Rgba At(SDL_Surface* s, gd::Vector2 reference) const {
         const gd::Vector2 p = display->renderer().ToPixels(reference);

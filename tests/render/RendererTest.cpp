@@ -9,12 +9,12 @@
 #include "RenderSupport.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Screen.h"
+#include "platform/render/TextureCache.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "platform/render/TextureCache.h"
 
 namespace rendertest {
 namespace {
@@ -35,7 +35,10 @@ TEST_F(RenderTest, ScreenshotShowsPictureBarFillAndText) {
         return rt;
     };
     const gd::Rect image{100, 900, 200, 200}, bar{100, 600, 500, 40}, label{100, 400, 600, 60};
-    place("Picture", image)->gameObject()->AddComponent<gd::Image>()->sprite("Bundle/test/two_tone.png");
+    place("Picture", image)
+        ->gameObject()
+        ->AddComponent<gd::Image>()
+        ->sprite("Bundle/test/two_tone.png");
     place("Bar", bar)->gameObject()->AddComponent<gd::Image>()->color({0.2f, 0.2f, 0.2f, 1});
     auto* fill = place("Fill", bar)->gameObject()->AddComponent<gd::Image>();
     const gd::Color barColor{0.9f, 0.1f, 0.1f, 1};
@@ -50,22 +53,25 @@ TEST_F(RenderTest, ScreenshotShowsPictureBarFillAndText) {
     text->fontSize = 40;
     Frames(1);
 
-    const std::string file = (std::filesystem::temp_directory_path() / "gd_render_screenshot.png").string();
+    const std::string file =
+        (std::filesystem::temp_directory_path() / "gd_render_screenshot.png").string();
     ASSERT_TRUE(display->SaveScreenshot(file));
     gd::SurfacePtr loaded(IMG_Load(file.c_str()));
     ASSERT_TRUE(loaded);
     gd::SurfacePtr shot(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-    if (!std::getenv("GD_KEEP_SCREENSHOTS")) std::filesystem::remove(file);  // set it to look at the picture
+    if (!std::getenv("GD_KEEP_SCREENSHOTS"))
+        std::filesystem::remove(file);  // set it to look at the picture
     ASSERT_EQ(shot->w, 720);
     ASSERT_EQ(shot->h, 1280);
 
     // The picture fills its rectangle the right way up: green top half, blue bottom half.
     EXPECT_TRUE(At(shot.get(), {image.x + 100, image.y + 190}).Near(kGreen));
     EXPECT_TRUE(At(shot.get(), {image.x + 100, image.y + 10}).Near(kBlue));
-    const SDL_Rect ip = Pixels(image);
-    EXPECT_EQ(CountIf(shot.get(), {ip.x + 2, ip.y + 2, ip.w - 4, ip.h - 4},
-                      [](Rgba p) { return !p.Near(kGreen) && !p.Near(kBlue); }),
-              0);
+    // Filtering may blend the two colours where they meet, nowhere else.
+    const SDL_Rect top = Pixels({image.x + 2, image.y + 110, image.width - 4, 88});
+    const SDL_Rect bottom = Pixels({image.x + 2, image.y + 2, image.width - 4, 88});
+    EXPECT_EQ(CountIf(shot.get(), top, [](Rgba p) { return !p.Near(kGreen); }), 0);
+    EXPECT_EQ(CountIf(shot.get(), bottom, [](Rgba p) { return !p.Near(kBlue); }), 0);
     EXPECT_FALSE(At(shot.get(), {image.x - 3, image.y + 100}).Near(kGreen));
 
     // The fill ends at 45 % of the bar.
@@ -112,7 +118,8 @@ TEST_F(RenderTest, LetterboxKeepsTheReferenceShape) {
         EXPECT_EQ(gd::Screen::height(), c.h);
 
         gd::DrawList list;
-        list.commands.push_back(Quad({-100, -100, 920, 1480}, red));  // spills over the reference area
+        list.commands.push_back(
+            Quad({-100, -100, 920, 1480}, red));  // spills over the reference area
         list.commands.push_back(Quad({0, 0, 40, 40}, {0, 0, 1, 1}));  // the origin is bottom left
         gd::SurfacePtr s = Shot(list);
         EXPECT_TRUE(PixelAt(s.get(), v.x + v.w - 1, v.y).Near({255, 0, 0, 255}));
@@ -129,25 +136,34 @@ TEST_F(RenderTest, LetterboxKeepsTheReferenceShape) {
 
 TEST_F(RenderTest, ClipRectangleBoundsItsCommandOnly) {
     OpenDisplay();
-    gd::DrawList list;
-    gd::DrawCommand clipped = Quad({0, 0, 720, 1280}, {1, 0, 0, 1});
-    clipped.clipped = true;
-    clipped.clip = {100, 200, 300, 400};
-    list.commands.push_back(clipped);
-    gd::DrawCommand outside = Quad({0, 0, 720, 1280}, {0, 1, 0, 1});
-    outside.clipped = true;
-    outside.clip = {800, 0, 100, 100};  // beyond the reference area: nothing
-    list.commands.push_back(outside);
-    list.commands.push_back(Quad({600, 1100, 50, 50}, {0, 0, 1, 1}));  // unclipped after a clipped one
-    gd::SurfacePtr s = Shot(list);
-    const Rgba red{255, 0, 0, 255};
-    EXPECT_TRUE(At(s.get(), {101, 201}).Near(red));
-    EXPECT_TRUE(At(s.get(), {399, 599}).Near(red));
-    EXPECT_FALSE(At(s.get(), {98, 300}).Near(red));
-    EXPECT_FALSE(At(s.get(), {250, 602}).Near(red));
-    EXPECT_FALSE(At(s.get(), {250, 198}).Near(red));
-    EXPECT_EQ(CountIf(s.get(), {0, 0, 720, 1280}, [](Rgba p) { return p.Near({0, 255, 0, 255}); }), 0);
-    EXPECT_TRUE(At(s.get(), {625, 1125}).Near({0, 0, 255, 255}));
+    for (bool copies : {true, false}) {
+        SCOPED_TRACE(copies ? "copied" : "as triangles");
+        display->renderer().copiesRects(copies);
+        gd::DrawList list;
+        gd::DrawCommand clipped = Quad({0, 0, 720, 1280}, {1, 0, 0, 1});
+        clipped.clipped = true;
+        clipped.clip = {100, 200, 300, 400};
+        list.commands.push_back(clipped);
+        gd::DrawCommand outside = Quad({0, 0, 720, 1280}, {0, 1, 0, 1});
+        outside.clipped = true;
+        outside.clip = {800, 0, 100, 100};  // beyond the reference area: nothing
+        list.commands.push_back(outside);
+        list.commands.push_back(
+            Quad({600, 1100, 50, 50}, {0, 0, 1, 1}));  // unclipped after a clipped one
+        gd::SurfacePtr s = Shot(list);
+        const Rgba red{255, 0, 0, 255};
+        EXPECT_TRUE(At(s.get(), {101, 201}).Near(red));
+        EXPECT_TRUE(At(s.get(), {399, 599}).Near(red));
+        EXPECT_FALSE(At(s.get(), {98, 300}).Near(red));
+        EXPECT_FALSE(At(s.get(), {250, 602}).Near(red));
+        EXPECT_FALSE(At(s.get(), {250, 198}).Near(red));
+        EXPECT_EQ(CountIf(s.get(), {0, 0, 720, 1280},
+                          [](Rgba p) {
+                              return p.Near({0, 255, 0, 255});
+                          }),
+                  0);
+        EXPECT_TRUE(At(s.get(), {625, 1125}).Near({0, 0, 255, 255}));
+    }
 }
 
 TEST_F(RenderTest, TintAndAlphaGoIntoTheVertices) {
@@ -161,17 +177,22 @@ TEST_F(RenderTest, TintAndAlphaGoIntoTheVertices) {
     const Case cases[] = {
         {"solid half alpha", "", {1, 1, 1, 0.5f}, {128, 128, 128, 255}},
         {"white picture tinted", "Bundle/test/white.png", {1, 0.5f, 0, 1}, {255, 128, 0, 255}},
-        {"picture tinted and faded", "Bundle/test/two_tone.png", {1, 1, 1, 0.5f}, {0, 100, 40, 255}},
+        {"picture tinted and faded",
+         "Bundle/test/two_tone.png",
+         {1, 1, 1, 0.5f},
+         {0, 100, 40, 255}},
         {"transparent", "", {1, 1, 1, 0}, {0, 0, 0, 255}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        gd::DrawList list;
-        list.clearColor = gd::Color::black();
-        list.commands.push_back(Quad({200, 200, 200, 200}, c.tint, c.texture));
-        gd::SurfacePtr s = Shot(list);
-        EXPECT_TRUE(At(s.get(), {300, 390}).Near(c.expected, 6));
-    }
+    for (bool copies : {true, false})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (copies ? ", copied" : ", as triangles"));
+            display->renderer().copiesRects(copies);
+            gd::DrawList list;
+            list.clearColor = gd::Color::black();
+            list.commands.push_back(Quad({200, 200, 200, 200}, c.tint, c.texture));
+            gd::SurfacePtr s = Shot(list);
+            EXPECT_TRUE(At(s.get(), {300, 390}).Near(c.expected, 6));
+        }
 }
 
 TEST_F(RenderTest, MissingOrBrokenPictureDrawsNothingAndIsLoggedOnce) {

@@ -47,7 +47,9 @@ TEST(Fonts, EachCharacterTakesTheFaceOfItsScript) {
         {"default", "かな漢", {cjkJp, cjkJp, cjkJp}},  // kana make the line Japanese, its kanji too
         {"default", "한국", {cjkKr, cjkKr}},
         {"default", "Lv.1 勇", {latin, latin, latin, latin, latin, cjkSc}},
-        {"default", "你好，", {cjkSc, cjkSc, cjkSc}},  // full-width punctuation stays with the ideographs
+        {"default",
+         "你好，",
+         {cjkSc, cjkSc, cjkSc}},  // full-width punctuation stays with the ideographs
         {"default", "Привет", std::vector<std::string>(6, latin)},
         {"bold", "A中", {"DejaVuSans-Bold.ttf#0", "NotoSansCJK-Bold.ttc#2"}},
     };
@@ -60,7 +62,10 @@ TEST(Fonts, EachCharacterTakesTheFaceOfItsScript) {
 TEST(Fonts, CharactersNoFontHasNeverBreakLayout) {
     const gd::TextStyle style{"default", 32};
     // An emoji, a private-use character, invalid UTF-8 and a control character.
-    const std::string text = "A\xF0\x9F\x98\x80" "B\xEE\x80\x80\xFF\xFE\x01" "C";
+    const std::string text =
+        "A\xF0\x9F\x98\x80"
+        "B\xEE\x80\x80\xFF\xFE\x01"
+        "C";
     const gd::LineLayout l = gd::Fonts::Layout(style, text);
     ASSERT_EQ(l.glyphs.size(), 7u);  // two replacement characters; the control character dropped
     EXPECT_GT(l.width, gd::Fonts::Measure(style, "ABC").x);
@@ -73,7 +78,8 @@ TEST(Fonts, CharactersNoFontHasNeverBreakLayout) {
 TEST(Fonts, LinesShareOneHeightWhateverTheScript) {
     const gd::TextStyle style{"default", 30};
     const float h = gd::Fonts::LineHeight(style);
-    for (const char* text : {"abc", "中文", "한국어", "mixed 混合"}) EXPECT_EQ(gd::Fonts::Measure(style, text).y, h) << text;
+    for (const char* text : {"abc", "中文", "한국어", "mixed 混合"})
+        EXPECT_EQ(gd::Fonts::Measure(style, text).y, h) << text;
     EXPECT_GT(gd::Fonts::LineHeight({"default", 60}), h * 1.8f);
 }
 
@@ -114,29 +120,40 @@ TEST_F(RenderTest, DrawnTextStaysInsideItsMeasuredBox) {
         int outputWidth;
     };
     const Case cases[] = {
-        {"Hello, World", 720},   {"こんにちは世界", 720}, {"안녕하세요", 720},
-        {"你好，世界！", 720},   {"Lv.12 勇者 Ájq", 720}, {"Hello, World", 360},
-        {"こんにちは世界", 1080}, {"A\xF0\x9F\x98\x80" "B", 720},
+        {"Hello, World", 720},
+        {"こんにちは世界", 720},
+        {"안녕하세요", 720},
+        {"你好，世界！", 720},
+        {"Lv.12 勇者 Ájq", 720},
+        {"Hello, World", 360},
+        {"こんにちは世界", 1080},
+        {"A\xF0\x9F\x98\x80"
+         "B",
+         720},
     };
     const gd::TextStyle style{"default", 40};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text + " at " + std::to_string(c.outputWidth));
-        OpenDisplay(c.outputWidth, c.outputWidth * 16 / 9);
-        gd::DrawList list;
-        list.clearColor = gd::Color::black();
-        const gd::Vector2 size = gd::Fonts::Measure(style, c.text);
-        list.commands.push_back(TextLine(c.text, style, {60, 700}, gd::Color::white()));
-        gd::SurfacePtr s = Shot(list);
-        const SDL_Rect box = Pixels({60, 700 - size.y, size.x, size.y});
-        const Ink ink = InkOf(s.get(), {0, 0, 0, 255});
-        ASSERT_GT(ink.count, 0);
-        EXPECT_GE(ink.x0, box.x - 1);
-        EXPECT_LE(ink.x1, box.x + box.w + 1);
-        EXPECT_GE(ink.y0, box.y - 1);
-        EXPECT_LE(ink.y1, box.y + box.h + 1);
-        // and it fills the box's width: the measurement is not padded
-        EXPECT_GT(ink.x1 - ink.x0, box.w * 0.85) << "ink " << ink.x0 << ".." << ink.x1 << " box " << box.w;
-    }
+    for (const Case& c : cases)
+        for (bool copies : {true, false}) {
+            SCOPED_TRACE(c.text + " at " + std::to_string(c.outputWidth) +
+                         (copies ? ", copied" : ", as triangles"));
+            OpenDisplay(c.outputWidth, c.outputWidth * 16 / 9);
+            display->renderer().copiesRects(copies);
+            gd::DrawList list;
+            list.clearColor = gd::Color::black();
+            const gd::Vector2 size = gd::Fonts::Measure(style, c.text);
+            list.commands.push_back(TextLine(c.text, style, {60, 700}, gd::Color::white()));
+            gd::SurfacePtr s = Shot(list);
+            const SDL_Rect box = Pixels({60, 700 - size.y, size.x, size.y});
+            const Ink ink = InkOf(s.get(), {0, 0, 0, 255});
+            ASSERT_GT(ink.count, 0);
+            EXPECT_GE(ink.x0, box.x - 1);
+            EXPECT_LE(ink.x1, box.x + box.w + 1);
+            EXPECT_GE(ink.y0, box.y - 1);
+            EXPECT_LE(ink.y1, box.y + box.h + 1);
+            // and it fills the box's width: the measurement is not padded
+            EXPECT_GT(ink.x1 - ink.x0, box.w * 0.85)
+                << "ink " << ink.x0 << ".." << ink.x1 << " box " << box.w;
+        }
 }
 
 TEST_F(RenderTest, TextTakesItsColourAndScalesWithItsBox) {
@@ -147,7 +164,8 @@ TEST_F(RenderTest, TextTakesItsColourAndScalesWithItsBox) {
         list.clearColor = gd::Color::black();
         // The line in a box `scale` times as large, as a scaled canvas makes it.
         gd::DrawCommand cmd = TextLine("Hi", style, {100, 1000}, {1, 0, 0, 1});
-        for (auto& v : cmd.vertices) v.position = gd::Vector2{100, 1000} + (v.position - gd::Vector2{100, 1000}) * scale;
+        for (auto& v : cmd.vertices)
+            v.position = gd::Vector2{100, 1000} + (v.position - gd::Vector2{100, 1000}) * scale;
         list.commands.push_back(cmd);
         return Shot(list);
     };
@@ -155,7 +173,9 @@ TEST_F(RenderTest, TextTakesItsColourAndScalesWithItsBox) {
     const Ink a = InkOf(normal.get(), {0, 0, 0, 255}), b = InkOf(big.get(), {0, 0, 0, 255});
     EXPECT_NEAR(double(b.x1 - b.x0 + 1) / (a.x1 - a.x0 + 1), 2.0, 0.15);
     EXPECT_NEAR(double(b.y1 - b.y0 + 1) / (a.y1 - a.y0 + 1), 2.0, 0.15);
-    EXPECT_EQ(CountIf(big.get(), {0, 0, 720, 1280}, [](Rgba p) { return p.r > 60 && (p.g > 30 || p.b > 30); }), 0);
+    EXPECT_EQ(CountIf(big.get(), {0, 0, 720, 1280},
+                      [](Rgba p) { return p.r > 60 && (p.g > 30 || p.b > 30); }),
+              0);
 }
 
 // Thousands of distinct CJK characters (far more than SDL_ttf's own cache holds, and more
@@ -198,7 +218,8 @@ TEST_F(RenderTest, GlyphAtlasCopesWithThousandsOfCharacters) {
     gd::SurfacePtr again = draw({"永"});
     int differing = 0;
     for (int y = 0, i = 0; y < probe.h; ++y)
-        for (int x = 0; x < probe.w; ++x, ++i) differing += !PixelAt(again.get(), x, y).Near(before[static_cast<size_t>(i)], 2);
+        for (int x = 0; x < probe.w; ++x, ++i)
+            differing += !PixelAt(again.get(), x, y).Near(before[static_cast<size_t>(i)], 2);
     EXPECT_EQ(differing, 0);
 }
 

@@ -1,0 +1,51 @@
+// The least a 30 fps window can cost: poll events, clear, present, sleep until the next frame.
+// Opened like the game's window (same size, renderer, no vsync) so that bench/idle_cpu.sh can
+// set the game's idle cost against it.
+//   gearduel-bench-emptyloop SECONDS   prints "frames N"
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+int main(int argc, char** argv) {
+    const double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "emptyloop: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_Window* window =
+        SDL_CreateWindow("empty loop", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+    SDL_Renderer* renderer =
+        window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+        std::fprintf(stderr, "emptyloop: %s\n", SDL_GetError());
+        return 1;
+    }
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    const auto period = std::chrono::duration<double>(1.0 / 30);
+    auto next = start;
+    long frames = 0;
+    bool quit = false;
+    while (!quit && Clock::now() - start < std::chrono::duration<double>(seconds)) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            if (e.type == SDL_QUIT) quit = true;
+        SDL_SetRenderDrawColor(renderer, 20, 18, 30, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderPresent(renderer);
+        ++frames;
+        next += std::chrono::duration_cast<Clock::duration>(period);
+        std::this_thread::sleep_until(next);
+    }
+    std::printf("frames %ld\n", frames);
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}

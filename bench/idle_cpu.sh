@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# CPU time per frame of the game's idle window at 30 fps, against an empty SDL loop that only
+# clears and presents at 30 fps, both measured in this one run on this machine.
+#   bench/idle_cpu.sh [BUILD_DIR] [SECONDS]     (defaults: build, 10)
+# BUILD_DIR must hold bin/gearduel and bin/gearduel-bench-emptyloop (configure with
+# -DGD_BUILD_BENCH=ON; a Release build measures what players get). Without a display the two
+# run on a private Xvfb server.
+set -euo pipefail
+build=${1:-build}
+seconds=${2:-10}
+game="$build/bin/gearduel"
+empty="$build/bin/gearduel-bench-emptyloop"
+for p in "$game" "$empty"; do
+    [ -x "$p" ] || { echo "idle_cpu: $p is missing (build with -DGD_BUILD_BENCH=ON)" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+    command -v Xvfb >/dev/null || { echo "idle_cpu: no display and no Xvfb (apt-get install xvfb)" >&2; exit 1; }
+    for n in $(seq 90 120); do [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break; done
+    Xvfb ":$n" -screen 0 1280x1024x24 >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+    echo "display: private Xvfb $DISPLAY"
+else
+    echo "display: ${DISPLAY:-$WAYLAND_DISPLAY}"
+fi
+
+# Runs a command; leaves its output in $work/out and its CPU seconds (user + system) in $cpu.
+measure() {
+    local TIMEFORMAT='%U %S'
+    { time "$@" >"$work/out" 2>&1; } 2>"$work/time"
+    cpu=$(awk '{ printf "%.3f", $1 + $2 }' "$work/time")
+}
+
+measure "$game" --seconds "$seconds" --data-dir "$work/data"
+game_cpu=$cpu
+game_frames=$(sed -n 's/.*quit after \([0-9]*\) frames.*/\1/p' "$work/out" | tail -1)
+[ -n "$game_frames" ] || { echo "idle_cpu: gearduel did not report its frames:" >&2; tail -20 "$work/out" >&2; exit 1; }
+
+measure "$empty" "$seconds"
+empty_cpu=$cpu
+empty_frames=$(sed -n 's/^frames \([0-9]*\)$/\1/p' "$work/out")
+
+awk -v gc="$game_cpu" -v gf="$game_frames" -v ec="$empty_cpu" -v ef="$empty_frames" -v s="$seconds" 'BEGIN {
+    g = gc / gf * 1000; e = ec / ef * 1000
+    printf "idle window, %s s at 30 fps\n", s
+    printf "  gearduel     %6d frames  %7.3f s CPU  %7.3f ms CPU per frame\n", gf, gc, g
+    printf "  empty loop   %6d frames  %7.3f s CPU  %7.3f ms CPU per frame\n", ef, ec, e
+    printf "  ratio        %.2f\n", (e > 0 ? g / e : 0)
+}'
