@@ -10,6 +10,8 @@ namespace LW {
 GD_REGISTER_TYPE(LW::RotateXYZ, gd::Behaviour);
 GD_REGISTER_FIELDS(LW::RotateXYZ, gd::Field("RotateSpeed", &LW::RotateXYZ::RotateSpeed));
 
-void RotateXYZ::Update() { transform()->Rotate({0, 0, -RotateSpeed * gd::Time::deltaTime()}); }
+void RotateXYZ::Update() {
+    transform()->Rotate({0, 0, -RotateSpeed * gd::Time::deltaTime()});
+}
 
 }  // namespace LW

@@ -5,7 +5,7 @@
 namespace LW {
 
 class RotateXYZ : public gd::Behaviour {
-public:
+  public:
     float RotateSpeed = 100;
     void Update() override;
 };

@@ -6,7 +6,7 @@
 namespace LW {
 
 class ScaleXYZ : public gd::Behaviour {
-public:
+  public:
     void Start() override;
 };
 

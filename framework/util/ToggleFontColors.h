@@ -8,7 +8,7 @@
 namespace LW {
 
 class ToggleFontColors : public gd::Behaviour {
-public:
+  public:
     gd::Color pitchColor;       // when on
     gd::Color notCheckedColor;  // when off
     gd::Ref<gd::Text> proUGUI;

@@ -11,7 +11,7 @@
 namespace LW {
 
 class UIExtension {
-public:
+  public:
     // Callbacks per control, in registration order. Controls are keyed by instance id, which
     // is never reused, so a freed control's entry can never be mistaken for a new one's.
     static inline std::map<int, std::vector<std::function<void()>>> relectableRightClickEvent;

@@ -24,7 +24,9 @@ void EnsureHook() {
     m.active.clear();
     auto token = std::make_shared<char>(0);
     m.hookAlive = token;
-    Engine::Current().AddHook(FrameStage::Tick, [token] { DOTween::Update(Time::deltaTime(), Time::unscaledDeltaTime()); });
+    Engine::Current().AddHook(FrameStage::Tick, [token] {
+        DOTween::Update(Time::deltaTime(), Time::unscaledDeltaTime());
+    });
 }
 
 void Call(const std::function<void()>& fn) {
@@ -33,7 +35,9 @@ void Call(const std::function<void()>& fn) {
 }  // namespace
 
 Tween::Tween(float duration, Plugin plugin)
-    : duration_(duration < 0 ? 0 : duration), plugin_(std::move(plugin)), ease_(DOTween::defaultEaseType) {}
+    : duration_(duration < 0 ? 0 : duration),
+      plugin_(std::move(plugin)),
+      ease_(DOTween::defaultEaseType) {}
 
 Tweener Tween::SetEase(Ease ease) {
     ease_ = ease == Ease::Unset ? DOTween::defaultEaseType : ease;
@@ -97,7 +101,8 @@ void Tween::Restart(bool includeDelay) {
     complete_ = false;
     paused_ = false;
     delayLeft_ = includeDelay ? delay_ : 0;
-    if (started_ && plugin_.apply && !(hasTarget_ && targetToken_.expired())) plugin_.apply(Evaluate(ease_, 0), 0);
+    if (started_ && plugin_.apply && !(hasTarget_ && targetToken_.expired()))
+        plugin_.apply(Evaluate(ease_, 0), 0);
 }
 
 void Tween::Complete() {
@@ -108,7 +113,8 @@ void Tween::Complete() {
         started_ = true;
     }
     delayLeft_ = 0;
-    position_ = loops_ < 0 ? duration_ * (completedLoops_ + 1) : static_cast<double>(duration_) * loops_;
+    position_ =
+        loops_ < 0 ? duration_ * (completedLoops_ + 1) : static_cast<double>(duration_) * loops_;
     if (loops_ < 0) {
         // An endless tween completes at the end of its current loop.
         const int loop = completedLoops_;
@@ -167,11 +173,13 @@ void Tween::Apply() {
             done = true;
         } else {
             loop = static_cast<int>(std::floor(position_ / duration_));
-            fraction = static_cast<float>((position_ - static_cast<double>(loop) * duration_) / duration_);
+            fraction =
+                static_cast<float>((position_ - static_cast<double>(loop) * duration_) / duration_);
         }
     }
     if (loopType_ == LoopType::Yoyo && loop % 2 == 1) fraction = 1 - fraction;
-    if (plugin_.apply) plugin_.apply(Evaluate(ease_, fraction), loopType_ == LoopType::Incremental ? loop : 0);
+    if (plugin_.apply)
+        plugin_.apply(Evaluate(ease_, fraction), loopType_ == LoopType::Incremental ? loop : 0);
     const int finishedLoops = done ? (loops_ < 0 ? loop + 1 : loops_) : loop;
     const Tweener self = shared_from_this();  // a callback may drop the last other handle
     while (completedLoops_ < finishedLoops && !killed_) {
@@ -200,7 +208,8 @@ Tweener DOTween::Add(float duration, Tween::Plugin plugin) {
     return t;
 }
 
-Tweener DOTween::To(std::function<float()> getter, std::function<void(float)> setter, float endValue, float duration) {
+Tweener DOTween::To(std::function<float()> getter, std::function<void(float)> setter,
+                    float endValue, float duration) {
     auto start = std::make_shared<float>(0);
     Tween::Plugin p;
     p.capture = [getter, start] { *start = getter ? getter() : 0; };
@@ -212,7 +221,10 @@ Tweener DOTween::To(std::function<float()> getter, std::function<void(float)> se
 }
 
 Tweener DOTween::DelayedCall(float delay, std::function<void()> callback, bool ignoreTimeScale) {
-    return Add(delay, {})->SetUpdate(ignoreTimeScale)->SetEase(Ease::Linear)->OnComplete(std::move(callback));
+    return Add(delay, {})
+        ->SetUpdate(ignoreTimeScale)
+        ->SetEase(Ease::Linear)
+        ->OnComplete(std::move(callback));
 }
 
 namespace {
@@ -280,6 +292,8 @@ void DOTween::Update(float scaledDelta, float unscaledDelta) {
     std::erase_if(M().active, [](const Tweener& t) { return !t->IsActive(); });
 }
 
-void DOTween::Clear() { M().active.clear(); }
+void DOTween::Clear() {
+    M().active.clear();
+}
 
 }  // namespace gd

@@ -27,7 +27,7 @@ class Tween;
 using Tweener = std::shared_ptr<Tween>;
 
 class Tween : public std::enable_shared_from_this<Tween> {
-public:
+  public:
     // What a tween drives: `capture` reads the start value, `apply` sets the value for an eased
     // fraction of the change during the loop with the given index (0 first).
     struct Plugin {
@@ -77,7 +77,7 @@ public:
     // Advances by the frame's time; called by the tween manager.
     void Tick(float scaledDelta, float unscaledDelta);
 
-private:
+  private:
     void Apply();
     void Finish();
 
@@ -104,12 +104,14 @@ private:
 
 // The tween manager, in the familiar static form.
 class DOTween {
-public:
+  public:
     static inline Ease defaultEaseType = Ease::OutQuad;
 
-    static Tweener To(std::function<float()> getter, std::function<void(float)> setter, float endValue, float duration);
+    static Tweener To(std::function<float()> getter, std::function<void(float)> setter,
+                      float endValue, float duration);
     // A callback after `delay` seconds (unscaled time unless ignoreTimeScale is false).
-    static Tweener DelayedCall(float delay, std::function<void()> callback, bool ignoreTimeScale = true);
+    static Tweener DelayedCall(float delay, std::function<void()> callback,
+                               bool ignoreTimeScale = true);
     // Adds a tween of any plugin (the shortcuts use it).
     static Tweener Add(float duration, Tween::Plugin plugin);
 

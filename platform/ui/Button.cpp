@@ -6,7 +6,9 @@ namespace gd {
 
 GD_REGISTER_TYPE(gd::Button, gd::Selectable, gd::IPointerClickHandler);
 
-void Button::OnPointerClick(PointerEventData&) { Press(); }
+void Button::OnPointerClick(PointerEventData&) {
+    Press();
+}
 
 void Button::Press() {
     if (!IsInteractable()) return;

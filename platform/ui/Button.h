@@ -6,7 +6,7 @@
 namespace gd {
 
 class Button : public Selectable, public IPointerClickHandler {
-public:
+  public:
     UIEvent<> onClick;
     void OnPointerClick(PointerEventData& eventData) override;
     // Sends onClick as a tap would (when interactable).

@@ -21,10 +21,18 @@ Vector2 ReferenceSpace::offset() {
     return {(Screen::width() - width * s) / 2, (Screen::height() - height * s) / 2};
 }
 
-Vector2 ReferenceSpace::ToScreen(Vector2 reference) { return offset() + reference * scale(); }
-Vector2 ReferenceSpace::FromScreen(Vector2 screenPixels) { return (screenPixels - offset()) / scale(); }
-Vector2 ReferenceSpace::WindowToScreen(Vector2 p) { return {p.x, static_cast<float>(Screen::height()) - p.y}; }
-Vector2 ReferenceSpace::ScreenToWindow(Vector2 p) { return {p.x, static_cast<float>(Screen::height()) - p.y}; }
+Vector2 ReferenceSpace::ToScreen(Vector2 reference) {
+    return offset() + reference * scale();
+}
+Vector2 ReferenceSpace::FromScreen(Vector2 screenPixels) {
+    return (screenPixels - offset()) / scale();
+}
+Vector2 ReferenceSpace::WindowToScreen(Vector2 p) {
+    return {p.x, static_cast<float>(Screen::height()) - p.y};
+}
+Vector2 ReferenceSpace::ScreenToWindow(Vector2 p) {
+    return {p.x, static_cast<float>(Screen::height()) - p.y};
+}
 
 namespace {
 std::vector<Ref<Camera>>& Cameras() {
@@ -33,7 +41,9 @@ std::vector<Ref<Camera>>& Cameras() {
 }
 }  // namespace
 
-Vector2 Camera::WorldToScreenPoint(Vector3 world) const { return ReferenceSpace::ToScreen(world.xy()); }
+Vector2 Camera::WorldToScreenPoint(Vector3 world) const {
+    return ReferenceSpace::ToScreen(world.xy());
+}
 
 Vector3 Camera::ScreenToWorldPoint(Vector2 screen) const {
     const Vector2 p = ReferenceSpace::FromScreen(screen);
@@ -46,11 +56,12 @@ Camera* Camera::main() {
     return cams.empty() ? nullptr : cams.back().get();
 }
 
-void Camera::OnEnable() { Cameras().push_back(Ref<Camera>(this)); }
+void Camera::OnEnable() {
+    Cameras().push_back(Ref<Camera>(this));
+}
 void Camera::OnDisable() {
     std::erase_if(Cameras(), [this](const Ref<Camera>& c) { return !c || c.get() == this; });
 }
-
 
 GD_REGISTER_FIELDS(Camera, Field("depth", &Camera::depth));
 

@@ -30,7 +30,7 @@ struct ReferenceSpace {
 // screen and back exactly as the renderer draws it. Where the camera object sits does not
 // matter: a UI root prefab may place it anywhere.
 class Camera : public Behaviour {
-public:
+  public:
     int depth = 0;
 
     Vector2 WorldToScreenPoint(Vector3 world) const;

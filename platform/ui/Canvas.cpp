@@ -31,7 +31,8 @@ long long nextSerial = 1;
 
 Rect Intersect(const Rect& a, const Rect& b) {
     const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    const float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    const float x1 = std::min(a.x + a.width, b.x + b.width),
+                y1 = std::min(a.y + a.height, b.y + b.height);
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
@@ -65,7 +66,8 @@ void WalkObject(const GameObject* go, UIDrawContext ctx, bool isStart,
     for (auto* g : go->GetComponents<CanvasGroup>()) {
         if (!g->enabled()) continue;
         ctx.alpha = g->ignoreParentGroups ? g->alpha : ctx.alpha * g->alpha;
-        ctx.blocksRaycasts = g->ignoreParentGroups ? g->blocksRaycasts : ctx.blocksRaycasts && g->blocksRaycasts;
+        ctx.blocksRaycasts =
+            g->ignoreParentGroups ? g->blocksRaycasts : ctx.blocksRaycasts && g->blocksRaycasts;
     }
     for (auto& comp : go->components())
         if (auto* g = dynamic_cast<const Graphic*>(comp.get()); g && g->enabled()) visit(*g, ctx);
@@ -77,7 +79,8 @@ void WalkObject(const GameObject* go, UIDrawContext ctx, bool isStart,
             childCtx.clipped = true;
         }
     const Transform* t = go->transform();
-    for (int i = 0; i < t->childCount(); ++i) WalkObject(t->GetChild(i)->gameObject(), childCtx, false, visit);
+    for (int i = 0; i < t->childCount(); ++i)
+        WalkObject(t->GetChild(i)->gameObject(), childCtx, false, visit);
 }
 }  // namespace
 
@@ -110,7 +113,9 @@ void Canvas::sortingOrder(int v) {
     if (sourceId_) DrawSources::SetOrder(sourceId_, sortingOrder());
 }
 
-bool Canvas::isRootCanvas() const { return ParentCanvas(*this) == nullptr; }
+bool Canvas::isRootCanvas() const {
+    return ParentCanvas(*this) == nullptr;
+}
 
 Canvas* Canvas::rootCanvas() const {
     const Canvas* c = this;
@@ -118,7 +123,9 @@ Canvas* Canvas::rootCanvas() const {
     return const_cast<Canvas*>(c);
 }
 
-bool Canvas::DrawsItself() const { return overrideSorting_ || isRootCanvas(); }
+bool Canvas::DrawsItself() const {
+    return overrideSorting_ || isRootCanvas();
+}
 
 Camera* Canvas::eventCamera() const {
     const Canvas* root = rootCanvas();
@@ -136,7 +143,9 @@ void Canvas::Refresh() {
     if (!isRootCanvas()) return;
     auto* rt = dynamic_cast<RectTransform*>(transform());
     if (!rt) {
-        if (!warnedNoRect_) Debug::LogError("the canvas on " + name() + " has no rectangle: its children cannot be laid out");
+        if (!warnedNoRect_)
+            Debug::LogError("the canvas on " + name() +
+                            " has no rectangle: its children cannot be laid out");
         warnedNoRect_ = true;
         return;
     }
@@ -144,10 +153,11 @@ void Canvas::Refresh() {
     const float sh = static_cast<float>(Screen::height() > 0 ? Screen::height() : 1);
     Vector2 size{ReferenceSpace::width, ReferenceSpace::height};
     float unitsToReference = 1;  // reference units per canvas unit
-    if (auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->enabled() &&
-                                                     scaler->screenMatchMode != ScreenMatchMode::Letterbox) {
+    if (auto* scaler = GetComponent<CanvasScaler>();
+        scaler && scaler->enabled() && scaler->screenMatchMode != ScreenMatchMode::Letterbox) {
         const Vector2 ref = scaler->referenceResolution;
-        const float rw = ref.x > 0 ? ref.x : ReferenceSpace::width, rh = ref.y > 0 ? ref.y : ReferenceSpace::height;
+        const float rw = ref.x > 0 ? ref.x : ReferenceSpace::width,
+                    rh = ref.y > 0 ? ref.y : ReferenceSpace::height;
         float pixelsPerUnit = 1;
         switch (scaler->screenMatchMode) {
             case ScreenMatchMode::MatchWidthOrHeight: {
@@ -155,9 +165,14 @@ void Canvas::Refresh() {
                 pixelsPerUnit = std::exp(std::log(sw / rw) * (1 - m) + std::log(sh / rh) * m);
                 break;
             }
-            case ScreenMatchMode::Expand: pixelsPerUnit = std::min(sw / rw, sh / rh); break;
-            case ScreenMatchMode::Shrink: pixelsPerUnit = std::max(sw / rw, sh / rh); break;
-            case ScreenMatchMode::Letterbox: break;
+            case ScreenMatchMode::Expand:
+                pixelsPerUnit = std::min(sw / rw, sh / rh);
+                break;
+            case ScreenMatchMode::Shrink:
+                pixelsPerUnit = std::max(sw / rw, sh / rh);
+                break;
+            case ScreenMatchMode::Letterbox:
+                break;
         }
         size = {sw / pixelsPerUnit, sh / pixelsPerUnit};
         unitsToReference = pixelsPerUnit / ReferenceSpace::scale();
@@ -166,14 +181,16 @@ void Canvas::Refresh() {
     // unitsToReference reference units in the world.
     const Transform* parent = rt->parent();
     const Vector3 ps = parent ? parent->lossyScale() : Vector3::one();
-    const Vector3 wantScale{ps.x != 0 ? unitsToReference / ps.x : 1, ps.y != 0 ? unitsToReference / ps.y : 1, 1};
+    const Vector3 wantScale{ps.x != 0 ? unitsToReference / ps.x : 1,
+                            ps.y != 0 ? unitsToReference / ps.y : 1, 1};
     if (!(rt->localScale() == wantScale)) rt->localScale(wantScale);
     if (!(rt->pivot() == Vector2{0.5f, 0.5f})) rt->pivot({0.5f, 0.5f});
     if (!(rt->anchorMin() == rt->anchorMax())) rt->anchorMax(rt->anchorMin());
     if (!(rt->sizeDelta() == size)) rt->sizeDelta(size);
     const Vector3 centre{ReferenceSpace::width / 2, ReferenceSpace::height / 2, rt->position().z};
     const Vector3 pos = rt->position();
-    if (std::fabs(pos.x - centre.x) > 1e-4f || std::fabs(pos.y - centre.y) > 1e-4f) rt->position(centre);
+    if (std::fabs(pos.x - centre.x) > 1e-4f || std::fabs(pos.y - centre.y) > 1e-4f)
+        rt->position(centre);
 }
 
 void Canvas::RefreshAll() {
@@ -224,9 +241,9 @@ void Canvas::OnEnable() {
 void Canvas::OnDisable() {
     if (sourceId_) DrawSources::Remove(sourceId_);
     sourceId_ = 0;
-    std::erase_if(Enabled(), [this](const Entry& e) { return !e.canvas || e.canvas.get() == this; });
+    std::erase_if(Enabled(),
+                  [this](const Entry& e) { return !e.canvas || e.canvas.get() == this; });
 }
-
 
 // The rest of the canvas fields are declared with the other UI fields.
 GD_REGISTER_FIELDS(Canvas,
@@ -236,12 +253,13 @@ GD_REGISTER_FIELDS(Canvas,
                                  {"ScreenSpaceCamera", RenderMode::ScreenSpaceCamera},
                                  {"WorldSpace", RenderMode::WorldSpace}}),
                    Field("worldCamera", &Canvas::worldCamera));
-GD_REGISTER_FIELDS(CanvasScaler, EnumField("screenMatchMode", &CanvasScaler::screenMatchMode,
-                                           std::vector<std::pair<std::string, ScreenMatchMode>>{
-                                               {"Letterbox", ScreenMatchMode::Letterbox},
-                                               {"MatchWidthOrHeight", ScreenMatchMode::MatchWidthOrHeight},
-                                               {"Expand", ScreenMatchMode::Expand},
-                                               {"Shrink", ScreenMatchMode::Shrink}}));
+GD_REGISTER_FIELDS(CanvasScaler,
+                   EnumField("screenMatchMode", &CanvasScaler::screenMatchMode,
+                             std::vector<std::pair<std::string, ScreenMatchMode>>{
+                                 {"Letterbox", ScreenMatchMode::Letterbox},
+                                 {"MatchWidthOrHeight", ScreenMatchMode::MatchWidthOrHeight},
+                                 {"Expand", ScreenMatchMode::Expand},
+                                 {"Shrink", ScreenMatchMode::Shrink}}));
 GD_REGISTER_FIELDS(CanvasGroup, Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups));
 
 }  // namespace gd

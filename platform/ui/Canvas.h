@@ -22,7 +22,7 @@ class RectTransform;
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
 class Canvas : public Behaviour {
-public:
+  public:
     RenderMode renderMode = RenderMode::ScreenSpaceCamera;
     Ref<Camera> worldCamera;
 
@@ -58,7 +58,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     bool overrideSorting_ = false;
     int sortingOrder_ = 0;
     int sourceId_ = 0;
@@ -73,7 +73,7 @@ private:
 enum class ScreenMatchMode { Letterbox, MatchWidthOrHeight, Expand, Shrink };
 
 class CanvasScaler : public Behaviour {
-public:
+  public:
     Vector2 referenceResolution{720, 1280};
     ScreenMatchMode screenMatchMode = ScreenMatchMode::Letterbox;
     float matchWidthOrHeight = 0;
@@ -81,7 +81,7 @@ public:
 
 // Fades and blocks a whole subtree.
 class CanvasGroup : public Behaviour {
-public:
+  public:
     float alpha = 1;
     bool blocksRaycasts = true;
     bool interactable = true;

@@ -29,7 +29,7 @@ struct PointerEventData {
     Ref<GameObject> pointerEnter;
     Ref<GameObject> pointerPress;  // the receiver of down/up (or of the click)
     Ref<GameObject> rawPointerPress;
-    Ref<GameObject> pointerDrag;   // the receiver of the drag notifications
+    Ref<GameObject> pointerDrag;  // the receiver of the drag notifications
     Ref<GameObject> pointerClick;
     Ref<Camera> pressEventCamera;
     Ref<Camera> enterEventCamera;

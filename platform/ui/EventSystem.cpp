@@ -36,7 +36,9 @@ bool EventSystem::Receives(const Component* c) {
     return c->gameObject()->activeInHierarchy();
 }
 
-void EventSystem::Guard(const std::function<void()>& fn) { Engine::Guard("pointer handler", fn); }
+void EventSystem::Guard(const std::function<void()>& fn) {
+    Engine::Guard("pointer handler", fn);
+}
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screen) {
     std::vector<RaycastResult> hits;
@@ -68,15 +70,18 @@ RaycastResult EventSystem::Raycast(Vector2 screen) {
     return all.empty() ? RaycastResult{} : all.front();
 }
 
-bool EventSystem::IsPointerOverGameObject() const { return data_.pointerCurrentRaycast.isValid(); }
+bool EventSystem::IsPointerOverGameObject() const {
+    return data_.pointerCurrentRaycast.isValid();
+}
 
 void EventSystem::Process(const std::vector<PointerEvent>& events) {
     for (const auto& e : events) {
         const Vector2 screen = ReferenceSpace::WindowToScreen(e.position);
         switch (e.phase) {
             case PointerPhase::Down:
-                if (pressed_ && e.finger != finger_) break;  // one pointer: a second finger is ignored
-                if (pressed_) Up(data_.position);           // the release of the last press was lost
+                if (pressed_ && e.finger != finger_)
+                    break;                         // one pointer: a second finger is ignored
+                if (pressed_) Up(data_.position);  // the release of the last press was lost
                 finger_ = e.finger;
                 Down(screen);
                 break;
@@ -99,9 +104,11 @@ void EventSystem::UpdateHover(Vector2 screen) {
     GameObject* now = data_.pointerCurrentRaycast.gameObject.get();
     GameObject* before = data_.pointerEnter.get();
     if (now == before) return;
-    if (before) ExecuteHierarchy<IPointerExitHandler>(before, data_, &IPointerExitHandler::OnPointerExit);
+    if (before)
+        ExecuteHierarchy<IPointerExitHandler>(before, data_, &IPointerExitHandler::OnPointerExit);
     data_.pointerEnter = Ref<GameObject>(now);
-    if (now) ExecuteHierarchy<IPointerEnterHandler>(now, data_, &IPointerEnterHandler::OnPointerEnter);
+    if (now)
+        ExecuteHierarchy<IPointerEnterHandler>(now, data_, &IPointerEnterHandler::OnPointerEnter);
 }
 
 void EventSystem::Down(Vector2 screen) {
@@ -120,7 +127,9 @@ void EventSystem::Down(Vector2 screen) {
     data_.pressEventCamera = Ref<Camera>(canvas ? canvas->eventCamera() : Camera::main());
     data_.enterEventCamera = data_.pressEventCamera;
 
-    GameObject* pressed = go ? ExecuteHierarchy<IPointerDownHandler>(go, data_, &IPointerDownHandler::OnPointerDown) : nullptr;
+    GameObject* pressed =
+        go ? ExecuteHierarchy<IPointerDownHandler>(go, data_, &IPointerDownHandler::OnPointerDown)
+           : nullptr;
     GameObject* click = go ? GetEventHandler<IPointerClickHandler>(go) : nullptr;
     if (!pressed) pressed = click;
     const float now = static_cast<float>(Time::unscaledTime());
@@ -134,8 +143,9 @@ void EventSystem::Down(Vector2 screen) {
     data_.pointerClick = Ref<GameObject>(click);
     data_.pointerDrag = Ref<GameObject>(go ? GetEventHandler<IDragHandler>(go) : nullptr);
     if (data_.pointerDrag)
-        Execute<IInitializePotentialDragHandler>(data_.pointerDrag.get(), data_,
-                                                 &IInitializePotentialDragHandler::OnInitializePotentialDrag);
+        Execute<IInitializePotentialDragHandler>(
+            data_.pointerDrag.get(), data_,
+            &IInitializePotentialDragHandler::OnInitializePotentialDrag);
 }
 
 void EventSystem::Move(Vector2 screen) {
@@ -149,12 +159,14 @@ void EventSystem::Move(Vector2 screen) {
         // A drag is never a click; a press receiver other than the dragged one is released.
         data_.eligibleForClick = false;
         if (data_.pointerPress.get() != data_.pointerDrag.get()) {
-            Execute<IPointerUpHandler>(data_.pointerPress.get(), data_, &IPointerUpHandler::OnPointerUp);
+            Execute<IPointerUpHandler>(data_.pointerPress.get(), data_,
+                                       &IPointerUpHandler::OnPointerUp);
             data_.pointerPress = nullptr;
             data_.rawPointerPress = nullptr;
         }
     }
-    if (data_.pointerDrag) Execute<IDragHandler>(data_.pointerDrag.get(), data_, &IDragHandler::OnDrag);
+    if (data_.pointerDrag)
+        Execute<IDragHandler>(data_.pointerDrag.get(), data_, &IDragHandler::OnDrag);
 }
 
 void EventSystem::Up(Vector2 screen) {
@@ -166,7 +178,8 @@ void EventSystem::Up(Vector2 screen) {
     Execute<IPointerUpHandler>(data_.pointerPress.get(), data_, &IPointerUpHandler::OnPointerUp);
     GameObject* clickHere = over ? GetEventHandler<IPointerClickHandler>(over) : nullptr;
     if (data_.pointerClick && data_.pointerClick.get() == clickHere && data_.eligibleForClick)
-        Execute<IPointerClickHandler>(data_.pointerClick.get(), data_, &IPointerClickHandler::OnPointerClick);
+        Execute<IPointerClickHandler>(data_.pointerClick.get(), data_,
+                                      &IPointerClickHandler::OnPointerClick);
     else if (data_.pointerDrag && data_.dragging && over)
         ExecuteHierarchy<IDropHandler>(over, data_, &IDropHandler::OnDrop);
     if (data_.pointerDrag && data_.dragging)
@@ -195,7 +208,6 @@ void EventSystem::OnDisable() {
     hookId_ = 0;
     std::erase_if(Systems(), [this](const Ref<EventSystem>& e) { return !e || e.get() == this; });
 }
-
 
 GD_REGISTER_FIELDS(EventSystem, Field("dragThreshold", &EventSystem::dragThreshold));
 

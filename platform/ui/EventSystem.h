@@ -19,7 +19,7 @@
 namespace gd {
 
 class EventSystem : public Behaviour {
-public:
+  public:
     float dragThreshold = 10;  // reference units
 
     static EventSystem* current();
@@ -38,7 +38,8 @@ public:
     // an active, enabled behaviour implementing I.
     template <class I>
     static GameObject* GetEventHandler(GameObject* go) {
-        for (GameObject* g = go; g; g = g->transform()->parent() ? g->transform()->parent()->gameObject() : nullptr)
+        for (GameObject* g = go; g;
+             g = g->transform()->parent() ? g->transform()->parent()->gameObject() : nullptr)
             if (HasHandler<I>(g)) return g;
         return nullptr;
     }
@@ -65,7 +66,8 @@ public:
     }
     // Execute on the receiver found by GetEventHandler; returns the object that received.
     template <class I>
-    static GameObject* ExecuteHierarchy(GameObject* go, PointerEventData& data, void (I::*fn)(PointerEventData&)) {
+    static GameObject* ExecuteHierarchy(GameObject* go, PointerEventData& data,
+                                        void (I::*fn)(PointerEventData&)) {
         GameObject* h = GetEventHandler<I>(go);
         if (h) Execute<I>(h, data, fn);
         return h;
@@ -74,7 +76,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     static bool Receives(const Component* c);
     static void Guard(const std::function<void()>& fn);
     void Down(Vector2 screen);

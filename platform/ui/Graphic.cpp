@@ -9,9 +9,13 @@ namespace gd {
 
 GD_REGISTER_TYPE(gd::Graphic, gd::Behaviour);
 
-RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Graphic::rectTransform() const {
+    return dynamic_cast<RectTransform*>(transform());
+}
 
-Canvas* Graphic::canvas() const { return GetComponentInParent<Canvas>(); }
+Canvas* Graphic::canvas() const {
+    return GetComponentInParent<Canvas>();
+}
 
 void Graphic::Populate(const UIDrawContext&) const {}
 
@@ -22,13 +26,15 @@ bool Graphic::Raycast(Vector2 worldPoint) const {
 }
 
 Color Graphic::FinalColor(const UIDrawContext& ctx) const {
-    return {color_.r * tint_.r, color_.g * tint_.g, color_.b * tint_.b, color_.a * tint_.a * ctx.alpha};
+    return {color_.r * tint_.r, color_.g * tint_.g, color_.b * tint_.b,
+            color_.a * tint_.a * ctx.alpha};
 }
 
 DrawCommand Graphic::MakeQuad(const UIDrawContext& ctx, const Rect& r, Color c, Rect uv) const {
     DrawCommand cmd;
     const Affine2D m = transform()->LocalToWorld();
-    const Vector2 p[4] = {{r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
+    const Vector2 p[4] = {
+        {r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
     // uv is given bottom-up (as the picture is laid out); textures count v from the top.
     const Vector2 t[4] = {{uv.x, 1 - uv.y},
                           {uv.x + uv.width, 1 - uv.y},

@@ -22,7 +22,7 @@ struct UIDrawContext {
 };
 
 class Graphic : public Behaviour {
-public:
+  public:
     Color color() const { return color_; }
     void color(Color c) { color_ = c; }
     // False: touches pass through to what lies beneath.
@@ -47,9 +47,10 @@ public:
     Color FinalColor(const UIDrawContext& ctx) const;
     // A quad of the given local rectangle in world (reference) units; `uv` is the part of the
     // picture it shows, as fractions from the picture's bottom left.
-    DrawCommand MakeQuad(const UIDrawContext& ctx, const Rect& local, Color c, Rect uv = {0, 0, 1, 1}) const;
+    DrawCommand MakeQuad(const UIDrawContext& ctx, const Rect& local, Color c,
+                         Rect uv = {0, 0, 1, 1}) const;
 
-private:
+  private:
     Color color_ = Color::white();
     Color tint_ = Color::white();
     bool raycastTarget_ = true;

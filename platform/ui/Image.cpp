@@ -41,7 +41,8 @@ std::vector<Vector2> RadialPolygon(const Rect& r, Vector2 c, float startDeg, flo
     const float span = std::fabs(sweepDeg);
     const float sign = sweepDeg < 0 ? -1.0f : 1.0f;
     std::vector<std::pair<float, Vector2>> corners;
-    const Vector2 cs[4] = {{r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
+    const Vector2 cs[4] = {
+        {r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
     for (Vector2 k : cs) {
         const Vector2 d = k - c;
         if (d.magnitude() < 1e-4f) continue;
@@ -50,14 +51,17 @@ std::vector<Vector2> RadialPolygon(const Rect& r, Vector2 c, float startDeg, flo
         if (rel < 0) rel += 360.0f;
         if (rel > 1e-3f && rel < span - 1e-3f) corners.emplace_back(rel, k);
     }
-    std::sort(corners.begin(), corners.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(corners.begin(), corners.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& k : corners) pts.push_back(k.second);
     pts.push_back(BoundaryPoint(r, c, startDeg + sweepDeg));
     return pts;
 }
 }  // namespace
 
-void Image::fillAmount(float v) { fillAmount_ = std::clamp(v, 0.0f, 1.0f); }
+void Image::fillAmount(float v) {
+    fillAmount_ = std::clamp(v, 0.0f, 1.0f);
+}
 
 void Image::SpriteSizes(SpriteSizeFn fn) {
     SizeFn() = fn ? std::move(fn) : [](const std::string& a) { return Image::ReadPngSize(a); };
@@ -80,9 +84,11 @@ std::optional<Vector2> Image::ReadPngSize(const std::string& address) {
         unsigned char h[24] = {};
         if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return std::nullopt;
         static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-        if (!std::equal(sig, sig + 8, h) || !std::equal(h + 12, h + 16, "IHDR")) return std::nullopt;
+        if (!std::equal(sig, sig + 8, h) || !std::equal(h + 12, h + 16, "IHDR"))
+            return std::nullopt;
         auto be = [&](int o) {
-            return static_cast<float>((static_cast<unsigned>(h[o]) << 24) | (static_cast<unsigned>(h[o + 1]) << 16) |
+            return static_cast<float>((static_cast<unsigned>(h[o]) << 24) |
+                                      (static_cast<unsigned>(h[o + 1]) << 16) |
                                       (static_cast<unsigned>(h[o + 2]) << 8) | h[o + 3]);
         };
         return Vector2{be(16), be(20)};
@@ -90,7 +96,9 @@ std::optional<Vector2> Image::ReadPngSize(const std::string& address) {
     return std::nullopt;
 }
 
-std::optional<Vector2> Image::PictureSize() const { return knownSize_ ? knownSize_ : SpriteSize(sprite_); }
+std::optional<Vector2> Image::PictureSize() const {
+    return knownSize_ ? knownSize_ : SpriteSize(sprite_);
+}
 
 void Image::SetNativeSize() {
     auto* rt = rectTransform();
@@ -144,13 +152,19 @@ void Image::Populate(const UIDrawContext& ctx) const {
     float lo = 0, range = 360;
     const int o = std::clamp(fillOrigin, 0, 3);
     if (fillMethod == FillMethod::Radial90) {
-        const Vector2 corner[4] = {{r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
+        const Vector2 corner[4] = {{r.x, r.y},
+                                   {r.x, r.y + r.height},
+                                   {r.x + r.width, r.y + r.height},
+                                   {r.x + r.width, r.y}};
         const float los[4] = {0, -90, 180, 90};
         centre = corner[o];
         lo = los[o];
         range = 90;
     } else if (fillMethod == FillMethod::Radial180) {
-        const Vector2 mid[4] = {{centre.x, r.y}, {r.x, centre.y}, {centre.x, r.y + r.height}, {r.x + r.width, centre.y}};
+        const Vector2 mid[4] = {{centre.x, r.y},
+                                {r.x, centre.y},
+                                {centre.x, r.y + r.height},
+                                {r.x + r.width, centre.y}};
         const float los[4] = {0, -90, 180, 90};
         centre = mid[o];
         lo = los[o];
@@ -160,17 +174,20 @@ void Image::Populate(const UIDrawContext& ctx) const {
         lo = starts[o];
     }
     const float sweep = range * fillAmount_;
-    const float start = fillMethod == FillMethod::Radial360 ? lo : (fillClockwise ? lo + range : lo);
+    const float start =
+        fillMethod == FillMethod::Radial360 ? lo : (fillClockwise ? lo + range : lo);
     const auto poly = RadialPolygon(r, centre, start, fillClockwise ? -sweep : sweep);
 
     DrawCommand cmd;
     cmd.texture = sprite_;
     const Affine2D m = transform()->LocalToWorld();
     for (Vector2 p : poly) {
-        const Vector2 uv{r.width > 0 ? (p.x - r.x) / r.width : 0, r.height > 0 ? (p.y - r.y) / r.height : 0};
+        const Vector2 uv{r.width > 0 ? (p.x - r.x) / r.width : 0,
+                         r.height > 0 ? (p.y - r.y) / r.height : 0};
         cmd.vertices.push_back({m.Apply(p), {uv.x, 1 - uv.y}, c});
     }
-    for (int i = 1; i + 1 < static_cast<int>(poly.size()); ++i) cmd.indices.insert(cmd.indices.end(), {0, i, i + 1});
+    for (int i = 1; i + 1 < static_cast<int>(poly.size()); ++i)
+        cmd.indices.insert(cmd.indices.end(), {0, i, i + 1});
     cmd.clipped = ctx.clipped;
     cmd.clip = ctx.clip;
     cmd.sourceObjectId = gameObject()->GetInstanceID();

@@ -20,7 +20,7 @@ enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 //   Radial360: 0 bottom, 1 right, 2 top, 3 left (where the sweep starts).
 
 class Image : public Graphic {
-public:
+  public:
     // Content address of the picture ("Bundle/Equip/x.png", or a built-in "Res/x"); empty draws
     // a solid rectangle of the colour.
     const std::string& sprite() const { return sprite_; }
@@ -55,7 +55,7 @@ public:
 
     void Populate(const UIDrawContext& ctx) const override;
 
-private:
+  private:
     std::optional<Vector2> PictureSize() const;
     std::string sprite_;
     std::optional<Vector2> knownSize_;

@@ -35,7 +35,9 @@ void CopySelectable(const Selectable& a, Selectable& b) {
     b.pressedColor = a.pressedColor;
     b.disabledColor = a.disabledColor;
 }
-void FixSelectable(Selectable& b, const CloneMap& m) { b.targetGraphic = m.Map(b.targetGraphic); }
+void FixSelectable(Selectable& b, const CloneMap& m) {
+    b.targetGraphic = m.Map(b.targetGraphic);
+}
 
 // The toolkit's own types.
 const bool registered = [] {
@@ -75,7 +77,8 @@ const bool registered = [] {
             b.graphic = m.Map(b.graphic);
             if (ToggleGroup* g = b.group()) b.group(m.Map(Ref<ToggleGroup>(g)).get());
         });
-    ObjectCloner::Register<ToggleGroup>([](const ToggleGroup& a, ToggleGroup& b) { b.allowSwitchOff = a.allowSwitchOff; });
+    ObjectCloner::Register<ToggleGroup>(
+        [](const ToggleGroup& a, ToggleGroup& b) { b.allowSwitchOff = a.allowSwitchOff; });
     ObjectCloner::Register<Slider>(
         [](const Slider& a, Slider& b) {
             CopySelectable(a, b);
@@ -150,7 +153,9 @@ std::map<std::type_index, ObjectCloner::Entry>& ObjectCloner::Entries() {
     return entries;
 }
 
-void ObjectCloner::SetInstantiator(InstantiateFn fn) { Instantiator() = std::move(fn); }
+void ObjectCloner::SetInstantiator(InstantiateFn fn) {
+    Instantiator() = std::move(fn);
+}
 
 GameObject* ObjectCloner::Instantiate(const GameObject* original, Transform* parent) {
     if (!original) return nullptr;
@@ -165,41 +170,46 @@ GameObject* ObjectCloner::CopyTree(const GameObject* original, Transform* parent
     std::vector<std::pair<const Behaviour*, Behaviour*>> enables;
 
     // Built inactive so that no Awake runs before every field and reference is in place.
-    std::function<GameObject*(const GameObject*, Transform*, bool)> copy = [&](const GameObject* src, Transform* under,
-                                                                               bool root) {
-        GameObject* go = GameObject::Create(src->name(), under);
-        if (root) go->SetActive(false);
-        go->tag(src->tag());
-        CopyPlacement(*src->transform(), go);
-        map.Add(src, go);
-        map.Add(src->transform(), go->transform());
-        for (auto& c : src->components()) {
-            if (dynamic_cast<const Transform*>(c.get())) continue;
-            const TypeInfo* info = TypeRegistry::Instance().Find(std::type_index(typeid(*c)));
-            Component* made = info && info->createComponent ? go->Attach(info->createComponent()) : nullptr;
-            if (!made) {
-                Debug::LogError("cannot copy a component of an unregistered type on " + src->name());
-                continue;
+    std::function<GameObject*(const GameObject*, Transform*, bool)> copy =
+        [&](const GameObject* src, Transform* under, bool root) {
+            GameObject* go = GameObject::Create(src->name(), under);
+            if (root) go->SetActive(false);
+            go->tag(src->tag());
+            CopyPlacement(*src->transform(), go);
+            map.Add(src, go);
+            map.Add(src->transform(), go->transform());
+            for (auto& c : src->components()) {
+                if (dynamic_cast<const Transform*>(c.get())) continue;
+                const TypeInfo* info = TypeRegistry::Instance().Find(std::type_index(typeid(*c)));
+                Component* made =
+                    info && info->createComponent ? go->Attach(info->createComponent()) : nullptr;
+                if (!made) {
+                    Debug::LogError("cannot copy a component of an unregistered type on " +
+                                    src->name());
+                    continue;
+                }
+                map.Add(c.get(), made);
+                auto it = Entries().find(std::type_index(typeid(*c)));
+                if (it != Entries().end()) {
+                    it->second.copy(*c, *made);
+                    if (it->second.fix) pending.push_back({made, it->second.fix});
+                } else {
+                    static std::set<std::string> warned;
+                    if (warned.insert(info->name).second)
+                        Debug::LogWarning(
+                            "copying " + info->name +
+                            " with its default values: the type has no copy function");
+                }
+                if (auto* b = dynamic_cast<const Behaviour*>(c.get()))
+                    enables.emplace_back(b, dynamic_cast<Behaviour*>(made));
             }
-            map.Add(c.get(), made);
-            auto it = Entries().find(std::type_index(typeid(*c)));
-            if (it != Entries().end()) {
-                it->second.copy(*c, *made);
-                if (it->second.fix) pending.push_back({made, it->second.fix});
-            } else {
-                static std::set<std::string> warned;
-                if (warned.insert(info->name).second)
-                    Debug::LogWarning("copying " + info->name + " with its default values: the type has no copy function");
+            for (int i = 0; i < src->transform()->childCount(); ++i) {
+                const GameObject* child = src->transform()->GetChild(i)->gameObject();
+                GameObject* made = copy(child, go->transform(), false);
+                if (!child->activeSelf()) made->SetActive(false);
             }
-            if (auto* b = dynamic_cast<const Behaviour*>(c.get())) enables.emplace_back(b, dynamic_cast<Behaviour*>(made));
-        }
-        for (int i = 0; i < src->transform()->childCount(); ++i) {
-            const GameObject* child = src->transform()->GetChild(i)->gameObject();
-            GameObject* made = copy(child, go->transform(), false);
-            if (!child->activeSelf()) made->SetActive(false);
-        }
-        return go;
-    };
+            return go;
+        };
     GameObject* root = copy(original, parent, true);
     for (auto& p : pending) p.fix(*p.copy, map);
     for (auto& [from, to] : enables)

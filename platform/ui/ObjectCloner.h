@@ -17,7 +17,7 @@ namespace gd {
 
 // Maps components of the original tree to their copies, for fixing references.
 class CloneMap {
-public:
+  public:
     void Add(const Object* original, Object* copy) { map_[original] = copy; }
     template <class T>
     Ref<T> Map(const Ref<T>& r) const {
@@ -28,12 +28,12 @@ public:
         return Ref<T>(dynamic_cast<T*>(it->second));
     }
 
-private:
+  private:
     std::map<const Object*, Object*> map_;
 };
 
 class ObjectCloner {
-public:
+  public:
     using CopyFn = std::function<void(const Component& from, Component& to)>;
     using FixFn = std::function<void(Component& copy, const CloneMap& map)>;
     using InstantiateFn = std::function<GameObject*(const GameObject* original, Transform* parent)>;
@@ -42,8 +42,11 @@ public:
     static GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr);
 
     template <class T>
-    static void Register(std::function<void(const T&, T&)> copy, std::function<void(T&, const CloneMap&)> fix = {}) {
-        CopyFn c = [copy](const Component& a, Component& b) { copy(static_cast<const T&>(a), static_cast<T&>(b)); };
+    static void Register(std::function<void(const T&, T&)> copy,
+                         std::function<void(T&, const CloneMap&)> fix = {}) {
+        CopyFn c = [copy](const Component& a, Component& b) {
+            copy(static_cast<const T&>(a), static_cast<T&>(b));
+        };
         FixFn f;
         if (fix) f = [fix](Component& b, const CloneMap& m) { fix(static_cast<T&>(b), m); };
         Entries()[typeid(T)] = {std::move(c), std::move(f)};
@@ -52,7 +55,7 @@ public:
     // The built-in copy, whatever instantiator is set.
     static GameObject* CopyTree(const GameObject* original, Transform* parent);
 
-private:
+  private:
     struct Entry {
         CopyFn copy;
         FixFn fix;

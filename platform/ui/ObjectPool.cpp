@@ -58,6 +58,8 @@ int ObjectPool::IdleCount(const GameObject* templ) {
     return n;
 }
 
-void ObjectPool::Clear() { P() = {}; }
+void ObjectPool::Clear() {
+    P() = {};
+}
 
 }  // namespace gd

@@ -8,7 +8,7 @@
 namespace gd {
 
 class ObjectPool {
-public:
+  public:
     static GameObject* Spawn(const GameObject* templ, Transform* parent);
     // Returns a copy to its pool; an object that no pool made is destroyed.
     static void Despawn(GameObject* instance);

@@ -12,8 +12,12 @@ namespace gd {
 GD_REGISTER_TYPE(gd::RectTransform, gd::Transform);
 
 namespace {
-Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
-Vector2 Lerp(Vector2 a, Vector2 b, Vector2 t) { return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y}; }
+Vector2 Mul(Vector2 a, Vector2 b) {
+    return {a.x * b.x, a.y * b.y};
+}
+Vector2 Lerp(Vector2 a, Vector2 b, Vector2 t) {
+    return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y};
+}
 }  // namespace
 
 RectTransform* RectTransform::Create(std::string name, Transform* parent, Vector2 size) {
@@ -40,7 +44,9 @@ Rect RectTransform::rect() const {
     return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
 }
 
-Vector2 RectTransform::anchoredPosition() const { return localPosition_.xy() - anchorRef_; }
+Vector2 RectTransform::anchoredPosition() const {
+    return localPosition_.xy() - anchorRef_;
+}
 
 void RectTransform::anchoredPosition(Vector2 v) {
     anchorRef_ = AnchorReference(ParentRect());
@@ -79,7 +85,9 @@ void RectTransform::sizeDelta(Vector2 v) {
     ChangeLayout([&] { sizeDelta_ = v; });
 }
 
-Vector2 RectTransform::offsetMin() const { return anchoredPosition() - Mul(sizeDelta_, pivot_); }
+Vector2 RectTransform::offsetMin() const {
+    return anchoredPosition() - Mul(sizeDelta_, pivot_);
+}
 Vector2 RectTransform::offsetMax() const {
     return anchoredPosition() + Mul(sizeDelta_, Vector2::one() - pivot_);
 }
@@ -153,7 +161,8 @@ std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
     const Rect r = rect();
     const Affine2D m = LocalToWorld();
     const float z = position().z;
-    const Vector2 c[4] = {{r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
+    const Vector2 c[4] = {
+        {r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
     std::array<Vector3, 4> out;
     for (int i = 0; i < 4; ++i) {
         const Vector2 w = m.Apply(c[i]);
@@ -184,25 +193,31 @@ bool RectTransform::IsDegenerate() const {
     return std::fabs(m.a * m.d - m.b * m.c) < 1e-12f;
 }
 
-bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform* rect, Vector2 screenPoint,
-                                                              const Camera* cam, Vector2& localPoint) {
+bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform* rect,
+                                                              Vector2 screenPoint,
+                                                              const Camera* cam,
+                                                              Vector2& localPoint) {
     if (!rect || rect->IsDegenerate()) return false;
-    const Vector3 world = cam ? cam->ScreenToWorldPoint(screenPoint) : Vector3(ReferenceSpace::FromScreen(screenPoint));
+    const Vector3 world = cam ? cam->ScreenToWorldPoint(screenPoint)
+                              : Vector3(ReferenceSpace::FromScreen(screenPoint));
     localPoint = rect->WorldToLocal().Apply(world.xy());
     return true;
 }
 
-bool RectTransformUtility::ScreenPointToWorldPointInRectangle(const RectTransform* rect, Vector2 screenPoint,
-                                                              const Camera* cam, Vector3& worldPoint) {
+bool RectTransformUtility::ScreenPointToWorldPointInRectangle(const RectTransform* rect,
+                                                              Vector2 screenPoint,
+                                                              const Camera* cam,
+                                                              Vector3& worldPoint) {
     if (!rect || rect->IsDegenerate()) return false;
-    const Vector3 world = cam ? cam->ScreenToWorldPoint(screenPoint) : Vector3(ReferenceSpace::FromScreen(screenPoint));
+    const Vector3 world = cam ? cam->ScreenToWorldPoint(screenPoint)
+                              : Vector3(ReferenceSpace::FromScreen(screenPoint));
     // The UI is flat: the rectangle's plane is z = its world z.
     worldPoint = {world.x, world.y, rect->position().z};
     return true;
 }
 
-bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform* rect, Vector2 screenPoint,
-                                                        const Camera* cam) {
+bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform* rect,
+                                                        Vector2 screenPoint, const Camera* cam) {
     Vector2 local;
     if (!ScreenPointToLocalPointInRectangle(rect, screenPoint, cam, local)) return false;
     return rect->rect().Contains(local);

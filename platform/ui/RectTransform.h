@@ -21,10 +21,11 @@ class Camera;
 class GameObject;
 
 class RectTransform : public Transform {
-public:
+  public:
     // A new active object carrying a RectTransform under `parent` (null: a scene root), centred
     // on its parent's centre with the given size.
-    static RectTransform* Create(std::string name, Transform* parent = nullptr, Vector2 size = {100, 100});
+    static RectTransform* Create(std::string name, Transform* parent = nullptr,
+                                 Vector2 size = {100, 100});
 
     Vector2 anchorMin() const { return anchorMin_; }
     void anchorMin(Vector2 v);
@@ -63,11 +64,11 @@ public:
     // whenever this rectangle's size or pivot changed.
     void RelayoutChildren();
 
-protected:
+  protected:
     void OnTransformParentChanged(bool worldPositionStays) override;
     void CopyPlacementFrom(const Transform& other) override;
 
-private:
+  private:
     Rect ParentRect() const;
     Vector2 AnchorReference(const Rect& parentRect) const;
     // Applies a change of layout values while keeping the anchored position.

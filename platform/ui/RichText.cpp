@@ -11,11 +11,21 @@ struct Named {
     Color color;
 };
 constexpr Named kNamed[] = {
-    {"black", {0, 0, 0, 1}},          {"white", {1, 1, 1, 1}},          {"red", {1, 0, 0, 1}},
-    {"green", {0, 0.5f, 0, 1}},       {"lime", {0, 1, 0, 1}},           {"blue", {0, 0, 1, 1}},
-    {"yellow", {1, 1, 0, 1}},         {"cyan", {0, 1, 1, 1}},           {"aqua", {0, 1, 1, 1}},
-    {"magenta", {1, 0, 1, 1}},        {"orange", {1, 0.647f, 0, 1}},    {"purple", {0.5f, 0, 0.5f, 1}},
-    {"grey", {0.5f, 0.5f, 0.5f, 1}},  {"gray", {0.5f, 0.5f, 0.5f, 1}},  {"brown", {0.647f, 0.165f, 0.165f, 1}},
+    {"black", {0, 0, 0, 1}},
+    {"white", {1, 1, 1, 1}},
+    {"red", {1, 0, 0, 1}},
+    {"green", {0, 0.5f, 0, 1}},
+    {"lime", {0, 1, 0, 1}},
+    {"blue", {0, 0, 1, 1}},
+    {"yellow", {1, 1, 0, 1}},
+    {"cyan", {0, 1, 1, 1}},
+    {"aqua", {0, 1, 1, 1}},
+    {"magenta", {1, 0, 1, 1}},
+    {"orange", {1, 0.647f, 0, 1}},
+    {"purple", {0.5f, 0, 0.5f, 1}},
+    {"grey", {0.5f, 0.5f, 0.5f, 1}},
+    {"gray", {0.5f, 0.5f, 0.5f, 1}},
+    {"brown", {0.647f, 0.165f, 0.165f, 1}},
 };
 
 int Hex(char c) {
@@ -70,7 +80,8 @@ bool RichText::ParseColor(std::string_view v, Color& out) {
     return false;
 }
 
-std::vector<TextRun> RichText::Parse(std::string_view text, Color baseColor, int baseSize, bool rich) {
+std::vector<TextRun> RichText::Parse(std::string_view text, Color baseColor, int baseSize,
+                                     bool rich) {
     std::vector<TextRun> runs;
     std::vector<Style> stack{{baseColor, baseSize, false, false}};
     std::vector<char> kinds;  // which tag opened each pushed style: c, s, b, i
@@ -78,8 +89,8 @@ std::vector<TextRun> RichText::Parse(std::string_view text, Color baseColor, int
     auto flush = [&] {
         if (current.empty()) return;
         const Style& s = stack.back();
-        if (!runs.empty() && runs.back().color == s.color && runs.back().size == s.size && runs.back().bold == s.bold &&
-            runs.back().italic == s.italic)
+        if (!runs.empty() && runs.back().color == s.color && runs.back().size == s.size &&
+            runs.back().bold == s.bold && runs.back().italic == s.italic)
             runs.back().text += current;
         else
             runs.push_back({current, s.color, s.size, s.bold, s.italic});

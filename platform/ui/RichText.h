@@ -21,7 +21,8 @@ struct TextRun {
 struct RichText {
     // Splits marked-up text into runs of one style; with `rich` false the text is one run.
     // A <color> run's alpha is the tag's times the base colour's.
-    static std::vector<TextRun> Parse(std::string_view text, Color baseColor, int baseSize, bool rich = true);
+    static std::vector<TextRun> Parse(std::string_view text, Color baseColor, int baseSize,
+                                      bool rich = true);
     // The text without its markup.
     static std::string Strip(std::string_view text);
     // Number of characters (code points) a reader sees, line breaks excluded.

@@ -8,12 +8,12 @@
 namespace gd {
 
 class SafeArea : public Behaviour {
-public:
+  public:
     void OnEnable() override { Apply(); }
     void Update() override { Apply(); }
     void Apply();
 
-private:
+  private:
     Vector2 lastMin_{-1, -1}, lastMax_{-1, -1};
 };
 

@@ -11,20 +11,24 @@
 
 namespace gd {
 
-GD_REGISTER_TYPE(gd::ScrollSnap, gd::Behaviour, gd::IBeginDragHandler, gd::IDragHandler, gd::IEndDragHandler);
+GD_REGISTER_TYPE(gd::ScrollSnap, gd::Behaviour, gd::IBeginDragHandler, gd::IDragHandler,
+                 gd::IEndDragHandler);
 
 namespace {
 std::vector<RectTransform*> Pages(const RectTransform* content) {
     std::vector<RectTransform*> out;
     if (!content) return out;
     for (int i = 0; i < content->childCount(); ++i)
-        if (auto* rt = dynamic_cast<RectTransform*>(content->GetChild(i)); rt && rt->gameObject()->activeSelf())
+        if (auto* rt = dynamic_cast<RectTransform*>(content->GetChild(i));
+            rt && rt->gameObject()->activeSelf())
             out.push_back(rt);
     return out;
 }
 }  // namespace
 
-int ScrollSnap::NumberOfPanels() const { return static_cast<int>(Pages(content.get()).size()); }
+int ScrollSnap::NumberOfPanels() const {
+    return static_cast<int>(Pages(content.get()).size());
+}
 
 float ScrollSnap::PageStep() const {
     auto* rt = dynamic_cast<const RectTransform*>(transform());
@@ -51,7 +55,8 @@ void ScrollSnap::Start() {
     if (snap_ && snap_->IsActive()) return;
     const int n = NumberOfPanels();
     centered_ = target_ = n > 0 ? std::clamp(startingPanel, 0, n - 1) : 0;
-    if (RectTransform* c = content.get()) c->anchoredPosition({-PageStep() * static_cast<float>(centered_), c->anchoredPosition().y});
+    if (RectTransform* c = content.get())
+        c->anchoredPosition({-PageStep() * static_cast<float>(centered_), c->anchoredPosition().y});
 }
 
 void ScrollSnap::OnDestroy() {
@@ -74,9 +79,12 @@ void ScrollSnap::GoToPanel(int index) {
     }
     Ref<ScrollSnap> self(this);
     const int to = target_;
-    snap_ = DOAnchorPosX(c, x, snapDuration)->SetUpdate(true)->SetEase(Ease::OutCubic)->OnComplete([self, to] {
-        if (ScrollSnap* s = self.get()) s->Arrive(to);
-    });
+    snap_ = DOAnchorPosX(c, x, snapDuration)
+                ->SetUpdate(true)
+                ->SetEase(Ease::OutCubic)
+                ->OnComplete([self, to] {
+                    if (ScrollSnap* s = self.get()) s->Arrive(to);
+                });
 }
 
 void ScrollSnap::GoToPanelImmediate(int index) {
@@ -96,7 +104,9 @@ void ScrollSnap::Arrive(int index) {
 bool ScrollSnap::LocalX(const PointerEventData& e, Vector2 screen, float& x) const {
     auto* rt = dynamic_cast<const RectTransform*>(transform());
     Vector2 local;
-    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, screen, e.pressEventCamera.get(), local)) return false;
+    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, screen,
+                                                                  e.pressEventCamera.get(), local))
+        return false;
     x = local.x;
     return true;
 }
@@ -118,7 +128,8 @@ void ScrollSnap::OnDrag(PointerEventData& e) {
     const float n = static_cast<float>(std::max(1, NumberOfPanels()));
     // A little give past the first and last pages.
     const float lo = -step * (n - 1) - step / 3, hi = step / 3;
-    c->anchoredPosition({std::clamp(dragStartContentX_ + x - dragStartPointerX_, lo, hi), c->anchoredPosition().y});
+    c->anchoredPosition(
+        {std::clamp(dragStartContentX_ + x - dragStartPointerX_, lo, hi), c->anchoredPosition().y});
 }
 
 void ScrollSnap::OnEndDrag(PointerEventData& e) {
@@ -133,9 +144,11 @@ void ScrollSnap::OnEndDrag(PointerEventData& e) {
     GoToPanel(to);
 }
 
-
-GD_REGISTER_FIELDS(ScrollSnap, Field("content", &ScrollSnap::content), Field("snapDuration", &ScrollSnap::snapDuration),
-                   Field("swipeThreshold", &ScrollSnap::swipeThreshold), Field("spacing", &ScrollSnap::spacing),
-                   Field("startingPanel", &ScrollSnap::startingPanel), Field("arrangePages", &ScrollSnap::arrangePages));
+GD_REGISTER_FIELDS(ScrollSnap, Field("content", &ScrollSnap::content),
+                   Field("snapDuration", &ScrollSnap::snapDuration),
+                   Field("swipeThreshold", &ScrollSnap::swipeThreshold),
+                   Field("spacing", &ScrollSnap::spacing),
+                   Field("startingPanel", &ScrollSnap::startingPanel),
+                   Field("arrangePages", &ScrollSnap::arrangePages));
 
 }  // namespace gd

@@ -14,8 +14,11 @@ namespace gd {
 
 class RectTransform;
 
-class ScrollSnap : public Behaviour, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
-public:
+class ScrollSnap : public Behaviour,
+                   public IBeginDragHandler,
+                   public IDragHandler,
+                   public IEndDragHandler {
+  public:
     Ref<RectTransform> content;
     float snapDuration = 0.25f;    // seconds of unscaled time
     float swipeThreshold = 0.15f;  // fraction of a page
@@ -43,7 +46,7 @@ public:
     void OnDrag(PointerEventData& eventData) override;
     void OnEndDrag(PointerEventData& eventData) override;
 
-private:
+  private:
     void Arrive(int index);
     bool LocalX(const PointerEventData& e, Vector2 screen, float& x) const;
     int centered_ = 0;

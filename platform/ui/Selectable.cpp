@@ -22,7 +22,9 @@ void Selectable::Awake() {
     if (!targetGraphic) targetGraphic = Ref<Graphic>(GetComponent<Graphic>());
 }
 
-void Selectable::OnEnable() { ApplyTint(); }
+void Selectable::OnEnable() {
+    ApplyTint();
+}
 
 void Selectable::OnDisable() {
     pressed_ = false;

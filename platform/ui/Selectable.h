@@ -8,7 +8,7 @@
 namespace gd {
 
 class Selectable : public Behaviour, public IPointerDownHandler, public IPointerUpHandler {
-public:
+  public:
     bool interactable() const { return interactable_; }
     void interactable(bool v);
     // The graphic tinted by the control's state; by default the first graphic on the object.
@@ -27,10 +27,10 @@ public:
     void OnPointerDown(PointerEventData& eventData) override;
     void OnPointerUp(PointerEventData& eventData) override;
 
-protected:
+  protected:
     void ApplyTint() const;
 
-private:
+  private:
     bool interactable_ = true;
     bool pressed_ = false;
 };

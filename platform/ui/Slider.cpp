@@ -27,7 +27,9 @@ float Slider::normalizedValue() const {
     return std::clamp((value_ - minValue_) / (maxValue_ - minValue_), 0.0f, 1.0f);
 }
 
-void Slider::normalizedValue(float v) { value(minValue_ + (maxValue_ - minValue_) * std::clamp(v, 0.0f, 1.0f)); }
+void Slider::normalizedValue(float v) {
+    value(minValue_ + (maxValue_ - minValue_) * std::clamp(v, 0.0f, 1.0f));
+}
 
 void Slider::Set(float v, bool notify) {
     const float lo = std::min(minValue_, maxValue_), hi = std::max(minValue_, maxValue_);
@@ -44,11 +46,16 @@ void Slider::Set(float v, bool notify) {
 
 void Slider::UpdateVisuals() const {
     const float t = normalizedValue();
-    const bool vertical = direction == SliderDirection::BottomToTop || direction == SliderDirection::TopToBottom;
-    const bool reverse = direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
+    const bool vertical =
+        direction == SliderDirection::BottomToTop || direction == SliderDirection::TopToBottom;
+    const bool reverse =
+        direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
     const int axis = vertical ? 1 : 0;
     auto set = [axis](Vector2 v, float x) {
-        if (axis == 0) v.x = x; else v.y = x;
+        if (axis == 0)
+            v.x = x;
+        else
+            v.y = x;
         return v;
     };
     if (RectTransform* fill = fillRect.get()) {
@@ -77,12 +84,16 @@ void Slider::SetFromPointer(const PointerEventData& e) {
         if (auto* h = handleRect.get()) area = dynamic_cast<const RectTransform*>(h->parent());
     if (!area) area = dynamic_cast<const RectTransform*>(transform());
     Vector2 local;
-    if (!area || !RectTransformUtility::ScreenPointToLocalPointInRectangle(area, e.position, e.pressEventCamera.get(), local))
+    if (!area || !RectTransformUtility::ScreenPointToLocalPointInRectangle(
+                     area, e.position, e.pressEventCamera.get(), local))
         return;
     const Rect r = area->rect();
-    const bool vertical = direction == SliderDirection::BottomToTop || direction == SliderDirection::TopToBottom;
-    const bool reverse = direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
-    float t = vertical ? (r.height > 0 ? (local.y - r.y) / r.height : 0) : (r.width > 0 ? (local.x - r.x) / r.width : 0);
+    const bool vertical =
+        direction == SliderDirection::BottomToTop || direction == SliderDirection::TopToBottom;
+    const bool reverse =
+        direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
+    float t = vertical ? (r.height > 0 ? (local.y - r.y) / r.height : 0)
+                       : (r.width > 0 ? (local.x - r.x) / r.width : 0);
     t = std::clamp(t, 0.0f, 1.0f);
     normalizedValue(reverse ? 1 - t : t);
 }
@@ -96,6 +107,8 @@ void Slider::OnDrag(PointerEventData& e) {
     if (IsInteractable()) SetFromPointer(e);
 }
 
-void Slider::OnInitializePotentialDrag(PointerEventData& e) { e.useDragThreshold = false; }
+void Slider::OnInitializePotentialDrag(PointerEventData& e) {
+    e.useDragThreshold = false;
+}
 
 }  // namespace gd

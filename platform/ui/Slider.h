@@ -13,7 +13,7 @@ class RectTransform;
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
 class Slider : public Selectable, public IDragHandler, public IInitializePotentialDragHandler {
-public:
+  public:
     UIEvent<float> onValueChanged;
     Ref<RectTransform> fillRect;
     Ref<RectTransform> handleRect;
@@ -36,7 +36,7 @@ public:
     void OnDrag(PointerEventData& eventData) override;
     void OnInitializePotentialDrag(PointerEventData& eventData) override;
 
-private:
+  private:
     void Set(float v, bool notify);
     void UpdateVisuals() const;
     void SetFromPointer(const PointerEventData& eventData);

@@ -42,18 +42,30 @@ void Text::text(std::string value) {
     maxVisibleCharacters = -1;
 }
 
-int Text::visibleLength() const { return RichText::VisibleLength(plainText()); }
+int Text::visibleLength() const {
+    return RichText::VisibleLength(plainText());
+}
 
 std::string Text::plainText() const {
     std::string out;
-    for (const auto& r : RichText::Parse(text_, Color::white(), fontSize, supportRichText)) out += r.text;
+    for (const auto& r : RichText::Parse(text_, Color::white(), fontSize, supportRichText))
+        out += r.text;
     return out;
 }
 
 std::vector<TextPiece> Text::Layout() const {
     const RectTransform* rt = rectTransform();
-    LayoutKey key{text_,     font,        fontSize,        maxVisibleCharacters, alignment, horizontalOverflow,
-                  verticalOverflow, supportRichText, lineSpacing, color(), rt ? rt->rect() : Rect{}};
+    LayoutKey key{text_,
+                  font,
+                  fontSize,
+                  maxVisibleCharacters,
+                  alignment,
+                  horizontalOverflow,
+                  verticalOverflow,
+                  supportRichText,
+                  lineSpacing,
+                  color(),
+                  rt ? rt->rect() : Rect{}};
     if (!hasCache_ || !(key == cachedKey_)) {
         cached_ = ComputeLayout();
         cachedKey_ = std::move(key);
@@ -104,7 +116,8 @@ std::vector<TextPiece> Text::ComputeLayout() const {
         if (pos < plain.size() && plain[pos] == '\n') ++pos;
     }
 
-    const size_t visibleEnd = maxVisibleCharacters < 0 ? plain.size() : PrefixBytes(plain, maxVisibleCharacters);
+    const size_t visibleEnd =
+        maxVisibleCharacters < 0 ? plain.size() : PrefixBytes(plain, maxVisibleCharacters);
 
     struct LinePieces {
         std::vector<TextPiece> pieces;
@@ -121,7 +134,8 @@ std::vector<TextPiece> Text::ComputeLayout() const {
             if (b >= e) continue;
             TextPiece p;
             p.text = plain.substr(b, e - b);
-            p.style = {runs[ri].bold && (font == "default" || font.empty()) ? "bold" : font, runs[ri].size};
+            p.style = {runs[ri].bold && (font == "default" || font.empty()) ? "bold" : font,
+                       runs[ri].size};
             p.color = runs[ri].color;
             p.line = static_cast<int>(li);
             const Vector2 m = Fonts::Measure(p.style, p.text);
@@ -143,7 +157,9 @@ std::vector<TextPiece> Text::ComputeLayout() const {
     std::vector<TextPiece> out;
     float y = top;
     for (auto& l : laid) {
-        if (verticalOverflow == VerticalWrapMode::Truncate && area.height > 0 && y - l.height < area.y - 0.5f) break;
+        if (verticalOverflow == VerticalWrapMode::Truncate && area.height > 0 &&
+            y - l.height < area.y - 0.5f)
+            break;
         float x = area.x;
         if (h == 1) x = area.x + (area.width - l.width) / 2;
         if (h == 2) x = area.x + area.width - l.width;
@@ -167,7 +183,10 @@ float Text::preferredWidth() const {
         size_t start = 0;
         while (true) {
             const size_t nl = r.text.find('\n', start);
-            cur += Fonts::Measure(s, std::string_view(r.text).substr(start, nl == std::string::npos ? std::string::npos : nl - start)).x;
+            cur += Fonts::Measure(
+                       s, std::string_view(r.text).substr(
+                              start, nl == std::string::npos ? std::string::npos : nl - start))
+                       .x;
             if (nl == std::string::npos) break;
             w = std::max(w, cur);
             cur = 0;
@@ -198,7 +217,8 @@ void Text::Populate(const UIDrawContext& ctx) const {
     const Color t = tint();
     for (auto& p : Layout()) {
         if (p.text.find_first_not_of(' ') == std::string::npos) continue;
-        const Color c{p.color.r * t.r, p.color.g * t.g, p.color.b * t.b, p.color.a * t.a * ctx.alpha};
+        const Color c{p.color.r * t.r, p.color.g * t.g, p.color.b * t.b,
+                      p.color.a * t.a * ctx.alpha};
         if (c.a <= 0) continue;
         DrawCommand cmd = MakeQuad(ctx, p.box, c);
         cmd.text = std::move(p.text);

@@ -12,7 +12,17 @@
 
 namespace gd {
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 enum class HorizontalWrapMode { Wrap, Overflow };
 enum class VerticalWrapMode { Truncate, Overflow };
 
@@ -26,7 +36,7 @@ struct TextPiece {
 };
 
 class Text : public Graphic {
-public:
+  public:
     const std::string& text() const { return text_; }
     // Setting the text shows all of it (maxVisibleCharacters back to -1).
     void text(std::string value);
@@ -53,7 +63,7 @@ public:
 
     void Populate(const UIDrawContext& ctx) const override;
 
-private:
+  private:
     std::vector<TextPiece> ComputeLayout() const;
     std::string text_;
     // The last layout and what it was made from: measuring glyphs every frame is the costly part.

@@ -57,7 +57,9 @@ void Toggle::OnEnable() {
 }
 
 // A check mark wired up after the toggle was enabled shows the right state from the first frame.
-void Toggle::Start() { ShowGraphic(); }
+void Toggle::Start() {
+    ShowGraphic();
+}
 
 void Toggle::OnDisable() {
     Selectable::OnDisable();
@@ -96,7 +98,9 @@ void ToggleGroup::SetAllTogglesOff(bool sendCallback) {
     }
 }
 
-bool ToggleGroup::AnyTogglesOn() const { return GetFirstActiveToggle() != nullptr; }
+bool ToggleGroup::AnyTogglesOn() const {
+    return GetFirstActiveToggle() != nullptr;
+}
 
 std::vector<Toggle*> ToggleGroup::toggles() const {
     std::vector<Toggle*> out;

@@ -11,7 +11,7 @@ namespace gd {
 class ToggleGroup;
 
 class Toggle : public Selectable, public IPointerClickHandler {
-public:
+  public:
     UIEvent<bool> onValueChanged;
     Ref<Graphic> graphic;
 
@@ -28,7 +28,7 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     friend class ToggleGroup;
     void Set(bool value, bool notify);
     void ShowGraphic() const;

@@ -10,7 +10,7 @@ namespace gd {
 class Toggle;
 
 class ToggleGroup : public Behaviour {
-public:
+  public:
     bool allowSwitchOff = false;
 
     void RegisterToggle(Toggle* t);
@@ -27,7 +27,7 @@ public:
 
     void OnEnable() override;
 
-private:
+  private:
     std::vector<Ref<Toggle>> toggles_;
 };
 

@@ -10,7 +10,7 @@ namespace gd {
 
 template <class... Args>
 class UIEvent {
-public:
+  public:
     using Listener = std::function<void(Args...)>;
 
     // Returns an id for RemoveListener.
@@ -39,7 +39,7 @@ public:
             }
     }
 
-private:
+  private:
     struct Entry {
         int id;
         Listener fn;

@@ -38,12 +38,15 @@ Vector2 WindowPointOfReference(Vector2 reference) {
 Vector2 WindowPointOf(const GameObject* go) {
     if (auto* rt = dynamic_cast<const RectTransform*>(go->transform())) {
         const Camera* cam = Camera::main();
-        return ReferenceSpace::ScreenToWindow(RectTransformUtility::WorldToScreenPoint(cam, Vector3(rt->worldCenter())));
+        return ReferenceSpace::ScreenToWindow(
+            RectTransformUtility::WorldToScreenPoint(cam, Vector3(rt->worldCenter())));
     }
     return WindowPointOfReference(go->transform()->position().xy());
 }
 
-bool Tap(Host& host, std::string_view name) { return Tap(host, Find(name)); }
+bool Tap(Host& host, std::string_view name) {
+    return Tap(host, Find(name));
+}
 
 namespace {
 // Says why a scripted touch may not do what the test expects.
@@ -113,7 +116,8 @@ bool Drag(Host& host, const GameObject* from, const GameObject* to, int steps) {
 }
 
 void DragBetween(Host& host, Vector2 referenceFrom, Vector2 referenceTo, int steps) {
-    DragWindow(host, WindowPointOfReference(referenceFrom), WindowPointOfReference(referenceTo), steps);
+    DragWindow(host, WindowPointOfReference(referenceFrom), WindowPointOfReference(referenceTo),
+               steps);
 }
 
 }  // namespace gd::uitest

@@ -17,7 +17,7 @@ using namespace gd;
 
 namespace {
 class UiUtilitiesTest : public gdtest::GameTest {
-protected:
+  protected:
     ~UiUtilitiesTest() override {
         LW::UIExtension::relectableRightClickEvent.clear();
         Time::timeScale(1);
@@ -44,7 +44,9 @@ TEST_F(UiUtilitiesTest, SelectedToggleIsTheFirstActiveOneThatIsOn) {
     group->allowSwitchOff = true;
     Toggle* t[3];
     for (int i = 0; i < 3; ++i) {
-        t[i] = RectTransform::Create("T" + std::to_string(i), root)->gameObject()->AddComponent<Toggle>();
+        t[i] = RectTransform::Create("T" + std::to_string(i), root)
+                   ->gameObject()
+                   ->AddComponent<Toggle>();
         t[i]->group(group);
     }
     EXPECT_EQ(LW::UIExtension::GetSelectedToggle(group), nullptr);
@@ -58,7 +60,8 @@ TEST_F(UiUtilitiesTest, SelectedToggleIsTheFirstActiveOneThatIsOn) {
 TEST_F(UiUtilitiesTest, ToggleFontColorsFollowsTheToggle) {
     auto* go = RectTransform::Create("Vibration")->gameObject();
     auto* toggle = go->AddComponent<Toggle>();
-    auto* label = RectTransform::Create("Label", go->transform())->gameObject()->AddComponent<Text>();
+    auto* label =
+        RectTransform::Create("Label", go->transform())->gameObject()->AddComponent<Text>();
     auto* colors = go->AddComponent<LW::ToggleFontColors>();
     colors->pitchColor = {1, 0.8f, 0, 1};
     colors->notCheckedColor = {0.5f, 0.5f, 0.5f, 1};

@@ -16,7 +16,7 @@ using namespace gd;
 
 namespace {
 class TweenTest : public gdtest::EngineTest {
-protected:
+  protected:
     ~TweenTest() override { Time::timeScale(1); }
     float value = 0;
     Tweener Value(float end, float duration) {
@@ -48,7 +48,9 @@ TEST_F(TweenTest, UnscaledTweenRunsWhileGameTimeStandsStill) {
     Time::timeScale(0);
     Frames(1);  // the new scale governs the frames after this one
     DOTween::To([&] { return scaled; }, [&](float v) { scaled = v; }, 1, 1)->SetEase(Ease::Linear);
-    DOTween::To([&] { return unscaled; }, [&](float v) { unscaled = v; }, 1, 1)->SetEase(Ease::Linear)->SetUpdate(true);
+    DOTween::To([&] { return unscaled; }, [&](float v) { unscaled = v; }, 1, 1)
+        ->SetEase(Ease::Linear)
+        ->SetUpdate(true);
     Advance(0.5);
     EXPECT_NEAR(unscaled, 0.5f, kTol);
     EXPECT_EQ(scaled, 0.0f);
@@ -95,7 +97,11 @@ TEST_F(TweenTest, PauseHoldsAndPlayGoesOn) {
 
 TEST_F(TweenTest, LoopsAndCallbacks) {
     int completes = 0, steps = 0;
-    Value(1, 0.5f)->SetEase(Ease::Linear)->SetLoops(3, LoopType::Restart)->OnStepComplete([&] { ++steps; })->OnComplete([&] { ++completes; });
+    Value(1, 0.5f)
+        ->SetEase(Ease::Linear)
+        ->SetLoops(3, LoopType::Restart)
+        ->OnStepComplete([&] { ++steps; })
+        ->OnComplete([&] { ++completes; });
     Advance(1.0);
     EXPECT_EQ(steps, 2);
     EXPECT_EQ(completes, 0);
@@ -114,7 +120,8 @@ TEST_F(TweenTest, DelayedCallFiresOnceOnUnscaledTimeByDefault) {
     Time::timeScale(0);
     Frames(1);
     DOTween::DelayedCall(1.5f, [&] { ++calls; });
-    DOTween::DelayedCall(1.5f, [&] { ++gameCalls; }, false);
+    DOTween::DelayedCall(
+        1.5f, [&] { ++gameCalls; }, false);
     Advance(1.4);
     EXPECT_EQ(calls, 0);
     Advance(0.2);
@@ -160,7 +167,8 @@ TEST_F(TweenTest, FreedTargetStopsItsTweenSilently) {
     const int before = updates;
     Object::Destroy(go);
     Advance(1.5);  // under the sanitizer, any touch of the freed transform would be caught
-    EXPECT_EQ(updates, before + 1);  // the frame of the Destroy still ran (the object lives to its end)
+    EXPECT_EQ(updates,
+              before + 1);  // the frame of the Destroy still ran (the object lives to its end)
     EXPECT_EQ(completes, 0);
     EXPECT_EQ(DOTween::TotalActiveTweens(), 0);
 }
@@ -189,16 +197,22 @@ TEST_F(TweenTest, InOutSineAtKnownPoints) {
     const struct {
         float t, expected;
     } points[] = {{0, 0}, {0.25f, 0.1464466f}, {0.5f, 0.5f}, {0.75f, 0.8535534f}, {1, 1}};
-    for (auto p : points) EXPECT_NEAR(Evaluate(Ease::InOutSine, p.t), p.expected, 1e-5f) << "t=" << p.t;
+    for (auto p : points)
+        EXPECT_NEAR(Evaluate(Ease::InOutSine, p.t), p.expected, 1e-5f) << "t=" << p.t;
 }
 
 TEST_F(TweenTest, EveryEaseRunsFromZeroToOneAndOutMirrorsIn) {
     const Ease families[][3] = {
-        {Ease::InSine, Ease::OutSine, Ease::InOutSine},       {Ease::InQuad, Ease::OutQuad, Ease::InOutQuad},
-        {Ease::InCubic, Ease::OutCubic, Ease::InOutCubic},    {Ease::InQuart, Ease::OutQuart, Ease::InOutQuart},
-        {Ease::InQuint, Ease::OutQuint, Ease::InOutQuint},    {Ease::InExpo, Ease::OutExpo, Ease::InOutExpo},
-        {Ease::InCirc, Ease::OutCirc, Ease::InOutCirc},       {Ease::InElastic, Ease::OutElastic, Ease::InOutElastic},
-        {Ease::InBack, Ease::OutBack, Ease::InOutBack},       {Ease::InBounce, Ease::OutBounce, Ease::InOutBounce},
+        {Ease::InSine, Ease::OutSine, Ease::InOutSine},
+        {Ease::InQuad, Ease::OutQuad, Ease::InOutQuad},
+        {Ease::InCubic, Ease::OutCubic, Ease::InOutCubic},
+        {Ease::InQuart, Ease::OutQuart, Ease::InOutQuart},
+        {Ease::InQuint, Ease::OutQuint, Ease::InOutQuint},
+        {Ease::InExpo, Ease::OutExpo, Ease::InOutExpo},
+        {Ease::InCirc, Ease::OutCirc, Ease::InOutCirc},
+        {Ease::InElastic, Ease::OutElastic, Ease::InOutElastic},
+        {Ease::InBack, Ease::OutBack, Ease::InOutBack},
+        {Ease::InBounce, Ease::OutBounce, Ease::InOutBounce},
     };
     for (const auto& f : families) {
         for (Ease e : f) {
@@ -208,9 +222,11 @@ TEST_F(TweenTest, EveryEaseRunsFromZeroToOneAndOutMirrorsIn) {
             EXPECT_TRUE(std::isfinite(Evaluate(e, 0.37f)));
         }
         for (float t : {0.1f, 0.3f, 0.6f, 0.9f}) {
-            EXPECT_NEAR(Evaluate(f[1], t), 1 - Evaluate(f[0], 1 - t), 1e-4f) << "out vs in at " << t;
+            EXPECT_NEAR(Evaluate(f[1], t), 1 - Evaluate(f[0], 1 - t), 1e-4f)
+                << "out vs in at " << t;
             // in-out is the in curve squeezed into the first half, symmetric about the middle
-            EXPECT_NEAR(Evaluate(f[2], t), 1 - Evaluate(f[2], 1 - t), 1e-4f) << "in-out symmetry at " << t;
+            EXPECT_NEAR(Evaluate(f[2], t), 1 - Evaluate(f[2], 1 - t), 1e-4f)
+                << "in-out symmetry at " << t;
         }
         EXPECT_NEAR(Evaluate(f[2], 0.5f), 0.5f, 1e-4f);
     }

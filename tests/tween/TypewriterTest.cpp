@@ -12,7 +12,7 @@ using namespace gd;
 
 namespace {
 class TypewriterTest : public gdtest::EngineTest {
-protected:
+  protected:
     Text* Label() {
         auto* rt = RectTransform::Create("ConversationalText", nullptr, {600, 200});
         return rt->gameObject()->AddComponent<Text>();

@@ -15,8 +15,12 @@ using uitest_fixture::UiTest;
 TEST_F(UiTest, TogglesInAGroupAreMutuallyExclusive) {
     auto* groupObj = RectTransform::Create("Speakers", canvasRect, {720, 200});
     auto* group = groupObj->gameObject()->AddComponent<ToggleGroup>();
-    Toggle* left = Box("VirtualletImage_L", {200, 640}, {150, 150}, groupObj)->gameObject()->AddComponent<Toggle>();
-    Toggle* right = Box("VirtualletImage_R", {520, 640}, {150, 150}, groupObj)->gameObject()->AddComponent<Toggle>();
+    Toggle* left = Box("VirtualletImage_L", {200, 640}, {150, 150}, groupObj)
+                       ->gameObject()
+                       ->AddComponent<Toggle>();
+    Toggle* right = Box("VirtualletImage_R", {520, 640}, {150, 150}, groupObj)
+                        ->gameObject()
+                        ->AddComponent<Toggle>();
     left->group(group);
     right->group(group);
     std::vector<bool> leftChanges, rightChanges;

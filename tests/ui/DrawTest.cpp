@@ -14,7 +14,8 @@ namespace {
 float Area(const DrawCommand& c) {
     float a = 0;
     for (size_t i = 0; i + 2 < c.indices.size(); i += 3) {
-        const Vector2 p = c.vertices[c.indices[i]].position, q = c.vertices[c.indices[i + 1]].position,
+        const Vector2 p = c.vertices[c.indices[i]].position,
+                      q = c.vertices[c.indices[i + 1]].position,
                       r = c.vertices[c.indices[i + 2]].position;
         a += std::fabs((q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y)) / 2;
     }
@@ -55,15 +56,19 @@ TEST_F(UiTest, FillAmountRevealsPartOfTheImage) {
         float uvRight;  // largest u, for the straight fills
     };
     const Case cases[] = {
-        {FillMethod::Horizontal, 0, 0.25f, 5000, 0.25f}, {FillMethod::Horizontal, 1, 0.25f, 5000, 1},
-        {FillMethod::Vertical, 0, 0.5f, 10000, 1},        {FillMethod::Radial360, 0, 0.5f, 10000, -1},
-        {FillMethod::Radial360, 2, 0.125f, 1250, -1},      {FillMethod::Radial360, 0, 1.0f, 20000, -1},
-        {FillMethod::Radial90, 0, 0.5f, 5000, -1},        {FillMethod::Radial180, 0, 0.5f, 10000, -1},
+        {FillMethod::Horizontal, 0, 0.25f, 5000, 0.25f},
+        {FillMethod::Horizontal, 1, 0.25f, 5000, 1},
+        {FillMethod::Vertical, 0, 0.5f, 10000, 1},
+        {FillMethod::Radial360, 0, 0.5f, 10000, -1},
+        {FillMethod::Radial360, 2, 0.125f, 1250, -1},
+        {FillMethod::Radial360, 0, 1.0f, 20000, -1},
+        {FillMethod::Radial90, 0, 0.5f, 5000, -1},
+        {FillMethod::Radial180, 0, 0.5f, 10000, -1},
         {FillMethod::Horizontal, 0, 0.0f, 0, -1},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "method " << static_cast<int>(c.method) << " origin " << c.origin << " amount "
-                                        << c.amount);
+        SCOPED_TRACE(testing::Message() << "method " << static_cast<int>(c.method) << " origin "
+                                        << c.origin << " amount " << c.amount);
         Image* img = Box("bar", {360, 640}, {200, 100});
         img->type = ImageType::Filled;
         img->fillMethod = c.method;
@@ -104,8 +109,9 @@ TEST_F(UiTest, DrawOrderIsCanvasOrderThenHierarchy) {
     const DrawList list = Collect();
     std::vector<int> ids;
     for (auto& c : list.commands) ids.push_back(c.sourceObjectId);
-    EXPECT_EQ(ids, (std::vector<int>{a->gameObject()->GetInstanceID(), child->gameObject()->GetInstanceID(),
-                                     b->gameObject()->GetInstanceID(), top->gameObject()->GetInstanceID()}));
+    EXPECT_EQ(ids, (std::vector<int>{
+                       a->gameObject()->GetInstanceID(), child->gameObject()->GetInstanceID(),
+                       b->gameObject()->GetInstanceID(), top->gameObject()->GetInstanceID()}));
     // Lowering the overlay below the main canvas moves it under.
     overlay->sortingOrder(0);
     EXPECT_EQ(Collect().commands.front().sourceObjectId, top->gameObject()->GetInstanceID());
@@ -144,10 +150,12 @@ TEST_F(UiTest, TextDrawsOneRunPerStyleAndLine) {
     EXPECT_EQ(list.commands[4].textStyle.size, 40);
     EXPECT_EQ(list.commands[0].textStyle, (TextStyle{"default", 30}));
     // Runs of a line sit side by side; the second line is below the first; both lines centred.
-    const Rect hello = Bounds(list.commands[0]), red = Bounds(list.commands[1]), second = Bounds(list.commands[3]);
+    const Rect hello = Bounds(list.commands[0]), red = Bounds(list.commands[1]),
+               second = Bounds(list.commands[3]);
     EXPECT_NEAR(red.x, hello.x + hello.width, 1e-3f);
     EXPECT_LT(second.y + second.height, hello.y + 1e-3f);
-    EXPECT_NEAR(hello.y + hello.height, 640 + 150, 1e-3f);  // upper: the first line's top is the rectangle's
+    EXPECT_NEAR(hello.y + hello.height, 640 + 150,
+                1e-3f);  // upper: the first line's top is the rectangle's
     const Rect world = Bounds(list.commands[2]);
     EXPECT_NEAR((hello.x + world.x + world.width) / 2, 360, 1.0f);
 }
@@ -182,7 +190,7 @@ TEST(RichTextTest, MarkupParsesIntoStyledRunsAndBadTagsStayText) {
         {"a<color=red>b</color>c", {"a", "b", "c"}},
         {"<size=20>x<color=#00FF00>y</color></size>z", {"x", "y", "z"}},
         {"<b>bold</b> and <i>it</i>", {"bold", " and ", "it"}},
-        {"a<colour=red>b", {"a<colour=red>b"}},      // unknown tag
+        {"a<colour=red>b", {"a<colour=red>b"}},                        // unknown tag
         {"a<color=#GG0000>b</color>", {"a<color=#GG0000>b</color>"}},  // bad colour: tags kept
         {"1 < 2 > 0", {"1 < 2 > 0"}},
         {"open <color=red>never closed", {"open ", "never closed"}},
@@ -199,5 +207,6 @@ TEST(RichTextTest, MarkupParsesIntoStyledRunsAndBadTagsStayText) {
     EXPECT_EQ(RichText::VisibleLength("一二\n三"), 3);
     EXPECT_EQ(RichText::Parse("<b>x</b>", white, 32, false)[0].text, "<b>x</b>");
     // A half-faded label fades its coloured words as well.
-    EXPECT_NEAR(RichText::Parse("a<color=#FF0000>b</color>", {1, 1, 1, 0.5f}, 32)[1].color.a, 0.5f, 1e-6f);
+    EXPECT_NEAR(RichText::Parse("a<color=#FF0000>b</color>", {1, 1, 1, 0.5f}, 32)[1].color.a, 0.5f,
+                1e-6f);
 }

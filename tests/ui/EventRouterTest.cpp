@@ -20,7 +20,7 @@ class Recorder : public Behaviour,
                  public IDragHandler,
                  public IEndDragHandler,
                  public IDropHandler {
-public:
+  public:
     std::vector<std::string>* journal = nullptr;
     std::string droppedOnTag;
     int drags = 0;
@@ -32,13 +32,14 @@ public:
     void OnDrag(PointerEventData&) override { ++drags; }
     void OnEndDrag(PointerEventData& e) override {
         Note("end");
-        if (auto* go = e.pointerCurrentRaycast.gameObject.get()) droppedOnTag = go->name() + ":" + go->tag();
+        if (auto* go = e.pointerCurrentRaycast.gameObject.get())
+            droppedOnTag = go->name() + ":" + go->tag();
     }
     void OnDrop(PointerEventData&) override { Note("drop"); }
 };
 
 class EventRouterTest : public UiTest {
-protected:
+  protected:
     Recorder* RecorderOn(Image* img) {
         auto* r = img->gameObject()->AddComponent<Recorder>();
         r->journal = &journal;
@@ -75,7 +76,10 @@ TEST_F(EventRouterTest, ButtonIgnoresTapsWhenItCannotBeUsed) {
     const Case cases[] = {
         {"not interactable", [](Button* b) { b->interactable(false); }},
         {"disabled", [](Button* b) { b->enabled(false); }},
-        {"scaled to zero", [](Button* b) { b->transform()->localScale({0, 0, 0}); }},
+        {"scaled to zero",
+         [](Button* b) {
+             b->transform()->localScale({0, 0, 0});
+         }},
         {"in a non-interactable group",
          [](Button* b) { b->gameObject()->AddComponent<CanvasGroup>()->interactable = false; }},
     };
@@ -107,7 +111,8 @@ TEST_F(EventRouterTest, PressReleaseAndClickReachTheNearestParentWithAHandler) {
     Frames(1);
     host.PointerUp(uitest::WindowPointOfReference({360, 100}));
     Frames(1);
-    EXPECT_EQ(journal, (std::vector<std::string>{"Card.down", "Card.begin", "Card.up", "Card.end"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"Card.down", "Card.begin", "Card.up", "Card.end"}));
 }
 
 TEST_F(EventRouterTest, DragOntoThePlayerReportsTheObjectUnderThePointer) {
@@ -119,14 +124,17 @@ TEST_F(EventRouterTest, DragOntoThePlayerReportsTheObjectUnderThePointer) {
 
     // Like a gear item: stop receiving touches once lifted, so the drop sees what is beneath.
     struct Lift : Behaviour, IBeginDragHandler {
-        void OnBeginDrag(PointerEventData&) override { GetComponent<Image>()->raycastTarget(false); }
+        void OnBeginDrag(PointerEventData&) override {
+            GetComponent<Image>()->raycastTarget(false);
+        }
     };
     item->gameObject()->AddComponent<Lift>();
 
     ASSERT_TRUE(uitest::Drag(host, "Item", "role_Model"));
     EXPECT_EQ(rec->droppedOnTag, "role_Model:Player");
     EXPECT_GT(rec->drags, 0);
-    EXPECT_EQ(journal, (std::vector<std::string>{"Item.down", "Item.begin", "Item.up", "role_Model.drop", "Item.end"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"Item.down", "Item.begin", "Item.up",
+                                                 "role_Model.drop", "Item.end"}));
 }
 
 TEST_F(EventRouterTest, SmallMovementsStayATap) {
@@ -155,7 +163,8 @@ TEST_F(EventRouterTest, HigherSortingCanvasIsHitFirstWhateverTheHierarchy) {
     nested->overrideSorting(true);
     nested->sortingOrder(11);
     RecorderOn(top);
-    Image* cover = Box("Cover", {360, 640}, {720, 1280});  // later sibling: above in hierarchy order
+    Image* cover =
+        Box("Cover", {360, 640}, {720, 1280});  // later sibling: above in hierarchy order
     RecorderOn(cover);
 
     uitest::TapAt(host, {360, 640});
@@ -238,5 +247,6 @@ TEST_F(EventRouterTest, OnlyOnePointerAndALostReleaseDoesNotJamIt) {
     host.PointerDown(p, 0);  // the first finger's release never arrived
     host.PointerUp(p, 0);
     Frames(1);
-    EXPECT_EQ(journal, (std::vector<std::string>{"Card.down", "Card.up", "Card.click", "Card.down", "Card.up", "Card.click"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"Card.down", "Card.up", "Card.click", "Card.down",
+                                                 "Card.up", "Card.click"}));
 }

@@ -17,16 +17,18 @@ using uitest_fixture::UiTest;
 
 namespace {
 class PagerTest : public UiTest {
-protected:
+  protected:
     PagerTest() {
         auto* viewport = RectTransform::Create("snap", canvasRect, {600, 400});
         viewport->gameObject()->AddComponent<Image>()->color({1, 1, 1, 0.1f});
         viewport->gameObject()->AddComponent<RectMask2D>();
         auto* content = RectTransform::Create("Content", viewport, {600, 400});
-        for (int i = 0; i < 3; ++i) RectTransform::Create("Page" + std::to_string(i), content, {600, 400});
+        for (int i = 0; i < 3; ++i)
+            RectTransform::Create("Page" + std::to_string(i), content, {600, 400});
         snap = viewport->gameObject()->AddComponent<ScrollSnap>();
         snap->content = Ref<RectTransform>(content);
-        snap->onPanelCentered.AddListener([this](int now, int before) { reports.emplace_back(now, before); });
+        snap->onPanelCentered.AddListener(
+            [this](int now, int before) { reports.emplace_back(now, before); });
         Frames(1);  // the pager starts
     }
     float ContentX() const { return snap->content->anchoredPosition().x; }
@@ -90,7 +92,9 @@ TEST_F(UiTest, PoolReusesReturnedCopiesOfATemplate) {
     // A floating prompt: an image with a text child, kept inactive as the template.
     Image* tmpl = Box("Prompt", {360, 640}, {300, 80});
     tmpl->color({0.2f, 0.2f, 0.2f, 1});
-    auto* label = RectTransform::Create("Text", tmpl->transform(), {280, 60})->gameObject()->AddComponent<Text>();
+    auto* label = RectTransform::Create("Text", tmpl->transform(), {280, 60})
+                      ->gameObject()
+                      ->AddComponent<Text>();
     label->text("template");
     label->fontSize = 28;
     tmpl->gameObject()->SetActive(false);

@@ -60,8 +60,8 @@ TEST_F(UiTest, AnchorsOffsetsAndPivotPlaceTheRectangle) {
         rt->pivot(c.pivot);
         rt->sizeDelta(c.sizeDelta);
         rt->anchoredPosition(c.anchoredPosition);
-        SCOPED_TRACE(testing::Message() << "anchors " << c.anchorMin.x << "," << c.anchorMin.y << " - "
-                                        << c.anchorMax.x << "," << c.anchorMax.y);
+        SCOPED_TRACE(testing::Message() << "anchors " << c.anchorMin.x << "," << c.anchorMin.y
+                                        << " - " << c.anchorMax.x << "," << c.anchorMax.y);
         ExpectRect(rt->worldRect(), c.world.x, c.world.y, c.world.width, c.world.height);
         // offsets read back as the corners relative to the anchors
         const Vector2 omin = rt->offsetMin(), omax = rt->offsetMax();
@@ -111,21 +111,24 @@ TEST_F(UiTest, ScreenPointsMapToRectanglesAtOtherScreenSizes) {
     const Vector2 screen{barX + 460 * s, 640 * s};
 
     Vector2 local;
-    ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, screen, Camera::main(), local));
+    ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, screen, Camera::main(),
+                                                                         local));
     EXPECT_NEAR(local.x, 0, 1e-2f);
     EXPECT_NEAR(local.y, 0, 1e-2f);
-    ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, screen + Vector2(90 * s, -40 * s),
-                                                                         Camera::main(), local));
+    ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(
+        rt, screen + Vector2(90 * s, -40 * s), Camera::main(), local));
     EXPECT_NEAR(local.x, 90, 1e-2f);
     EXPECT_NEAR(local.y, -40, 1e-2f);
 
     Vector3 world;
-    ASSERT_TRUE(RectTransformUtility::ScreenPointToWorldPointInRectangle(rt, screen, Camera::main(), world));
+    ASSERT_TRUE(RectTransformUtility::ScreenPointToWorldPointInRectangle(rt, screen, Camera::main(),
+                                                                         world));
     EXPECT_NEAR(world.x, 460, 1e-2f);
     EXPECT_NEAR(world.y, 640, 1e-2f);
 
     EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(rt, screen, Camera::main()));
-    EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(rt, {barX + 300 * s, 640 * s}, Camera::main()));
+    EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(rt, {barX + 300 * s, 640 * s},
+                                                                    Camera::main()));
 }
 
 TEST_F(UiTest, MatchWidthCanvasFillsAWiderScreen) {
@@ -149,7 +152,8 @@ TEST_F(UiTest, ZeroScaleRectangleIsDegenerate) {
     rt->localScale({0, 0, 0});
     EXPECT_TRUE(rt->IsDegenerate());
     Vector2 local;
-    EXPECT_FALSE(RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, {360, 640}, nullptr, local));
+    EXPECT_FALSE(
+        RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, {360, 640}, nullptr, local));
 }
 
 TEST_F(UiTest, SafeAreaKeepsContentInsideTheReportedArea) {
@@ -172,12 +176,14 @@ TEST_F(UiTest, NativeSizeComesFromThePictureFile) {
     std::filesystem::create_directories(dir + "/resources/Res");
     auto writePng = [](const std::string& path, unsigned w, unsigned h) {
         std::ofstream out(path, std::ios::binary);
-        const unsigned char head[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+        const unsigned char head[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',
+                                        0,    0,   0,   13,  'I',  'H',  'D',  'R'};
         out.write(reinterpret_cast<const char*>(head), 16);
-        const unsigned char size[8] = {static_cast<unsigned char>(w >> 24), static_cast<unsigned char>(w >> 16),
-                                       static_cast<unsigned char>(w >> 8),  static_cast<unsigned char>(w),
-                                       static_cast<unsigned char>(h >> 24), static_cast<unsigned char>(h >> 16),
-                                       static_cast<unsigned char>(h >> 8),  static_cast<unsigned char>(h)};
+        const unsigned char size[8] = {
+            static_cast<unsigned char>(w >> 24), static_cast<unsigned char>(w >> 16),
+            static_cast<unsigned char>(w >> 8),  static_cast<unsigned char>(w),
+            static_cast<unsigned char>(h >> 24), static_cast<unsigned char>(h >> 16),
+            static_cast<unsigned char>(h >> 8),  static_cast<unsigned char>(h)};
         out.write(reinterpret_cast<const char*>(size), 8);
     };
     writePng(dir + "/Bundle/Equip/helmet.png", 300, 200);
@@ -191,8 +197,9 @@ TEST_F(UiTest, NativeSizeComesFromThePictureFile) {
         const char* address;
         Vector2 size;
     };
-    for (const Case& c : {Case{"Bundle/Equip/helmet.png", {300, 200}}, Case{"Res/hero", {64, 128}},
-                          Case{"Bundle/Equip/broken.png", {64, 128}}, Case{"Bundle/none.png", {64, 128}}}) {
+    for (const Case& c :
+         {Case{"Bundle/Equip/helmet.png", {300, 200}}, Case{"Res/hero", {64, 128}},
+          Case{"Bundle/Equip/broken.png", {64, 128}}, Case{"Bundle/none.png", {64, 128}}}) {
         img->sprite(c.address);
         img->SetNativeSize();  // unknown sizes leave the rectangle as it was
         EXPECT_EQ(img->rectTransform()->sizeDelta(), c.size) << c.address;

@@ -14,7 +14,7 @@
 namespace uitest_fixture {
 
 class UiTest : public gdtest::EngineTest {
-protected:
+  protected:
     UiTest() {
         gd::Screen::SetSize(720, 1280);
         canvasRect = gd::RectTransform::Create("Canvas");
@@ -26,7 +26,8 @@ protected:
     ~UiTest() override { gd::Screen::SetSize(720, 1280); }
 
     // An image at a reference-space centre with a size, under `parent` (the canvas by default).
-    gd::Image* Box(const char* name, gd::Vector2 centre, gd::Vector2 size, gd::Transform* parent = nullptr) {
+    gd::Image* Box(const char* name, gd::Vector2 centre, gd::Vector2 size,
+                   gd::Transform* parent = nullptr) {
         auto* rt = gd::RectTransform::Create(name, parent ? parent : canvasRect, size);
         rt->position({centre.x, centre.y, 0});
         return rt->gameObject()->AddComponent<gd::Image>();
