@@ -14,7 +14,7 @@ namespace gd {
 
 struct DrawVertex {
     Vector2 position;  // reference units
-    Vector2 uv;        // 0..1 within the texture
+    Vector2 uv;        // 0..1 within the texture, v counted from its top row (as the file stores it)
     Color color;       // tint and alpha, per vertex
 };
 
