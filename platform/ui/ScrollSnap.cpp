@@ -52,7 +52,7 @@ void ScrollSnap::Start() {
     started_ = true;
     if (arrangePages) ArrangePages();
     // A page asked for before the first frame wins over the starting one.
-    if (snap_ && snap_->IsActive()) return;
+    if (requested_) return;
     const int n = NumberOfPanels();
     centered_ = target_ = n > 0 ? std::clamp(startingPanel, 0, n - 1) : 0;
     if (RectTransform* c = content.get())
@@ -68,6 +68,7 @@ void ScrollSnap::GoToPanel(int index) {
     const int n = NumberOfPanels();
     if (!c || n == 0) return;
     if (!started_ && arrangePages) ArrangePages();
+    requested_ = true;
     target_ = std::clamp(index, 0, n - 1);
     if (snap_) snap_->Kill();
     const float x = -PageStep() * static_cast<float>(target_);

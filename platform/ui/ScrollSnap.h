@@ -52,6 +52,7 @@ class ScrollSnap : public Behaviour,
     int centered_ = 0;
     int target_ = 0;
     bool started_ = false;
+    bool requested_ = false;
     float dragStartContentX_ = 0;
     float dragStartPointerX_ = 0;
     Tweener snap_;

@@ -75,17 +75,27 @@ TEST_F(PagerTest, SwipesSnapToTheNextPageAndShortDragsSnapBack) {
 }
 
 TEST_F(PagerTest, PageAskedForBeforeTheFirstFrameWins) {
-    auto* viewport = RectTransform::Create("snap2", canvasRect, {600, 400});
-    auto* content = RectTransform::Create("Content", viewport, {600, 400});
-    for (int i = 0; i < 2; ++i) RectTransform::Create("P", content, {600, 400});
-    auto* s = viewport->gameObject()->AddComponent<ScrollSnap>();
-    s->content = Ref<RectTransform>(content);
-    std::vector<std::pair<int, int>> got;
-    s->onPanelCentered.AddListener([&](int a, int b) { got.emplace_back(a, b); });
-    s->GoToPanel(1);  // as a board that opens on its second page does, before its first frame
-    Advance(0.5);
-    EXPECT_EQ(got, (std::vector<std::pair<int, int>>{{1, 0}}));
-    EXPECT_NEAR(content->anchoredPosition().x, -600, 1e-3f);
+    // As a board that opens on its second page does, before its first frame; with and without
+    // the animation.
+    for (bool immediate : {false, true}) {
+        SCOPED_TRACE(immediate ? "immediate" : "animated");
+        auto* viewport = RectTransform::Create("snap2", canvasRect, {600, 400});
+        auto* content = RectTransform::Create("Content", viewport, {600, 400});
+        for (int i = 0; i < 2; ++i) RectTransform::Create("P", content, {600, 400});
+        auto* s = viewport->gameObject()->AddComponent<ScrollSnap>();
+        s->content = Ref<RectTransform>(content);
+        std::vector<std::pair<int, int>> got;
+        s->onPanelCentered.AddListener([&](int a, int b) { got.emplace_back(a, b); });
+        if (immediate)
+            s->GoToPanelImmediate(1);
+        else
+            s->GoToPanel(1);
+        Advance(0.5);
+        EXPECT_EQ(got, (std::vector<std::pair<int, int>>{{1, 0}}));
+        EXPECT_NEAR(content->anchoredPosition().x, -600, 1e-3f);
+        EXPECT_EQ(s->CenteredPanel(), 1);
+        Object::Destroy(viewport->gameObject());
+    }
 }
 
 TEST_F(UiTest, PoolReusesReturnedCopiesOfATemplate) {
