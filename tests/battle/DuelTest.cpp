@@ -5,6 +5,8 @@
 
 #include "BattleFixture.h"
 #include "framework/audio/SoundConfig.h"
+#include "platform/assets/ContentPaths.h"
+#include "platform/assets/Prefab.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/UITestInput.h"
 
@@ -235,6 +237,45 @@ TEST_F(DuelTest, ALayoutWhoseScopeAdmitsNoWindowIsRejectedNamingTheObjectAndTheD
     ASSERT_TRUE(AdvanceUntil([&] { return In(player, FsmState::Attack); }, 1)) << "no endless drawing, no stall";
     EXPECT_FALSE(duel->gameObject()->activeSelf());
     EXPECT_FALSE(duel->sliderTween) << "nothing swings";
+}
+
+}  // namespace
+
+namespace {
+
+class ShippedDuelTest : public battletest::BattleTest {};
+
+TEST_F(ShippedDuelTest, TheShippedWidgetTakesATapAndJudgesIt) {
+    // The canvas of the fixture's widget, then the shipped widget on it in its place.
+    auto* own = MakeDuel();
+    auto* canvas = own->transform()->parent();
+    gd::Object::Destroy(own->gameObject());
+    const std::string address = "Bundle/UIPrefab/VsBattle.prefab";
+    std::vector<std::string> errors;
+    const auto text = gd::ContentPaths::ReadText(address);
+    ASSERT_TRUE(text);
+    auto prefab = gd::PrefabLoader::Parse(*text, address, &errors);
+    ASSERT_TRUE(prefab);
+    gd::GameObject* go = gd::PrefabLoader::Instantiate(*prefab, canvas, &errors);
+    for (auto& e : errors) ADD_FAILURE() << e;
+    ASSERT_TRUE(go && !go->activeSelf()) << "hidden until the final blow is due";
+    auto* duel = go->GetComponent<LW::VsBattle>();
+    ASSERT_TRUE(duel && duel->slider && duel->safearea);
+
+    Fight({200, 60, 30, 5}, Row(20, 40, 28, 10), duel);
+    floats = {0.1f, 0.5f};  // a window 0.4 wide, within the layout's 0.25..0.45
+    player->IsAttack = true;
+    ASSERT_TRUE(AdvanceUntil([&] { return go->activeSelf(); }, 1));
+    Frames(3);
+    EXPECT_FLOAT_EQ(duel->safearea->anchorMin().x, 0.1f);
+    EXPECT_FLOAT_EQ(duel->safearea->anchorMax().x, 0.5f);
+    const float before = duel->slider->value();
+    ASSERT_TRUE(gd::uitest::Tap(host, go));
+    EXPECT_FALSE(duel->isPlaying) << "the press reached the duel";
+    EXPECT_NEAR(duel->slider->value(), before, 0.2f) << "the bar stopped where it was, not under the finger";
+    Advance(0.6);
+    EXPECT_TRUE(Logged("成功!") != Logged("失败!"));
+    EXPECT_FALSE(go->activeSelf());
 }
 
 }  // namespace
