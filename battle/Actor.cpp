@@ -19,9 +19,11 @@ namespace LW {
 
 GD_REGISTER_TYPE(LW::Actor, LW::Reference);
 GD_REGISTER_FIELDS(LW::Actor, gd::Field("spineName", &LW::Actor::spineName),
-                   gd::Field("LockActor", &LW::Actor::LockActor), gd::Field("_Skeleton", &LW::Actor::_Skeleton),
+                   gd::Field("LockActor", &LW::Actor::LockActor),
+                   gd::Field("_Skeleton", &LW::Actor::_Skeleton),
                    gd::EnumField("actorType", &LW::Actor::actorType,
-                                 {{"Player", LW::ActorType::Player}, {"Monster", LW::ActorType::Monster}}),
+                                 {{"Player", LW::ActorType::Player},
+                                  {"Monster", LW::ActorType::Monster}}),
                    gd::Field("AttackParticle", &LW::Actor::AttackParticle),
                    gd::Field("DefenseParticle", &LW::Actor::DefenseParticle),
                    gd::Field("KickParticle", &LW::Actor::KickParticle));
@@ -48,7 +50,8 @@ float Actor::Damage(float a, float d) {
 void Actor::Hurt() {
     Actor* attacker = LockActor.get();
     if (!attacker) {
-        gd::Debug::LogError("fighter \"" + gameObject()->name() + "\" was hurt without an opponent (LockActor)");
+        gd::Debug::LogError("fighter \"" + gameObject()->name() +
+                            "\" was hurt without an opponent (LockActor)");
         return;
     }
     hp_ -= Damage(attacker->Atk(), def_);
@@ -64,17 +67,37 @@ void Actor::Dead() {
     if (auto action = deadAction_) action(this);
 }
 
-void Actor::Update() { FSM.ExecuteState(); }
+void Actor::Update() {
+    FSM.ExecuteState();
+}
 
-void Actor::ChangeAttackState() { FSM.ChangeState(static_cast<int>(FsmState::Attack)); }
-void Actor::ChangeDefenseState() { FSM.ChangeState(static_cast<int>(FsmState::Defense)); }
-void Actor::ChangeHurtState() { FSM.ChangeState(static_cast<int>(FsmState::Hurt)); }
-void Actor::ChangeStandState() { FSM.ChangeState(static_cast<int>(FsmState::Stand)); }
-void Actor::ChangeDeathState() { FSM.ChangeState(static_cast<int>(FsmState::Death)); }
-void Actor::ChangeVictoryState() { FSM.ChangeState(static_cast<int>(FsmState::Victory)); }
-void Actor::ChangeAwaitState() { FSM.ChangeState(static_cast<int>(FsmState::Await)); }
-void Actor::ChangeTauntState() { FSM.ChangeState(static_cast<int>(FsmState::Taunt)); }
-void Actor::ChangeFinalblowState() { FSM.ChangeState(static_cast<int>(FsmState::Finalblow)); }
+void Actor::ChangeAttackState() {
+    FSM.ChangeState(static_cast<int>(FsmState::Attack));
+}
+void Actor::ChangeDefenseState() {
+    FSM.ChangeState(static_cast<int>(FsmState::Defense));
+}
+void Actor::ChangeHurtState() {
+    FSM.ChangeState(static_cast<int>(FsmState::Hurt));
+}
+void Actor::ChangeStandState() {
+    FSM.ChangeState(static_cast<int>(FsmState::Stand));
+}
+void Actor::ChangeDeathState() {
+    FSM.ChangeState(static_cast<int>(FsmState::Death));
+}
+void Actor::ChangeVictoryState() {
+    FSM.ChangeState(static_cast<int>(FsmState::Victory));
+}
+void Actor::ChangeAwaitState() {
+    FSM.ChangeState(static_cast<int>(FsmState::Await));
+}
+void Actor::ChangeTauntState() {
+    FSM.ChangeState(static_cast<int>(FsmState::Taunt));
+}
+void Actor::ChangeFinalblowState() {
+    FSM.ChangeState(static_cast<int>(FsmState::Finalblow));
+}
 
 std::shared_ptr<gd::TrackEntry> Actor::PlayAnimation(const std::string& name, bool loop) {
     gd::SkeletonAnimation* skeleton = Skeleton();
@@ -82,8 +105,9 @@ std::shared_ptr<gd::TrackEntry> Actor::PlayAnimation(const std::string& name, bo
     if (!state) {
         // Without a skeleton no completion ever arrives, so the exchange stops here: say so once.
         if (!warnedNoSkeleton_)
-            gd::Debug::LogError("fighter \"" + gameObject()->name() + "\" has no loadable skeleton (_Skeleton); \"" +
-                                name + "\" and later animations are not played");
+            gd::Debug::LogError("fighter \"" + gameObject()->name() +
+                                "\" has no loadable skeleton (_Skeleton); \"" + name +
+                                "\" and later animations are not played");
         warnedNoSkeleton_ = true;
         return nullptr;
     }

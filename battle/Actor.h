@@ -25,7 +25,7 @@ class TrackEntry;
 namespace LW {
 
 class Actor : public Reference {
-public:
+  public:
     FiniteStateMachine<Actor> FSM;
     // The fighter's base skeleton; skin composition dresses on top of it.
     std::string spineName;
@@ -88,7 +88,7 @@ public:
     void After(float seconds, std::function<void()> action);
     static void ShowEffect(const gd::Ref<gd::GameObject>& effect, bool show);
 
-private:
+  private:
     std::function<void(float, float)> hurtAction_;
     std::function<void(Actor*)> deadAction_;
     std::vector<int> equipID_;

@@ -22,7 +22,9 @@ ActorCostume& ActorCostume::Current() {
     return *slot;
 }
 
-void ActorCostume::Use(std::shared_ptr<ActorCostume> costume) { Slot() = std::move(costume); }
+void ActorCostume::Use(std::shared_ptr<ActorCostume> costume) {
+    Slot() = std::move(costume);
+}
 
 SpineData SkeletonCostume::Load(const std::string& spinename) {
     if (auto it = cache_.find(spinename); it != cache_.end()) return it->second;
@@ -34,12 +36,14 @@ SpineData SkeletonCostume::Load(const std::string& spinename) {
     return data;
 }
 
-void SkeletonCostume::getSpine(int, const std::string& spinename, const std::function<void(SpineData)>& callback) {
+void SkeletonCostume::getSpine(int, const std::string& spinename,
+                               const std::function<void(SpineData)>& callback) {
     SpineData data = Load(spinename);
     if (data && callback) callback(data);
 }
 
-void SkeletonCostume::updateSpine(gd::Skeleton* sk, const SpinePairs& pairs, const std::string& spineName) {
+void SkeletonCostume::updateSpine(gd::Skeleton* sk, const SpinePairs& pairs,
+                                  const std::string& spineName) {
     if (!sk) return;
     SpineData base = Load(spineName);
     gd::Skin skin("newSkin");

@@ -20,12 +20,15 @@ using SpineData = std::shared_ptr<const gd::SkeletonData>;
 using SpinePairs = std::map<std::string, SpineData>;
 
 class ActorCostume {
-public:
+  public:
     virtual ~ActorCostume() = default;
-    // Hands the skeleton data `spinename` (loaded once, then cached) to `callback` before returning.
-    virtual void getSpine(int id, const std::string& spinename, const std::function<void(SpineData)>& callback) = 0;
+    // Hands the skeleton data `spinename` (loaded once, then cached) to `callback` before
+    // returning.
+    virtual void getSpine(int id, const std::string& spinename,
+                          const std::function<void(SpineData)>& callback) = 0;
     // Each part in `pairs` wears that piece's part skin, the others the base skeleton's.
-    virtual void updateSpine(gd::Skeleton* sk, const SpinePairs& pairs, const std::string& spineName) = 0;
+    virtual void updateSpine(gd::Skeleton* sk, const SpinePairs& pairs,
+                             const std::string& spineName) = 0;
     // Back to the base skeleton's full skin "skin_1".
     virtual void updateSpine(gd::Skeleton* sk, const std::string& spineName) = 0;
 
@@ -38,12 +41,14 @@ public:
 // The built-in costume: skeleton data read from "Bundle/Spine/N/N_SkeletonData.asset", cached by
 // name for the run, composed in the order head, body, arm, leg.
 class SkeletonCostume final : public ActorCostume {
-public:
-    void getSpine(int id, const std::string& spinename, const std::function<void(SpineData)>& callback) override;
-    void updateSpine(gd::Skeleton* sk, const SpinePairs& pairs, const std::string& spineName) override;
+  public:
+    void getSpine(int id, const std::string& spinename,
+                  const std::function<void(SpineData)>& callback) override;
+    void updateSpine(gd::Skeleton* sk, const SpinePairs& pairs,
+                     const std::string& spineName) override;
     void updateSpine(gd::Skeleton* sk, const std::string& spineName) override;
 
-private:
+  private:
     SpineData Load(const std::string& spinename);
     std::map<std::string, SpineData> cache_;
 };

@@ -11,20 +11,24 @@
 
 namespace LW {
 
-void ActorDressing::Dress(Actor& fighter, gd::Skeleton* sk, SpinePairs& pairs, const std::vector<int>& ids) {
+void ActorDressing::Dress(Actor& fighter, gd::Skeleton* sk, SpinePairs& pairs,
+                          const std::vector<int>& ids) {
     pairs.clear();
     if (ids.empty()) return;
-    DataComponent* data = GameEntity::Data() ? GameEntity::Data() : GameComponent::GetComponent<DataComponent>();
+    DataComponent* data =
+        GameEntity::Data() ? GameEntity::Data() : GameComponent::GetComponent<DataComponent>();
     if (!data) {
-        gd::Debug::LogError("fighter \"" + fighter.gameObject()->name() +
-                            "\": no data component, so its gear cannot be looked up; it keeps its base look");
+        gd::Debug::LogError(
+            "fighter \"" + fighter.gameObject()->name() +
+            "\": no data component, so its gear cannot be looked up; it keeps its base look");
         return;
     }
     ActorCostume& costume = ActorCostume::Current();
     for (int id : ids) {
         const resData* r = data->ResData.Find(id);
         if (!r) {
-            gd::Debug::LogError("fighter \"" + fighter.gameObject()->name() + "\": gear " + std::to_string(id) +
+            gd::Debug::LogError("fighter \"" + fighter.gameObject()->name() + "\": gear " +
+                                std::to_string(id) +
                                 " is not in the table Data/res; that piece is not worn");
             continue;
         }
@@ -49,8 +53,8 @@ std::string ActorDressing::Number(float value) {
 }
 
 std::string ActorDressing::InfoLine(const std::string& prefix, const Actor& fighter) {
-    return prefix + "HP：" + Number(fighter.Hp()) + " Dex：" + Number(fighter.Dex()) + " Atk：" + Number(fighter.Atk()) +
-           " Def：" + Number(fighter.Def());
+    return prefix + "HP：" + Number(fighter.Hp()) + " Dex：" + Number(fighter.Dex()) + " Atk：" +
+           Number(fighter.Atk()) + " Def：" + Number(fighter.Def());
 }
 
 }  // namespace LW

@@ -19,7 +19,8 @@ void AttackState::Enter() {
     owner->SortingOrder(4);
     if (opponent) opponent->SortingOrder(3);
     owner->AttackID(BattleRandom::Range(0, 2));
-    if (auto entry = owner->PlayAnimation(attackAction[static_cast<size_t>(owner->AttackID()) % 2], false)) {
+    if (auto entry =
+            owner->PlayAnimation(attackAction[static_cast<size_t>(owner->AttackID()) % 2], false)) {
         gd::Ref<Actor> self(owner), other(opponent);
         entry->Complete += [self, other](gd::TrackEntry&) {
             Actor* a = self.get();

@@ -1,14 +1,14 @@
 #pragma once
 // Plays a randomly chosen blow and sends the opponent to Defense.
-#include "battle/FiniteState.h"
 #include <array>
 #include <string>
+#include "battle/FiniteState.h"
 namespace LW {
 
 class Actor;
 
 class AttackState : public FiniteState<Actor> {
-public:
+  public:
     AttackState(FiniteStateMachine<Actor>* fsm, Actor* target, Actor* lockTarget);
     const std::array<std::string, 2> attackAction{"kick", "punch"};
 

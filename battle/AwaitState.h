@@ -1,5 +1,6 @@
 #pragma once
-// The pause before a fighter's own attack (no animation of its own). For the player's fighter, when its next blow could finish the opponent, it shows the duel widget and goes back to Stand instead.
+// The pause before a fighter's own attack (no animation of its own). For the player's fighter, when
+// its next blow could finish the opponent, it shows the duel widget and goes back to Stand instead.
 #include "battle/FiniteState.h"
 
 namespace LW {
@@ -7,7 +8,7 @@ namespace LW {
 class Actor;
 
 class AwaitState : public FiniteState<Actor> {
-public:
+  public:
     AwaitState(FiniteStateMachine<Actor>* fsm, Actor* target, Actor* lockTarget);
     float AwaitTimeCnt = 0;
     // This state's own flag (not Actor::IsAttack): set, the timer no longer runs.

@@ -9,7 +9,8 @@ namespace LW {
 
 namespace {
 SoundPlayer* Sounds() {
-    AudioComponent* audio = GameEntity::Audio() ? GameEntity::Audio() : GameComponent::GetComponent<AudioComponent>();
+    AudioComponent* audio =
+        GameEntity::Audio() ? GameEntity::Audio() : GameComponent::GetComponent<AudioComponent>();
     return audio ? audio->SPlayer.get() : nullptr;
 }
 }  // namespace
@@ -27,8 +28,9 @@ void BattleFeedback::DelayPlay(const std::string& name, float delay) {
 }
 
 void BattleFeedback::Pulse() {
-    VibrationComponent* v =
-        GameEntity::Vibration() ? GameEntity::Vibration() : GameComponent::GetComponent<VibrationComponent>();
+    VibrationComponent* v = GameEntity::Vibration()
+                                ? GameEntity::Vibration()
+                                : GameComponent::GetComponent<VibrationComponent>();
     if (v) v->Play(0.27f, 0.27f, 0.08f);
 }
 

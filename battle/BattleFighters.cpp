@@ -16,8 +16,8 @@ gd::GameObject* Effect(const char* name, gd::GameObject* owner) {
 }
 
 template <class T>
-T* Fighter(const char* name, const std::string& tag, ActorType type, const std::string& spine, gd::Vector3 position,
-           gd::Transform* parent) {
+T* Fighter(const char* name, const std::string& tag, ActorType type, const std::string& spine,
+           gd::Vector3 position, gd::Transform* parent) {
     gd::GameObject* go = gd::GameObject::Create(name, parent);
     // Built inactive so that every field is set before the activation set-up reads it.
     go->SetActive(false);
@@ -37,10 +37,10 @@ T* Fighter(const char* name, const std::string& tag, ActorType type, const std::
 }  // namespace
 
 BattleFighters BattleFighters::Create(gd::Transform* parent, const Options& options) {
-    auto* player = Fighter<Player>("Player", Reference::TAG_PLAYER, ActorType::Player, options.playerSpine,
-                                   options.playerPosition, parent);
-    auto* monster = Fighter<Monster>("Monster", Reference::TAG_MONSTER, ActorType::Monster, options.monsterSpine,
-                                     options.monsterPosition, parent);
+    auto* player = Fighter<Player>("Player", Reference::TAG_PLAYER, ActorType::Player,
+                                   options.playerSpine, options.playerPosition, parent);
+    auto* monster = Fighter<Monster>("Monster", Reference::TAG_MONSTER, ActorType::Monster,
+                                     options.monsterSpine, options.monsterPosition, parent);
     monster->FinalblowParticle = Effect("FinalblowParticle", monster->gameObject());
     player->LockActor = monster;
     monster->LockActor = player;

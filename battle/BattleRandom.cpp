@@ -4,7 +4,9 @@
 
 namespace LW {
 
-int BattleRandom::Range(int min, int max) { return intDraw ? intDraw(min, max) : gd::Random::Range(min, max); }
+int BattleRandom::Range(int min, int max) {
+    return intDraw ? intDraw(min, max) : gd::Random::Range(min, max);
+}
 
 float BattleRandom::Range(float min, float max) {
     return floatDraw ? floatDraw(min, max) : gd::Random::Range(min, max);

@@ -7,7 +7,7 @@ namespace LW {
 class Actor;
 
 class DeathState : public FiniteState<Actor> {
-public:
+  public:
     DeathState(FiniteStateMachine<Actor>* fsm, Actor* target, Actor* lockTarget);
     void Enter() override;
 };

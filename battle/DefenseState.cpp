@@ -14,7 +14,9 @@ DefenseState::DefenseState(FiniteStateMachine<Actor>* fsm, Actor* target, Actor*
     ID(static_cast<int>(FsmState::Defense));
 }
 
-float DefenseState::GuardChance(float dex) { return (dex - 85.0f) / (2.0f * dex) * 100.0f + 7.5f; }
+float DefenseState::GuardChance(float dex) {
+    return (dex - 85.0f) / (2.0f * dex) * 100.0f + 7.5f;
+}
 
 void DefenseState::Enter() {
     gd::Debug::Log("DefenseState");

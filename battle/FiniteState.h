@@ -14,7 +14,7 @@ class FiniteStateMachine;
 
 template <class T>
 class FiniteState {
-public:
+  public:
     FiniteState(FiniteStateMachine<T>* fsm, T* target, T* lockTarget)
         : fsm_(fsm), target_(target), lockTarget_(lockTarget) {}
     virtual ~FiniteState() = default;
@@ -35,10 +35,10 @@ public:
     virtual void Execute() {}
     virtual void Exit() {}
 
-protected:
+  protected:
     void ID(int value) { id_ = value; }
 
-private:
+  private:
     int id_ = 0;
     std::optional<std::string> extraData_;
     bool paused_ = false;

@@ -13,7 +13,7 @@ namespace LW {
 
 template <class T>
 class FiniteStateMachine {
-public:
+  public:
     std::map<int, std::unique_ptr<FiniteState<T>>> StateDict;
 
     FiniteState<T>* CurState() const { return curState_; }
@@ -60,7 +60,7 @@ public:
     }
     bool CheckState(int id) const { return curState_ && curState_->ID() == id; }
 
-private:
+  private:
     FiniteState<T>* curState_ = nullptr;
 };
 

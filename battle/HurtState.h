@@ -1,8 +1,9 @@
 #pragma once
-// A landed blow: after 0.8 s the damage, then Death or the hurt animation and Await. The device shakes from 0.83 s after entry, once for a kick, three times for a punch.
-#include "battle/FiniteState.h"
+// A landed blow: after 0.8 s the damage, then Death or the hurt animation and Await. The device
+// shakes from 0.83 s after entry, once for a kick, three times for a punch.
 #include <array>
 #include <string>
+#include "battle/FiniteState.h"
 
 #include "platform/engine/Routine.h"
 namespace LW {
@@ -10,7 +11,7 @@ namespace LW {
 class Actor;
 
 class HurtState : public FiniteState<Actor> {
-public:
+  public:
     HurtState(FiniteStateMachine<Actor>* fsm, Actor* target, Actor* lockTarget);
     float HurtTimeCnt = 0;
     bool IsHurt = false;

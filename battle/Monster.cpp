@@ -13,20 +13,24 @@ GD_REGISTER_FIELDS(LW::Monster, gd::Field("FinalblowParticle", &LW::Monster::Fin
 
 namespace LW {
 
-void Monster::Awake() { sk = ActorDressing::SkeletonOf(*this); }
+void Monster::Awake() {
+    sk = ActorDressing::SkeletonOf(*this);
+}
 
 void Monster::OnEnable() {
     if (row) {
         monster = *row;
     } else {
-        DataComponent* data = GameEntity::Data() ? GameEntity::Data() : GameComponent::GetComponent<DataComponent>();
+        DataComponent* data =
+            GameEntity::Data() ? GameEntity::Data() : GameComponent::GetComponent<DataComponent>();
         const monsterData* current = data ? data->ChangeMonster() : nullptr;
         if (current) {
             monster = *current;
         } else {
             // Nothing to fight: the monster stands with 0 hit points rather than reading garbage.
-            gd::Debug::LogError("fighter \"" + gameObject()->name() + "\": no monster row for level " +
-                                (data ? std::to_string(data->ChangeLevel()) : std::string("(no data component)")));
+            gd::Debug::LogError(
+                "fighter \"" + gameObject()->name() + "\": no monster row for level " +
+                (data ? std::to_string(data->ChangeLevel()) : std::string("(no data component)")));
             monster = monsterData{};
         }
     }
@@ -42,7 +46,9 @@ void Monster::OnEnable() {
     gd::Debug::Log("Monster");
 }
 
-void Monster::OnDisable() { ActorCostume::Current().updateSpine(ActorDressing::SkeletonOf(*this), spineName); }
+void Monster::OnDisable() {
+    ActorCostume::Current().updateSpine(ActorDressing::SkeletonOf(*this), spineName);
+}
 
 void Monster::Hurt() {
     Actor::Hurt();
@@ -58,6 +64,8 @@ void Monster::UpdateSkin() {
     ActorDressing::Dress(*this, sk, pairs, equipID);
 }
 
-std::string Monster::InfoLine() const { return ActorDressing::InfoLine("怪物信息---> ", *this); }
+std::string Monster::InfoLine() const {
+    return ActorDressing::InfoLine("怪物信息---> ", *this);
+}
 
 }  // namespace LW

@@ -15,7 +15,7 @@ class Skeleton;
 namespace LW {
 
 class Monster : public Actor {
-public:
+  public:
     monsterData monster;
     // The row's skin ids (head, body, hand, leg; zeros left out). Not Actor::equipID().
     std::vector<int> equipID;

@@ -16,19 +16,24 @@ GD_REGISTER_FIELDS(LW::Player, gd::Field("vsBattle", &LW::Player::vsBattle));
 
 namespace LW {
 
-void Player::Awake() { sk = ActorDressing::SkeletonOf(*this); }
+void Player::Awake() {
+    sk = ActorDressing::SkeletonOf(*this);
+}
 
 void Player::OnEnable() {
     FighterStats s;
     if (stats) {
         s = *stats;
     } else {
-        DataComponent* data = GameEntity::Data() ? GameEntity::Data() : GameComponent::GetComponent<DataComponent>();
+        DataComponent* data =
+            GameEntity::Data() ? GameEntity::Data() : GameComponent::GetComponent<DataComponent>();
         if (!data)
             gd::Debug::LogError("fighter \"" + gameObject()->name() +
                                 "\": no data component, so the base attributes count as 0");
-        s = {DataConfig::Hp + (data ? data->ChangeHp() : 0), DataConfig::Dex + (data ? data->ChangeDex() : 0),
-             DataConfig::Atk + (data ? data->ChangeAtk() : 0), DataConfig::Def + (data ? data->ChangeDef() : 0)};
+        s = {DataConfig::Hp + (data ? data->ChangeHp() : 0),
+             DataConfig::Dex + (data ? data->ChangeDex() : 0),
+             DataConfig::Atk + (data ? data->ChangeAtk() : 0),
+             DataConfig::Def + (data ? data->ChangeDef() : 0)};
     }
     MaxHp(s.Hp);
     Hp(s.Hp);
@@ -37,12 +42,15 @@ void Player::OnEnable() {
     Def(s.Def);
     gd::Debug::Log(InfoLine());
     // Said at battle creation, not only when the duel is first due.
-    if (VsBattle* duel = vsBattle.get(); duel && !duel->ScopeAdmitsWindow()) gd::Debug::LogError(duel->ScopeError());
+    if (VsBattle* duel = vsBattle.get(); duel && !duel->ScopeAdmitsWindow())
+        gd::Debug::LogError(duel->ScopeError());
     Actor::OnEnable();
     gd::Debug::Log("Player");
 }
 
-void Player::OnDisable() { ActorCostume::Current().updateSpine(ActorDressing::SkeletonOf(*this), spineName); }
+void Player::OnDisable() {
+    ActorCostume::Current().updateSpine(ActorDressing::SkeletonOf(*this), spineName);
+}
 
 void Player::Hurt() {
     Actor::Hurt();
@@ -55,6 +63,8 @@ void Player::UpdateSkinIds(std::vector<int> ids) {
     ActorDressing::Dress(*this, sk, pairs, ids);
 }
 
-std::string Player::InfoLine() const { return ActorDressing::InfoLine("玩家信息---> ", *this); }
+std::string Player::InfoLine() const {
+    return ActorDressing::InfoLine("玩家信息---> ", *this);
+}
 
 }  // namespace LW

@@ -19,7 +19,7 @@ namespace LW {
 class VsBattle;
 
 class Player : public Actor {
-public:
+  public:
     gd::Skeleton* sk = nullptr;
     SpinePairs pairs;
     gd::Ref<VsBattle> vsBattle;

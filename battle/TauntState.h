@@ -1,14 +1,14 @@
 #pragma once
 // A random taunt, then Stand.
-#include "battle/FiniteState.h"
 #include <array>
 #include <string>
+#include "battle/FiniteState.h"
 namespace LW {
 
 class Actor;
 
 class TauntState : public FiniteState<Actor> {
-public:
+  public:
     TauntState(FiniteStateMachine<Actor>* fsm, Actor* target, Actor* lockTarget);
     const std::array<std::string, 3> tauntAction{"start1", "start2", "start3"};
 

@@ -7,7 +7,7 @@ namespace LW {
 class Actor;
 
 class VictoryState : public FiniteState<Actor> {
-public:
+  public:
     VictoryState(FiniteStateMachine<Actor>* fsm, Actor* target, Actor* lockTarget);
     void Enter() override;
 };

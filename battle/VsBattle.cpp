@@ -17,9 +17,11 @@
 
 GD_REGISTER_TYPE(LW::VsBattle, gd::Behaviour);
 GD_REGISTER_FIELDS(LW::VsBattle, gd::Field("slider", &LW::VsBattle::slider),
-                   gd::Field("duration", &LW::VsBattle::duration), gd::Field("thisPlayer", &LW::VsBattle::thisPlayer),
+                   gd::Field("duration", &LW::VsBattle::duration),
+                   gd::Field("thisPlayer", &LW::VsBattle::thisPlayer),
                    gd::Field("thisMonster", &LW::VsBattle::thisMonster),
-                   gd::Field("MinScope", &LW::VsBattle::MinScope), gd::Field("MaxScope", &LW::VsBattle::MaxScope),
+                   gd::Field("MinScope", &LW::VsBattle::MinScope),
+                   gd::Field("MaxScope", &LW::VsBattle::MaxScope),
                    gd::Field("safearea", &LW::VsBattle::safearea));
 
 namespace LW {
@@ -33,7 +35,8 @@ constexpr int kMaxDraws = 100000;
 
 std::string PathOf(const gd::GameObject* go) {
     std::string path = go->name();
-    for (gd::Transform* t = go->transform()->parent(); t; t = t->parent()) path = t->gameObject()->name() + "/" + path;
+    for (gd::Transform* t = go->transform()->parent(); t; t = t->parent())
+        path = t->gameObject()->name() + "/" + path;
     return path;
 }
 }  // namespace
@@ -49,9 +52,10 @@ bool VsBattle::ScopeAdmitsWindow() const {
 }
 
 std::string VsBattle::ScopeError() const {
-    return "duel widget \"" + PathOf(gameObject()) + "\": MinScope " + ActorDressing::Number(MinScope) +
-           " and MaxScope " + ActorDressing::Number(MaxScope) +
-           " admit no window width between 0.2 and 1 (MinScope <= MaxScope, MinScope <= 1, MaxScope >= 0.2); the duel "
+    return "duel widget \"" + PathOf(gameObject()) + "\": MinScope " +
+           ActorDressing::Number(MinScope) + " and MaxScope " + ActorDressing::Number(MaxScope) +
+           " admit no window width between 0.2 and 1 (MinScope <= MaxScope, MinScope <= 1, "
+           "MaxScope >= 0.2); the duel "
            "counts as missed";
 }
 
@@ -70,17 +74,17 @@ void VsBattle::OnEnable() {
 
 void VsBattle::Skip() {
     gd::Debug::LogError(slider ? ScopeError()
-                               : "duel widget \"" + PathOf(gameObject()) + "\" has no slider; the duel counts as missed");
+                               : "duel widget \"" + PathOf(gameObject()) +
+                                     "\" has no slider; the duel counts as missed");
     isPlaying = false;
     gd::Ref<VsBattle> self(this);
     // Not from inside the activation: the widget hides and the attack follows in this frame's tick.
     gd::DOTween::DelayedCall(0, [self] {
-                                 VsBattle* v = self.get();
-                                 if (!v) return;
-                                 if (Player* p = v->thisPlayer.get()) p->ChangeAttackState();
-                                 v->gameObject()->SetActive(false);
-                             })
-        ->SetTarget(this);
+        VsBattle* v = self.get();
+        if (!v) return;
+        if (Player* p = v->thisPlayer.get()) p->ChangeAttackState();
+        v->gameObject()->SetActive(false);
+    })->SetTarget(this);
 }
 
 void VsBattle::Start() {
@@ -101,7 +105,8 @@ void VsBattle::RandomValue() {
         if (!(width < MinScope) && !(width > MaxScope)) return;
     }
     // The narrowest admitted width, placed at random along the bar.
-    const float width = std::clamp(std::max(MinScope, kNarrowest), kNarrowest, std::min(MaxScope, 1.0f));
+    const float width =
+        std::clamp(std::max(MinScope, kNarrowest), kNarrowest, std::min(MaxScope, 1.0f));
     failureRange = BattleRandom::Range(0.0f, 1.0f - width);
     successRange = failureRange + width;
 }
@@ -127,31 +132,33 @@ void VsBattle::EndValue() {
     const float v = slider ? slider->value() : -1.0f;
     const bool success = v >= failureRange && v <= successRange;
     gd::Ref<VsBattle> self(this);
-    gd::DOTween::DelayedCall(0.5f,
-                             [self, success] {
-                                 VsBattle* w = self.get();
-                                 if (!w) return;
-                                 if (success) {
-                                     gd::Debug::Log("成功!");
-                                     if (Player* p = w->thisPlayer.get()) p->ChangeFinalblowState();
-                                     if (Monster* m = w->thisMonster.get()) m->ChangeFinalblowState();
-                                 } else {
-                                     gd::Debug::Log("失败!");
-                                     if (Player* p = w->thisPlayer.get()) p->ChangeAttackState();
-                                 }
-                                 w->gameObject()->SetActive(false);
-                             },
-                             true)
+    gd::DOTween::DelayedCall(
+        0.5f,
+        [self, success] {
+            VsBattle* w = self.get();
+            if (!w) return;
+            if (success) {
+                gd::Debug::Log("成功!");
+                if (Player* p = w->thisPlayer.get()) p->ChangeFinalblowState();
+                if (Monster* m = w->thisMonster.get()) m->ChangeFinalblowState();
+            } else {
+                gd::Debug::Log("失败!");
+                if (Player* p = w->thisPlayer.get()) p->ChangeAttackState();
+            }
+            w->gameObject()->SetActive(false);
+        },
+        true)
         ->SetTarget(this);
 }
 
 void VsBattle::Restart() {
     gd::Ref<VsBattle> self(this);
-    gd::DOTween::DelayedCall(0.83f,
-                             [self] {
-                                 if (VsBattle* w = self.get()) w->isPlaying = true;
-                             },
-                             false)
+    gd::DOTween::DelayedCall(
+        0.83f,
+        [self] {
+            if (VsBattle* w = self.get()) w->isPlaying = true;
+        },
+        false)
         ->SetTarget(this);
     if (sliderTween) sliderTween->Restart(true);
 }

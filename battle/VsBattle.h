@@ -24,7 +24,7 @@ class Monster;
 class Player;
 
 class VsBattle : public gd::Behaviour, public gd::IPointerDownHandler {
-public:
+  public:
     gd::Ref<gd::Slider> slider;
     // Seconds of one sweep from one end to the other.
     float duration = 1;
@@ -57,7 +57,7 @@ public:
     // The error that names this object and its scope.
     std::string ScopeError() const;
 
-private:
+  private:
     // A layout problem was found at this showing: the duel is skipped as a miss.
     void Skip();
 };

@@ -44,14 +44,14 @@ struct Moment {
 };
 
 inline const char* StateName(int id) {
-    static const char* names[] = {"Attack", "Defense", "Hurt",    "Stand",    "Await",
-                                  "Victory", "Death",  "Taunt",   "Finalblow"};
+    static const char* names[] = {"Attack",  "Defense", "Hurt",  "Stand",    "Await",
+                                  "Victory", "Death",   "Taunt", "Finalblow"};
     return id >= 0 && id < 9 ? names[id] : "?";
 }
 
 // Polls the fighters after every frame's updates.
 class Timeline : public gd::Behaviour {
-public:
+  public:
     std::vector<gd::Ref<LW::Actor>> fighters;
     std::vector<Moment> moments;
 
@@ -63,16 +63,19 @@ public:
             const std::string who = a->gameObject()->name();
             auto* cur = a->FSM.CurState();
             const int state = cur ? cur->ID() : -1;
-            if (state != seen_[i].state) moments.push_back({gd::Time::time(), who, std::string("state ") + StateName(state)});
+            if (state != seen_[i].state)
+                moments.push_back(
+                    {gd::Time::time(), who, std::string("state ") + StateName(state)});
             seen_[i].state = state;
             auto* st = a->Skeleton() ? a->Skeleton()->state() : nullptr;
             auto entry = st ? st->GetCurrent(1) : nullptr;
-            if (entry && entry.get() != seen_[i].entry) moments.push_back({gd::Time::time(), who, "anim " + entry->animationName()});
+            if (entry && entry.get() != seen_[i].entry)
+                moments.push_back({gd::Time::time(), who, "anim " + entry->animationName()});
             seen_[i].entry = entry.get();
         }
     }
 
-private:
+  private:
     struct Seen {
         int state = -2;
         const gd::TrackEntry* entry = nullptr;
@@ -83,7 +86,7 @@ private:
 class RoutineHost : public gd::Behaviour {};
 
 class BattleTest : public gdtest::GameTest {
-protected:
+  protected:
     BattleTest() {
         gd::AudioDevice::Use(audio);
         gd::Haptics::Reset();
@@ -156,8 +159,12 @@ protected:
         this->monster = fighters.monster.get();
         timeline = gd::GameObject::Create("timeline")->AddComponent<Timeline>();
         timeline->fighters = {this->player, this->monster};
-        this->player->HurtAction([this](float hp, float) { hurts.push_back({gd::Time::time(), "Player", "hp " + std::to_string(hp)}); });
-        this->monster->HurtAction([this](float hp, float) { hurts.push_back({gd::Time::time(), "Monster", "hp " + std::to_string(hp)}); });
+        this->player->HurtAction([this](float hp, float) {
+            hurts.push_back({gd::Time::time(), "Player", "hp " + std::to_string(hp)});
+        });
+        this->monster->HurtAction([this](float hp, float) {
+            hurts.push_back({gd::Time::time(), "Monster", "hp " + std::to_string(hp)});
+        });
     }
 
     // Times at which `who` did `what`.
@@ -169,10 +176,12 @@ protected:
     }
     // What `who` did from `from` (inclusive) to `to` (exclusive), in order; only the moments
     // that start with `kind` ("anim ", "state ") when given.
-    std::vector<std::string> Between(const std::string& who, double from, double to, const std::string& kind = "") const {
+    std::vector<std::string> Between(const std::string& who, double from, double to,
+                                     const std::string& kind = "") const {
         std::vector<std::string> out;
         for (auto& m : timeline->moments)
-            if (m.who == who && m.time >= from - 1e-9 && m.time < to - 1e-9 && m.what.starts_with(kind))
+            if (m.who == who && m.time >= from - 1e-9 && m.time < to - 1e-9 &&
+                m.what.starts_with(kind))
                 out.push_back(m.what);
         return out;
     }
@@ -194,8 +203,10 @@ protected:
     }
 
     static constexpr double kFrame = 1.0 / 30;
-    std::shared_ptr<gd::RecordingAudioBackend> audio = std::make_shared<gd::RecordingAudioBackend>();
-    std::shared_ptr<gd::RecordingHapticsBackend> haptics = std::make_shared<gd::RecordingHapticsBackend>();
+    std::shared_ptr<gd::RecordingAudioBackend> audio =
+        std::make_shared<gd::RecordingAudioBackend>();
+    std::shared_ptr<gd::RecordingHapticsBackend> haptics =
+        std::make_shared<gd::RecordingHapticsBackend>();
     std::deque<int> ints;
     std::deque<float> floats;
     LW::Player* player = nullptr;

@@ -16,7 +16,7 @@ using battletest::BattleTest;
 using LW::FsmState;
 
 class DuelTest : public BattleTest {
-protected:
+  protected:
     // A fight whose first blow by the player is the final one: Atk 30 - Def 10 >= Hp 20.
     void FinalBlowDue(float minScope = 0.2f, float maxScope = 1) {
         duel = MakeDuel(minScope, maxScope);
@@ -45,7 +45,7 @@ TEST_F(DuelTest, TheDuelAppearsWhenAttackMinusDefenceReachesTheHpWithoutTheFloor
         float atk, def, hp;
         bool duel;
     } cases[] = {
-        {30, 10, 20, true},    // exactly enough
+        {30, 10, 20, true},  // exactly enough
         {30, 10, 12, true},
         {30, 10, 21, false},   // one short
         {100, 100, 5, false},  // the one-tenth floor (10) would kill, Atk - Def (0) would not
@@ -55,7 +55,8 @@ TEST_F(DuelTest, TheDuelAppearsWhenAttackMinusDefenceReachesTheHpWithoutTheFloor
         Fight({200, 60, c.atk, 5}, Row(c.hp, 40, 28, c.def), duel);
         player->IsAttack = true;
         Advance(0.3);
-        EXPECT_EQ(duel->gameObject()->activeSelf(), c.duel) << c.atk << " - " << c.def << " vs " << c.hp;
+        EXPECT_EQ(duel->gameObject()->activeSelf(), c.duel)
+            << c.atk << " - " << c.def << " vs " << c.hp;
         EXPECT_EQ(In(player, FsmState::Stand), c.duel);
         EXPECT_EQ(In(player, FsmState::Attack), !c.duel);
         if (!c.duel && c.hp <= c.atk * 0.1f) {
@@ -78,7 +79,8 @@ TEST_F(DuelTest, ATapOnEitherEdgeOfTheWindowSucceedsAndJustOutsideFails) {
     const struct {
         float value;
         bool success;
-    } cases[] = {{0.3f, true}, {0.6f, true}, {0.45f, true}, {0.2999f, false}, {0.6001f, false}, {0, false}};
+    } cases[] = {{0.3f, true},     {0.6f, true},     {0.45f, true},
+                 {0.2999f, false}, {0.6001f, false}, {0, false}};
     for (const auto& c : cases) {
         FinalBlowDue();
         ShowDuel(0.3f, 0.6f);
@@ -145,8 +147,8 @@ TEST_F(DuelTest, AMissMakesAnOrdinaryAttackAndALaterShowingRefusesTapsFor0Point8
     monster->Dex(200);
     ShowDuel(0.3f, 0.6f);
     EXPECT_TRUE(duel->isPlaying) << "the first showing takes a tap at once";
-    ints = {1};        // the player's punch
-    floats = {0.0f};   // the monster guards it
+    ints = {1};       // the player's punch
+    floats = {0.0f};  // the monster guards it
     TapAt(0.9f);
     ASSERT_TRUE(AdvanceUntil([&] { return In(player, FsmState::Attack); }, 1));
     EXPECT_TRUE(Logged("失败!"));
@@ -221,8 +223,8 @@ TEST_F(DuelTest, ALayoutWhoseScopeAdmitsNoWindowIsRejectedNamingTheObjectAndTheD
     const struct {
         float min, max;
         bool admitted;
-    } cases[] = {{0.2f, 1, true}, {0.5f, 0.5f, true}, {0, 0.2f, true}, {1, 1, true},
-                 {0.5f, 0.3f, false}, {0, 0.1f, false}, {1.2f, 2, false}};
+    } cases[] = {{0.2f, 1, true},     {0.5f, 0.5f, true}, {0, 0.2f, true}, {1, 1, true},
+                 {0.5f, 0.3f, false}, {0, 0.1f, false},   {1.2f, 2, false}};
     for (const auto& c : cases) {
         LW::VsBattle probe;
         probe.MinScope = c.min;
@@ -231,10 +233,12 @@ TEST_F(DuelTest, ALayoutWhoseScopeAdmitsNoWindowIsRejectedNamingTheObjectAndTheD
     }
 
     FinalBlowDue(0.5f, 0.3f);
-    EXPECT_TRUE(Logged("duel widget \"Canvas/VsBattle\": MinScope 0.5 and MaxScope 0.3 admit no window width"))
+    EXPECT_TRUE(Logged(
+        "duel widget \"Canvas/VsBattle\": MinScope 0.5 and MaxScope 0.3 admit no window width"))
         << "said when the fighters are created";
     player->IsAttack = true;
-    ASSERT_TRUE(AdvanceUntil([&] { return In(player, FsmState::Attack); }, 1)) << "no endless drawing, no stall";
+    ASSERT_TRUE(AdvanceUntil([&] { return In(player, FsmState::Attack); }, 1))
+        << "no endless drawing, no stall";
     EXPECT_FALSE(duel->gameObject()->activeSelf());
     EXPECT_FALSE(duel->sliderTween) << "nothing swings";
 }
@@ -272,7 +276,8 @@ TEST_F(ShippedDuelTest, TheShippedWidgetTakesATapAndJudgesIt) {
     const float before = duel->slider->value();
     ASSERT_TRUE(gd::uitest::Tap(host, go));
     EXPECT_FALSE(duel->isPlaying) << "the press reached the duel";
-    EXPECT_NEAR(duel->slider->value(), before, 0.2f) << "the bar stopped where it was, not under the finger";
+    EXPECT_NEAR(duel->slider->value(), before, 0.2f)
+        << "the bar stopped where it was, not under the finger";
     Advance(0.6);
     EXPECT_TRUE(Logged("成功!") != Logged("失败!"));
     EXPECT_FALSE(go->activeSelf());

@@ -18,8 +18,9 @@ using Machine = LW::FiniteStateMachine<LW::Actor>;
 // Records Enter and Exit; optionally changes the machine from inside its Enter, then records
 // that its Enter went on.
 class Recording : public LW::FiniteState<LW::Actor> {
-public:
-    Recording(Machine* fsm, LW::Actor* owner, int id, std::vector<std::string>& log, int nestedTo = -1)
+  public:
+    Recording(Machine* fsm, LW::Actor* owner, int id, std::vector<std::string>& log,
+              int nestedTo = -1)
         : FiniteState(fsm, owner, nullptr), log_(log), nestedTo_(nestedTo) {
         ID(id);
     }
@@ -33,14 +34,16 @@ public:
     void Exit() override { log_.push_back("exit " + std::to_string(ID())); }
     void Execute() override { log_.push_back("execute " + std::to_string(ID())); }
 
-private:
+  private:
     std::vector<std::string>& log_;
     int nestedTo_;
 };
 
 class StateMachineTest : public gdtest::GameTest {
-protected:
-    void Add(int id, int nestedTo = -1) { fsm.AddState(std::make_unique<Recording>(&fsm, owner, id, log, nestedTo)); }
+  protected:
+    void Add(int id, int nestedTo = -1) {
+        fsm.AddState(std::make_unique<Recording>(&fsm, owner, id, log, nestedTo));
+    }
 
     LW::Actor* owner = [] {
         auto* go = gd::GameObject::Create("owner");
@@ -84,7 +87,8 @@ TEST_F(StateMachineTest, UnsetExtraDiffersFromEmptyOnceThenSameStateChangesAreIg
     fsm.ChangeState(1, "x");
     fsm.ChangeState(2);
     EXPECT_FALSE(fsm.CheckState(1)) << "against the current state only";
-    EXPECT_EQ(log, (std::vector<std::string>{"enter 1", "exit 1", "enter 1", "exit 1", "enter 1", "exit 1", "enter 2"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"enter 1", "exit 1", "enter 1", "exit 1", "enter 1",
+                                             "exit 1", "enter 2"}));
     EXPECT_EQ(*fsm.GetState(1)->ExtraData(), "x");
     fsm.ExecuteState();
     EXPECT_EQ(log.back(), "execute 2");
@@ -96,7 +100,8 @@ TEST_F(StateMachineTest, AChangeInsideEnterRunsToCompletionAndTheLastEnteredStay
     Add(3);
     fsm.SetInitState(1);
     fsm.ChangeState(2);
-    EXPECT_EQ(log, (std::vector<std::string>{"enter 1", "exit 1", "enter 2", "exit 2", "enter 3", "after nested 2"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"enter 1", "exit 1", "enter 2", "exit 2", "enter 3",
+                                             "after nested 2"}));
     EXPECT_TRUE(fsm.CheckState(3));
     EXPECT_EQ(*fsm.GetState(2)->ExtraData(), "");
 }

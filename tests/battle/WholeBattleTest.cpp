@@ -2,9 +2,9 @@
 // panel: just the fighters on the virtual clock, as a balance run has them.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <map>
-#include <unistd.h>
 
 #include "BattleFixture.h"
 #include "data/DataComponent.h"
@@ -19,10 +19,11 @@ using battletest::BattleTest;
 using LW::FsmState;
 
 class WholeBattleTest : public BattleTest {
-protected:
+  protected:
     WholeBattleTest() {
         LW::BattleRandom::Reset();  // the seeded source, as a real battle draws
-        dataDir = std::filesystem::temp_directory_path() / ("gd-battle-" + std::to_string(::getpid()));
+        dataDir =
+            std::filesystem::temp_directory_path() / ("gd-battle-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dataDir);
         previousDataDir = gd::Device::persistentDataPath();
         gd::Device::persistentDataPath(dataDir.string());
@@ -54,9 +55,11 @@ protected:
         }
         player->ChangeTauntState();
         monster->ChangeTauntState();
-        EXPECT_TRUE(AdvanceUntil([&] { return In(player, FsmState::Stand) && In(monster, FsmState::Stand); }, 3));
+        EXPECT_TRUE(AdvanceUntil(
+            [&] { return In(player, FsmState::Stand) && In(monster, FsmState::Stand); }, 3));
         player->IsAttack = true;
-        const bool ended = AdvanceUntil([&] { return player->Hp() <= 0 || monster->Hp() <= 0; }, 300);
+        const bool ended =
+            AdvanceUntil([&] { return player->Hp() <= 0 || monster->Hp() <= 0; }, 300);
         EXPECT_TRUE(ended) << "a fighter died within 5 minutes";
         Advance(3);
         return calls;
@@ -69,7 +72,8 @@ protected:
 
 TEST_F(WholeBattleTest, TheFirstLevelRunsToADeathWithDeadActionBeforeTheLastHurtAction) {
     const auto calls = RunBattle();
-    // Base row 30001 (Hp 200, Dex 60, Atk 20, Def 5) against level 20001 (Hp 70, Dex 40, Atk 28, Def 3).
+    // Base row 30001 (Hp 200, Dex 60, Atk 20, Def 5) against level 20001 (Hp 70, Dex 40, Atk 28,
+    // Def 3).
     EXPECT_FLOAT_EQ(player->MaxHp(), 200);
     EXPECT_FLOAT_EQ(monster->MaxHp(), 70);
     EXPECT_TRUE(Logged("玩家信息---> HP：200 Dex：60 Atk：20 Def：5"));
@@ -85,7 +89,8 @@ TEST_F(WholeBattleTest, TheFirstLevelRunsToADeathWithDeadActionBeforeTheLastHurt
     EXPECT_TRUE(In(winner, FsmState::Victory) || In(winner, FsmState::Attack));
     ASSERT_GE(calls.size(), 2u);
     EXPECT_EQ(calls[calls.size() - 2], who + " dead");
-    EXPECT_EQ(calls.back(), who + " hurt " + std::to_string(0.0f) + "/" + std::to_string(dead->MaxHp()));
+    EXPECT_EQ(calls.back(),
+              who + " hurt " + std::to_string(0.0f) + "/" + std::to_string(dead->MaxHp()));
     EXPECT_EQ(LogCount("某一方死亡，游戏结束!"), 1);
     EXPECT_GT(calls.size(), 4u) << "blows were exchanged both ways";
 }
@@ -126,9 +131,11 @@ TEST_F(WholeBattleTest, ThePlayerReadsItsAttributesOnceAndWearsTheGearGivenByThe
     std::map<std::string, int> worn{{"arm", 1006}, {"head", 1005}};
     player->UpdateSkin(worn);
     player->UpdateSkin(worn);
-    EXPECT_EQ(player->equipID(), (std::vector<int>{1006, 1005})) << "replaced, not appended to, in the map's order";
+    EXPECT_EQ(player->equipID(), (std::vector<int>{1006, 1005}))
+        << "replaced, not appended to, in the map's order";
     ASSERT_TRUE(player->sk);
-    auto attachment = player->sk->skin().GetAttachment("upper_arm_front_gear", "upper_arm_front_gear");
+    auto attachment =
+        player->sk->skin().GetAttachment("upper_arm_front_gear", "upper_arm_front_gear");
     ASSERT_TRUE(attachment);
     EXPECT_NE(attachment->image.find("side_glove_oven"), std::string::npos) << attachment->image;
 
@@ -140,8 +147,9 @@ TEST_F(WholeBattleTest, ThePlayerReadsItsAttributesOnceAndWearsTheGearGivenByThe
     player->gameObject()->SetActive(false);
     EXPECT_TRUE(Logged("重置皮肤"));
     EXPECT_FALSE(player->sk->skin().GetAttachment("upper_arm_front_gear", "upper_arm_front_gear") &&
-                 player->sk->skin().GetAttachment("upper_arm_front_gear", "upper_arm_front_gear")->image.find(
-                     "side_glove_oven") != std::string::npos)
+                 player->sk->skin()
+                         .GetAttachment("upper_arm_front_gear", "upper_arm_front_gear")
+                         ->image.find("side_glove_oven") != std::string::npos)
         << "back to the base look";
 }
 
