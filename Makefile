@@ -12,7 +12,7 @@ TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev li
 CCACHE := $(shell command -v ccache 2>/dev/null)
 CMAKE_COMMON := -G Ninja $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
-.PHONY: all build run test deps-build deps-test clean format bench
+.PHONY: all build run test deps-build deps-test clean format bench fuzz fuzz-smoke
 
 all: build
 
@@ -41,6 +41,25 @@ test: deps-test
 	cmake -S . -B build-test $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DGD_SANITIZE=ON -DGD_BUILD_TESTS=ON
 	cmake --build build-test -j $(JOBS)
 	cd build-test && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ctest --output-on-failure -j $(JOBS) --timeout 300
+	@if command -v clang++ >/dev/null 2>&1; then $(MAKE) --no-print-directory fuzz-smoke; \
+	 else echo "clang++ not installed: the fuzz harnesses are skipped"; fi
+
+# libFuzzer harnesses (tests/fuzz), built with clang into build-fuzz/.
+FUZZ_SECONDS ?= 600
+FUZZ_CMAKE = cmake -S . -B build-fuzz $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang \
+	-DCMAKE_CXX_COMPILER=clang++ -DGD_FUZZ=ON
+
+# A short run of every harness (part of make test when clang is there).
+fuzz-smoke:
+	$(FUZZ_CMAKE) -DGD_FUZZ_SECONDS=30
+	cmake --build build-fuzz -j $(JOBS) --target fuzzers
+	cd build-fuzz && ctest --output-on-failure -j $(JOBS)
+
+# The long run: FUZZ_SECONDS each (10 minutes unless told otherwise).
+fuzz: deps-test
+	$(FUZZ_CMAKE) -DGD_FUZZ_SECONDS=$(FUZZ_SECONDS)
+	cmake --build build-fuzz -j $(JOBS) --target fuzzers
+	cd build-fuzz && ctest --output-on-failure -j $(JOBS) --timeout $$(( $(FUZZ_SECONDS) * 2 + 120 ))
 
 bench: deps-test
 	cmake -S . -B build $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release -DGD_BUILD_BENCH=ON
@@ -50,4 +69,4 @@ format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf build build-test
+	rm -rf build build-test build-fuzz

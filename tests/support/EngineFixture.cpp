@@ -7,6 +7,7 @@
 #include "framework/core/GameEntity.h"
 #include "framework/core/LifeCycleComponent.h"
 #include "framework/util/Util.h"
+#include "services/MobileComponent.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/assets/Addressables.h"
 #include "platform/audio/AudioBackend.h"
@@ -38,6 +39,7 @@ void ResetFramework() {
     gd::Analytics::SetBackend(std::make_shared<gd::RecordingAnalytics>());
     gd::Addressables::Clear();
     gd::Haptics::Reset();
+    LW::MobileComponent::Clear();
     gd::AudioDevice::Close();
 }
 
