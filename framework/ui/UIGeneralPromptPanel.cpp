@@ -1,7 +1,7 @@
 #include "framework/ui/UIGeneralPromptPanel.h"
 
 #include "platform/assets/FieldBinding.h"
-#include "platform/assets/Prefab.h"
+#include "platform/ui/ObjectPool.h"
 #include "platform/engine/Debug.h"
 #include "platform/tween/Shortcuts.h"
 #include "platform/ui/Image.h"
@@ -26,24 +26,8 @@ void UIGeneralPromptPanel::Open(std::vector<std::any> objs) {
     ShowPrompt(objs.empty() ? std::string() : TextOf(objs[0]));
 }
 
-gd::GameObject* UIGeneralPromptPanel::Take() {
-    while (!pool_.empty()) {
-        gd::GameObject* go = pool_.back().get();
-        pool_.pop_back();
-        if (go) return go;
-    }
-    gd::GameObject* templ = Prompt.get();
-    if (!templ) return nullptr;
-    return gd::PrefabLoader::InstantiateCopy(templ, transform());
-}
-
-void UIGeneralPromptPanel::Give(gd::GameObject* copy) {
-    copy->SetActive(false);
-    pool_.emplace_back(copy);
-}
-
 void UIGeneralPromptPanel::ShowPrompt(const std::string& res) {
-    gd::GameObject* copy = Take();
+    gd::GameObject* copy = Prompt ? gd::ObjectPool::Spawn(Prompt.get(), transform()) : nullptr;
     if (!copy) {
         gd::Debug::LogError("UIGeneralPromptPanel has no Prompt template");
         return;
@@ -56,10 +40,9 @@ void UIGeneralPromptPanel::ShowPrompt(const std::string& res) {
     gd::DOLocalMoveY(copy->transform(), copy->transform()->localPosition().y + 100, 1);
     if (auto* image = copy->GetComponent<gd::Image>()) {
         image->SetAlpha(1);
-        gd::Ref<UIGeneralPromptPanel> self(this);
         gd::Ref<gd::GameObject> ref(copy);
-        gd::DOFade(image, 0, 1)->OnComplete([self, ref] {
-            if (self && ref) self->Give(ref.get());
+        gd::DOFade(image, 0, 1)->OnComplete([ref] {
+            if (ref) gd::ObjectPool::Despawn(ref.get());
         });
     }
 }

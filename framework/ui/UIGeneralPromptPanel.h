@@ -13,11 +13,6 @@ public:
 
     void Open(std::vector<std::any> objs) override;
     void ShowPrompt(const std::string& res);
-
-private:
-    gd::GameObject* Take();
-    void Give(gd::GameObject* copy);
-    std::vector<gd::Ref<gd::GameObject>> pool_;  // idle copies
 };
 
 }  // namespace LW

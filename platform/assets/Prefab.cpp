@@ -286,7 +286,13 @@ GameObject* PrefabLoader::Instantiate(const PrefabAsset& prefab, Transform* pare
     return BuildRoot(s, *prefab.tree, parent, nullptr, json::json_pointer());
 }
 
-GameObject* PrefabLoader::InstantiateCopy(GameObject* original, Transform* parent) {
+bool PrefabLoader::BuiltFromFile(const GameObject* object) {
+    if (!object) return false;
+    auto it = Origins().find(object->GetInstanceID());
+    return it != Origins().end() && it->second.object.get() == object;
+}
+
+GameObject* PrefabLoader::InstantiateCopy(const GameObject* original, Transform* parent) {
     if (!original) return nullptr;
     auto it = Origins().find(original->GetInstanceID());
     if (it == Origins().end() || it->second.object.get() != original) {

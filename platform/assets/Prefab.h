@@ -41,7 +41,8 @@ public:
 
     // A fresh copy of an object built from a file (a template inside a prefab), with the values
     // the file gave it, under `parent`. Null (and an error) for an object not built from a file.
-    static GameObject* InstantiateCopy(GameObject* original, Transform* parent);
+    static GameObject* InstantiateCopy(const GameObject* original, Transform* parent);
+    static bool BuiltFromFile(const GameObject* object);
 
     // Builds a scene file's root objects into `scene`.
     static void BuildScene(const PrefabAsset& sceneFile, Scene* scene, std::vector<std::string>* errors = nullptr);
