@@ -296,6 +296,12 @@ void Display::RenderFrame() {
     // A screen that did not change is not drawn again: what was presented last is still right,
     // and an idle screen then costs next to nothing.
     if (!redraw_ && !shotDue && SameFrame(next_, frame_)) return;
+    // Nobody sees a minimised or hidden window; it is drawn again when it comes back.
+    if (!shotDue && (pauseReasons_ & (Minimized | Hidden))) {
+        std::swap(frame_, next_);
+        redraw_ = true;
+        return;
+    }
     std::swap(frame_, next_);
     renderer_->Draw(frame_);
     if (shotDue) {

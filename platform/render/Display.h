@@ -13,7 +13,8 @@
 //  - Render: the draw sources are collected into a DrawList, drawn and presented; with
 //    `screenshotEvery` set, every Nth frame is also written as DIR/frame_000123.png. A frame
 //    whose list equals the one on screen is neither drawn nor presented, unless the window was
-//    exposed, resized or shown again since.
+//    exposed, resized or shown again since; nor is anything while the window is minimised or
+//    hidden.
 // The display never paces: presenting does not wait for vsync, the engine's clock does.
 #include <SDL.h>
 

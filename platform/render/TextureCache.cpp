@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/assets/ContentPaths.h"
 #include "platform/engine/Debug.h"
@@ -12,6 +13,13 @@ namespace {
 std::vector<TextureCache*>& Caches() {
     static std::vector<TextureCache*> caches;
     return caches;
+}
+struct SurfaceFree {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+std::map<std::string, std::unique_ptr<SDL_Surface, SurfaceFree>, std::less<>>& Registry() {
+    static std::map<std::string, std::unique_ptr<SDL_Surface, SurfaceFree>, std::less<>> pictures;
+    return pictures;
 }
 }  // namespace
 
@@ -39,6 +47,17 @@ std::string TextureCache::FileOf(std::string_view address) {
 const CachedTexture* TextureCache::Get(const std::string& address) {
     if (auto it = textures_.find(address); it != textures_.end()) return &it->second;
     if (missing_.count(address)) return nullptr;
+    if (SDL_Surface* picture = Textures::Registered(address)) {
+        SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, picture);
+        if (!t) {
+            Debug::LogError("cannot make a texture of picture '" + address + "': " + SDL_GetError());
+            missing_.insert(address);
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        return &(textures_[address] = CachedTexture{t, picture->w, picture->h});
+    }
     const std::string file = FileOf(address);
     if (file.empty()) {
         Debug::LogError("missing picture '" + address + "': no such file in the content folders");
@@ -93,6 +112,24 @@ void TextureCache::Clear() {
 
 void Textures::Release(std::string_view address) {
     for (TextureCache* c : Caches()) c->Release(address);
+    if (auto it = Registry().find(address); it != Registry().end()) Registry().erase(it);
+}
+
+bool Textures::Register(const std::string& address, SDL_Surface* picture) {
+    if (!picture) return false;
+    SDL_Surface* copy = SDL_DuplicateSurface(picture);
+    if (!copy) {
+        Debug::LogError("cannot keep picture '" + address + "': " + SDL_GetError());
+        return false;
+    }
+    Release(address);
+    Registry()[address].reset(copy);
+    return true;
+}
+
+SDL_Surface* Textures::Registered(std::string_view address) {
+    auto it = Registry().find(address);
+    return it == Registry().end() ? nullptr : it->second.get();
 }
 
 bool Textures::IsLoaded(std::string_view address) {

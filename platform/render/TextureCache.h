@@ -50,11 +50,17 @@ class TextureCache {
     bool drawing_ = false;
 };
 
-// The asset store's way to free a picture everywhere it is cached, without a renderer at hand.
+// Pictures by address for those without a renderer at hand: the asset store frees them
+// everywhere they are cached; a picture that is no content file (a downloaded promotion
+// picture) is registered under an address of its own and then drawn like any other.
 class Textures {
   public:
     static void Release(std::string_view address);
     static bool IsLoaded(std::string_view address);
+    // Keeps a copy of `picture` as `address` (replacing what it named) until Release(address).
+    static bool Register(const std::string& address, SDL_Surface* picture);
+    // The registered picture of an address, or null.
+    static SDL_Surface* Registered(std::string_view address);
 };
 
 }  // namespace gd

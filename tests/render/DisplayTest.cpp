@@ -200,6 +200,17 @@ TEST_F(WindowTest, UnchangedFramesAreNotDrawnAgain) {
     EXPECT_EQ(display->framesDrawn(), 10);
     gd::SurfacePtr s = display->Capture();
     EXPECT_TRUE(PixelAt(s.get(), 10, 950).Near({0, 255, 0, 255}));
+
+    // Minimised, it draws nothing however the screen changes; back, it shows the latest.
+    Window(SDL_WINDOWEVENT_MINIMIZED);
+    color = {0, 0, 1, 1};
+    Frames(3);
+    EXPECT_EQ(display->framesPresented(), first + 2);
+    Window(SDL_WINDOWEVENT_RESTORED);
+    Frames(1);
+    EXPECT_EQ(display->framesPresented(), first + 3);
+    s = display->Capture();
+    EXPECT_TRUE(PixelAt(s.get(), 10, 950).Near({0, 0, 255, 255}));
     gd::DrawSources::Clear();
 }
 

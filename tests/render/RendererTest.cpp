@@ -234,6 +234,24 @@ TEST_F(RenderTest, ReleasedPictureIsFreedAndReloadedOnUse) {
     EXPECT_TRUE(At(s.get(), {50, 90}).Near(kGreen));
 }
 
+// A downloaded picture has no file: registered under an address, it draws like one, until
+// released.
+TEST_F(RenderTest, RegisteredPictureDrawsUnderItsAddressUntilReleased) {
+    OpenDisplay();
+    gd::SurfacePtr picture(SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888));
+    SDL_FillRect(picture.get(), nullptr, SDL_MapRGBA(picture->format, 200, 30, 160, 255));
+    ASSERT_TRUE(gd::Textures::Register("promo/picture_1", picture.get()));
+    picture.reset();  // the textures keep their own copy
+    gd::DrawList list;
+    list.clearColor = gd::Color::black();
+    list.commands.push_back(Quad({100, 100, 80, 80}, gd::Color::white(), "promo/picture_1"));
+    gd::SurfacePtr s = Shot(list);
+    EXPECT_TRUE(At(s.get(), {140, 140}).Near({200, 30, 160, 255}));
+    gd::Textures::Release("promo/picture_1");
+    s = Shot(list);
+    EXPECT_TRUE(At(s.get(), {140, 140}).Near({0, 0, 0, 255}));
+}
+
 TEST_F(RenderTest, MalformedCommandsAreSkippedAndTheRestDrawn) {
     OpenDisplay();
     gd::DrawList list;
