@@ -169,6 +169,19 @@ void EquipMent::OnPagerSnap() {
                 if (EquipMent* m = self.get())
                     if (gd::GameObject* hand = m->Guidance.get()) hand->SetActive(false);
             });
+    // The pager buttons turn the pages.
+    if (gd::Transform* next = NextButton.get())
+        if (auto* button = next->GetComponent<gd::Button>())
+            button->onClick.AddListener([self] {
+                if (EquipMent* m = self.get())
+                    if (gd::ScrollSnap* pager = m->snap.get()) pager->NextPanel();
+            });
+    if (gd::Transform* prev = PreviousButton.get())
+        if (auto* button = prev->GetComponent<gd::Button>())
+            button->onClick.AddListener([self] {
+                if (EquipMent* m = self.get())
+                    if (gd::ScrollSnap* pager = m->snap.get()) pager->PreviousPanel();
+            });
     if (gd::ScrollSnap* pager = snap.get()) {
         pager->onPanelCentered.AddListener([self](int t, int) {
             EquipMent* m = self.get();
