@@ -1,5 +1,8 @@
 #include "battle/ActorCostume.h"
 
+#include "equipment/CosPlayComponent.h"
+#include "framework/core/GameComponent.h"
+#include "framework/core/GameEntity.h"
 #include "platform/engine/Debug.h"
 #include "platform/skeleton/Skeleton.h"
 #include "platform/skeleton/SkeletonData.h"
@@ -16,10 +19,37 @@ std::shared_ptr<ActorCostume>& Slot() {
 constexpr const char* kParts[] = {"head", "body", "arm", "leg"};
 }  // namespace
 
+namespace {
+CosPlayComponent* TheCosPlay() {
+    return GameEntity::CosPlay() ? GameEntity::CosPlay()
+                                 : GameComponent::GetComponent<CosPlayComponent>();
+}
+
+// The game's costume component, which also dresses the home model and caches by owner.
+class CosPlayCostume final : public ActorCostume {
+  public:
+    void getSpine(int id, const std::string& spinename,
+                  const std::function<void(SpineData)>& callback) override {
+        if (CosPlayComponent* c = TheCosPlay()) c->getSpine(id, spinename, callback);
+    }
+    void updateSpine(gd::Skeleton* sk, const SpinePairs& pairs,
+                     const std::string& spineName) override {
+        if (CosPlayComponent* c = TheCosPlay()) c->updateSpine(sk, pairs, spineName);
+    }
+    void updateSpine(gd::Skeleton* sk, const std::string& spineName) override {
+        if (CosPlayComponent* c = TheCosPlay()) c->updateSpine(sk, spineName);
+    }
+};
+}  // namespace
+
 ActorCostume& ActorCostume::Current() {
-    auto& slot = Slot();
-    if (!slot) slot = std::make_shared<SkeletonCostume>();
-    return *slot;
+    if (auto& slot = Slot()) return *slot;
+    // The game's component once it is running; a battle run without the framework (headless
+    // balance runs, tests of the battle alone) dresses through the built-in composer.
+    static CosPlayCostume game;
+    static SkeletonCostume builtIn;
+    if (TheCosPlay()) return game;
+    return builtIn;
 }
 
 void ActorCostume::Use(std::shared_ptr<ActorCostume> costume) {

@@ -32,7 +32,8 @@ class ActorCostume {
     // Back to the base skeleton's full skin "skin_1".
     virtual void updateSpine(gd::Skeleton* sk, const std::string& spineName) = 0;
 
-    // The costume in use (the built-in one unless Use() set another).
+    // The costume in use: the one Use() set, else the game's costume component when it runs,
+    // else the built-in composer below.
     static ActorCostume& Current();
     // null: back to the built-in one.
     static void Use(std::shared_ptr<ActorCostume> costume);

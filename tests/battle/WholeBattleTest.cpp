@@ -9,6 +9,7 @@
 #include "BattleFixture.h"
 #include "data/DataComponent.h"
 #include "data/DataConfig.h"
+#include "equipment/CosPlayComponent.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Random.h"
 #include "platform/skeleton/Skeleton.h"
@@ -117,6 +118,8 @@ TEST_F(WholeBattleTest, TheSameSeedFightsTheSameBattle) {
 }
 
 TEST_F(WholeBattleTest, ThePlayerReadsItsAttributesOnceAndWearsTheGearGivenByTheScreen) {
+    // Dressed by the game's costume component, as in the game.
+    auto* cosPlay = LW::GameComponent::AddComponent<LW::CosPlayComponent>();
     LW::DataConfig::Atk = 12;  // the worn gear's totals
     LW::DataConfig::Hp = 30;
     auto fighters = LW::BattleFighters::Create(nullptr, {});
@@ -138,6 +141,8 @@ TEST_F(WholeBattleTest, ThePlayerReadsItsAttributesOnceAndWearsTheGearGivenByThe
         player->sk->skin().GetAttachment("upper_arm_front_gear", "upper_arm_front_gear");
     ASSERT_TRUE(attachment);
     EXPECT_NE(attachment->image.find("side_glove_oven"), std::string::npos) << attachment->image;
+    EXPECT_TRUE(cosPlay->sleepSpine[1006].count("side_glove_oven"))
+        << "cached under the piece's id";
 
     // Gear missing from the table is named and skipped; the rest is worn.
     player->UpdateSkin(std::map<std::string, int>{{"arm", 1006}, {"leg", 999999}});
