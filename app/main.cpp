@@ -80,8 +80,11 @@ int main(int argc, char** argv) {
     });
     const long long frames = host.Run({options->frames, options->seconds});
     gd::Debug::Log("quit after " + std::to_string(frames) + " frames");
+    const auto& stats = screen->renderer().stats();
     gd::Debug::Log("display: " + std::to_string(screen->framesPresented()) +
-                   " of them drawn, the others unchanged");
+                   " of them drawn, the others unchanged; the last drawn had " +
+                   std::to_string(stats.commands) + " commands in " + std::to_string(stats.batches) +
+                   " batches, " + std::to_string(stats.copies) + " of them copies");
     int status = 0;
     if (!options->screenshot.empty()) {
         if (screen->SaveScreenshot(options->screenshot))

@@ -71,6 +71,7 @@ bool Renderer::DrawAsRect(const DrawCommand& c, const CachedTexture* t, const SD
     }
     ++stats_.commands;
     ++stats_.batches;
+    ++stats_.copies;
     stats_.triangles += 2;
     return true;
 }
@@ -251,6 +252,7 @@ void Renderer::DrawText(const DrawCommand& c, const SDL_Rect& clip) {
             SDL_SetTextureColorMod(g.page, 255, 255, 255);
             SDL_SetTextureAlphaMod(g.page, 255);
             ++stats_.batches;
+            ++stats_.copies;
             stats_.triangles += 2;
             drew = true;
             continue;

@@ -52,6 +52,7 @@ class Renderer {
         int commands = 0;  // commands drawn (missing pictures and empty ones excluded)
         int batches = 0;   // SDL_RenderGeometry calls
         int triangles = 0;
+        int copies = 0;  // upright quads and glyphs drawn as rectangle copies
     };
     const Stats& stats() const { return stats_; }
 
