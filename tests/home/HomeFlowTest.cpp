@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -34,6 +36,19 @@ class HomeFlow : public HomeTest {
         EXPECT_TRUE(display->SaveScreenshot(out.string()));
         return out.string();
     }
+    static int ChangedPixels(SDL_Surface* a, SDL_Surface* b, SDL_Rect r) {
+        int n = 0;
+        for (int y = r.y; y < r.y + r.h; ++y)
+            for (int x = r.x; x < r.x + r.w; ++x) {
+                const Uint32 pa = static_cast<const Uint32*>(a->pixels)[y * a->pitch / 4 + x];
+                const Uint32 pb = static_cast<const Uint32*>(b->pixels)[y * b->pitch / 4 + x];
+                Uint8 ra, ga, ba, rb, gb, bb;
+                SDL_GetRGB(pa, a->format, &ra, &ga, &ba);
+                SDL_GetRGB(pb, b->format, &rb, &gb, &bb);
+                if (std::abs(ra - rb) + std::abs(ga - gb) + std::abs(ba - bb) > 60) ++n;
+            }
+        return n;
+    }
     std::unique_ptr<gd::Display> display;
 };
 
@@ -41,6 +56,8 @@ TEST_F(HomeFlow, DraggingAPieceOntoTheModelWearsItAndTheStartButtonPulses) {
     ASSERT_NE(OpenHome(), nullptr);
     Frames(2);  // icons arrive
     Shot("home_open.png");
+    gd::SurfacePtr bare = display->Capture();
+    ASSERT_TRUE(bare);
     LW::Equip* cap = ItemOf(1001);  // head, free at the first level
     ASSERT_NE(cap, nullptr);
     EXPECT_FALSE(home->start_Btn->interactable());
@@ -62,6 +79,14 @@ TEST_F(HomeFlow, DraggingAPieceOntoTheModelWearsItAndTheStartButtonPulses) {
     Advance(0.3);  // the dragged item is back in its cell, hidden
     EXPECT_EQ(cap->transform()->parent(), cap->Parent());
     Shot("home_worn.png");
+    gd::SurfacePtr worn = display->Capture();
+    ASSERT_TRUE(worn);
+    // The model's head, in output pixels (the model stands at x 200 with its feet at y 700 of the
+    // reference space, its head about 300 to 430 units above them).
+    const int changed = ChangedPixels(bare.get(), worn.get(), {120, 1280 - 1130, 160, 130});
+    EXPECT_GT(changed, 2000) << "the cap shows on the model's head";
+    EXPECT_LT(ChangedPixels(bare.get(), worn.get(), {20, 24, 228, 76}), 20)
+        << "the level plate stays as it was";
     // What the model draws for its head now comes from the cap's skeleton.
     const gd::Skeleton* sk = Model()->base_Skleton;
     ASSERT_NE(sk, nullptr);
@@ -71,6 +96,12 @@ TEST_F(HomeFlow, DraggingAPieceOntoTheModelWearsItAndTheStartButtonPulses) {
             slot.attachment->image.find("front_cap_leather") != std::string::npos)
             capShown = true;
     EXPECT_TRUE(capShown);
+
+    // The settings drop-down unrolls over 0.1 s.
+    Tap("setting_On");
+    Advance(0.2);
+    EXPECT_FLOAT_EQ(home->set_Template->fillAmount(), 1.0f);
+    Shot("home_settings.png");
 }
 
 }  // namespace
