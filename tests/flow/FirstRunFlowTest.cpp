@@ -172,6 +172,9 @@ TEST_F(FirstRun, FromTheFirstLaunchThroughOneBattleAndBackHomeThenARestart) {
     ASSERT_TRUE(Until([&] { return guide->Hand && guide->Hand->gameObject()->activeSelf(); }, 3));
     auto* overlay = guide->GetComponent<gd::Image>();
     EXPECT_EQ(overlay->color().a, 0.0f);
+    // The overlay lies over the home screen.
+    EXPECT_EQ(guide->transform()->parent(), home->transform()->parent());
+    EXPECT_GT(guide->transform()->GetSiblingIndex(), home->transform()->GetSiblingIndex());
     Advance(1);
     Shot("guide_step0");
 

@@ -3,6 +3,9 @@
 // never answers, so the start-up switch never begins): the core components exist and panels can
 // be shown one by one. Tables may come from this folder's fixtures, which sit in front of the
 // shipped content.
+#include <unistd.h>
+
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -20,6 +23,11 @@ namespace gdtest {
 class ScreensTest : public GameTest {
 protected:
     explicit ScreensTest(bool fixtureTables = false) {
+        // Saves go to a folder of this test only.
+        dataDir = std::filesystem::temp_directory_path() / ("gd-screens-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::create_directories(dataDir);
+        gd::Device::persistentDataPath(dataDir.string());
         if (fixtureTables) gd::ContentPaths::generatedRoot(std::string(GD_TEST_DATA_DIR) + "/screens/fixtures");
         gd::Device::SetLanguageOverride(gd::SystemLanguage::English);
         LW::Language::Reset();
@@ -33,6 +41,7 @@ protected:
         gd::ContentPaths::generatedRoot(GD_GENERATED_CONTENT_DIR);
         gd::Device::SetLanguageOverride(std::nullopt);
         LW::Language::Reset();
+        std::filesystem::remove_all(dataDir);
     }
 
     // Runs frames until the panel is open (at most 10), then one more so that it has started.
@@ -45,6 +54,7 @@ protected:
 
     std::shared_ptr<gd::RecordingAnalytics> analytics = std::make_shared<gd::RecordingAnalytics>();
     LW::UIComponent* ui = nullptr;
+    std::filesystem::path dataDir;
 };
 
 }  // namespace gdtest
