@@ -34,10 +34,12 @@ else
 fi
 
 # Runs a command; leaves its output in $work/out and its CPU seconds (user + system) in $cpu.
+# A failing exit is reported but does not void the measurement of the frames that ran.
 measure() {
-    local TIMEFORMAT='%U %S'
-    { time "$@" >"$work/out" 2>&1; } 2>"$work/time"
-    cpu=$(awk '{ printf "%.3f", $1 + $2 }' "$work/time")
+    local TIMEFORMAT='%U %S' status=0
+    { time "$@" >"$work/out" 2>&1 || status=$?; } 2>"$work/time"
+    [ "$status" -eq 0 ] || echo "note: $(basename "$1") exited with status $status" >&2
+    cpu=$(awk 'NF == 2 { printf "%.3f", $1 + $2 }' "$work/time")
 }
 
 measure "$game" --seconds "$seconds" --data-dir "$work/data"
