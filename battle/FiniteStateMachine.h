@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "battle/FiniteState.h"
 
@@ -28,10 +29,11 @@ class FiniteStateMachine {
         const int id = state->ID();
         StateDict.try_emplace(id, std::move(state));
     }
+    // Removing the current state leaves it current (it is kept until the machine goes).
     void RemoveState(int id) {
         auto it = StateDict.find(id);
         if (it == StateDict.end()) return;
-        if (it->second.get() == curState_) curState_ = nullptr;
+        if (it->second.get() == curState_) retired_.push_back(std::move(it->second));
         StateDict.erase(it);
     }
     // Only while there is no current state.
@@ -62,6 +64,7 @@ class FiniteStateMachine {
 
   private:
     FiniteState<T>* curState_ = nullptr;
+    std::vector<std::unique_ptr<FiniteState<T>>> retired_;
 };
 
 }  // namespace LW

@@ -76,6 +76,12 @@ TEST_F(StateMachineTest, BeforeInitNothingChangesAndTheFirstRegistrationOfAnIdSt
     fsm.RemoveState(2);
     fsm.ChangeState(2);  // unregistered: ignored
     EXPECT_TRUE(fsm.CheckState(1));
+    fsm.RemoveState(1);  // the current one stays current
+    EXPECT_TRUE(fsm.CheckState(1));
+    Add(2);
+    fsm.ChangeState(2);
+    EXPECT_EQ(log.back(), "enter 2");
+    EXPECT_EQ(fsm.GetState(1), nullptr);
 }
 
 TEST_F(StateMachineTest, UnsetExtraDiffersFromEmptyOnceThenSameStateChangesAreIgnored) {
