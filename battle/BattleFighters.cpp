@@ -17,14 +17,19 @@ gd::GameObject* Effect(const char* name, gd::GameObject* owner) {
 
 template <class T>
 T* Fighter(const char* name, const std::string& tag, ActorType type, const std::string& spine,
-           gd::Vector3 position, gd::Transform* parent) {
+           const std::shared_ptr<gd::SkeletonDataAsset>& data, gd::Vector3 position,
+           gd::Transform* parent) {
     gd::GameObject* go = gd::GameObject::Create(name, parent);
     // Built inactive so that every field is set before the activation set-up reads it.
     go->SetActive(false);
     go->tag(tag);
     go->transform()->localPosition(position);
     auto* skeleton = go->AddComponent<gd::SkeletonAnimation>();
-    skeleton->skeletonDataAddress("Bundle/Spine/" + spine + "/" + spine + "_SkeletonData.asset");
+    if (data)
+        skeleton->skeletonDataAsset(data);
+    else
+        skeleton->skeletonDataAddress("Bundle/Spine/" + spine + "/" + spine +
+                                      "_SkeletonData.asset");
     T* fighter = go->AddComponent<T>();
     fighter->spineName = spine;
     fighter->actorType = type;
@@ -38,9 +43,11 @@ T* Fighter(const char* name, const std::string& tag, ActorType type, const std::
 
 BattleFighters BattleFighters::Create(gd::Transform* parent, const Options& options) {
     auto* player = Fighter<Player>("Player", Reference::TAG_PLAYER, ActorType::Player,
-                                   options.playerSpine, options.playerPosition, parent);
+                                   options.playerSpine, options.playerSkeletonData,
+                                   options.playerPosition, parent);
     auto* monster = Fighter<Monster>("Monster", Reference::TAG_MONSTER, ActorType::Monster,
-                                     options.monsterSpine, options.monsterPosition, parent);
+                                     options.monsterSpine, options.monsterSkeletonData,
+                                     options.monsterPosition, parent);
     monster->FinalblowParticle = Effect("FinalblowParticle", monster->gameObject());
     player->LockActor = monster;
     monster->LockActor = player;

@@ -9,6 +9,7 @@
 //     fighters.player->HurtAction(...); fighters.monster->DeadAction(...);
 //     fighters.player->ChangeTauntState(); fighters.monster->ChangeTauntState();
 //     fighters.player->IsAttack = true;   // the first attack
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -16,6 +17,10 @@
 #include "data/monsterData.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Transform.h"
+
+namespace gd {
+class SkeletonDataAsset;
+}
 
 namespace LW {
 
@@ -27,6 +32,10 @@ struct BattleFighters {
     struct Options {
         std::string playerSpine = "side_spine_moster_1";
         std::string monsterSpine = "side_spine_moster_1";
+        // Skeleton data already read (a run of many battles shares one); null: read from the
+        // spine's address.
+        std::shared_ptr<gd::SkeletonDataAsset> playerSkeletonData;
+        std::shared_ptr<gd::SkeletonDataAsset> monsterSkeletonData;
         // Unset: the base attributes plus the worn gear (the data component and DataConfig).
         std::optional<FighterStats> playerStats;
         // Unset: the current level's row of the data component.
