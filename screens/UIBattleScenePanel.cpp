@@ -73,7 +73,7 @@ void UIBattleScenePanel::Start() {
 
     gd::Ref<UIBattleScenePanel> self(this);
     if (Player* p = player.get()) {
-        p->UpdateSkin(equipID);
+        p->UpdateSkinIds(WornInPartOrder());
         p->HurtAction([self](float hp, float maxhp) {
             if (self) self->UpdatePlayerLifebar(hp, maxhp);
         });
@@ -91,6 +91,17 @@ void UIBattleScenePanel::Start() {
     }
     StartGame();
     setlevelText();
+}
+
+std::vector<int> UIBattleScenePanel::WornInPartOrder() const {
+    // The map keeps no wearing order; the skins' composition order is the one the result
+    // screen's report follows too.
+    std::vector<int> ids;
+    for (const char* part : {"head", "body", "arm", "leg"}) {
+        auto it = equipID.find(part);
+        if (it != equipID.end() && it->second != 0) ids.push_back(it->second);
+    }
+    return ids;
 }
 
 void UIBattleScenePanel::StartGame() {

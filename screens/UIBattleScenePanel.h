@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "framework/ui/BaseUI.h"
 #include "platform/engine/Routine.h"
@@ -59,6 +60,9 @@ public:
     // digits.
     static std::string Getleve();
     static std::string LevelLabel(int levelNumber, bool nvl);
+
+    // The worn gear ids in the order head, body, arm, leg (what the player's fighter wears).
+    std::vector<int> WornInPartOrder() const;
 
 private:
     static void SetBars(gd::Image* bar, gd::Image* trail, float hp, float maxhp);

@@ -40,7 +40,7 @@ protected:
     // A battle at `level` whose `loser` ("Player" or "Monster") has just died.
     UIGameOverPanel* ResultAt(int level, const std::string& loser) {
         data()->mDataGame.Level = level;
-        ui->Show<LW::UIBattleScenePanel>(std::map<std::string, int>{{"head", 1001}});
+        ui->Show<LW::UIBattleScenePanel>(std::map<std::string, int>{{"leg", 1004}, {"head", 1001}});
         battle = WaitOpen<LW::UIBattleScenePanel>();
         if (!battle) return nullptr;
         ui->Hide<LW::UIDialogSystemPanel>();
@@ -77,9 +77,9 @@ TEST_F(Result, AWinOrALossShowsItsBannerPlaysItsSoundAndReportsEndLevel) {
         EXPECT_EQ(audio->Plays(c.sound).size(), 1u);
         auto ended = Ended();
         ASSERT_EQ(ended.size(), 1u);
-        // One piece worn: the other three ids are "0".
+        // Two pieces worn, reported head first; the other two ids are "0".
         EXPECT_THAT(ended[0].parameters, ElementsAre(Pair("gameover", c.gameover), Pair("level", "20002"),
-                                                     Pair("equipid_1", "1001"), Pair("equipid_2", "0"),
+                                                     Pair("equipid_1", "1001"), Pair("equipid_2", "1004"),
                                                      Pair("equipid_3", "0"), Pair("equipid_4", "0")));
         // The home button appears 1 s later, over 0.5 s; it cannot be pressed before.
         EXPECT_EQ(result->home_btn->transform()->localScale().x, 0.0f);
