@@ -129,7 +129,7 @@ void SkeletonAnimation::Update() {
     updating_ = false;
     retiredState_.reset();
     // A handler may have rebuilt the skeleton; read it again.
-    if (!skeleton_ || !state_) return;
+    if (!skeleton_ || !state_ || !updatePose_) return;
     state_->Apply(*skeleton_);
     skeleton_->UpdateWorldTransform();
 }

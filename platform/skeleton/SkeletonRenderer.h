@@ -78,6 +78,11 @@ class SkeletonAnimation : public SkeletonRenderer {
     void loop(bool value) { loop_ = value; }
     float timeScale() const { return timeScale_; }
     void timeScale(float s) { timeScale_ = s; }
+    // Whether each frame's update also poses the skeleton (on by default). A headless run that
+    // needs only the animations' timing and their events (a balance simulation) turns it off;
+    // drawing poses the skeleton itself either way.
+    bool updatePose() const { return updatePose_; }
+    void updatePose(bool value) { updatePose_ = value; }
 
     // The animation state, built with the skeleton; null without loadable data.
     AnimationState* state();
@@ -97,6 +102,7 @@ class SkeletonAnimation : public SkeletonRenderer {
     std::string animationName_;
     bool loop_ = false;
     float timeScale_ = 1;
+    bool updatePose_ = true;
 };
 
 namespace detail {

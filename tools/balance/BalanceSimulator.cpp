@@ -16,6 +16,7 @@
 #include "platform/skeleton/Animation.h"
 #include "platform/skeleton/SkeletonData.h"
 #include "platform/skeleton/SkeletonDataAsset.h"
+#include "platform/skeleton/SkeletonRenderer.h"
 #include "platform/ui/Slider.h"
 #include "tools/balance/DuelTapper.h"
 
@@ -114,6 +115,9 @@ BattleResult BalanceSimulator::Fight(const LW::FighterStats& player,
     LW::BattleFighters fighters = LW::BattleFighters::Create(nullptr, fighterOptions);
     LW::Player* p = fighters.player.get();
     LW::Monster* m = fighters.monster.get();
+    // Only the animations' timing and completions matter to the fight, not the pose.
+    for (LW::Actor* a : {static_cast<LW::Actor*>(p), static_cast<LW::Actor*>(m)})
+        if (gd::SkeletonAnimation* skeleton = a->Skeleton()) skeleton->updatePose(false);
 
     BattleResult result;
     bool over = false;
