@@ -279,8 +279,14 @@ void Equip::OnEndDrag(gd::PointerEventData& eventData) {
     gd::Ref<Equip> self(this);
     gd::DOMove(transform(), home->position(), 0.2f)->OnComplete([self] {
         Equip* e = self.get();
-        gd::Transform* cell = e ? e->parent_.get() : nullptr;
-        if (!cell) return;
+        if (!e) return;
+        gd::Transform* cell = e->parent_.get();
+        if (!cell) {
+            // The board went while the item was on its way back (it left the board's tree when
+            // it was picked up): it has nowhere to go.
+            gd::Object::Destroy(e->gameObject());
+            return;
+        }
         e->transform()->SetParent(cell, false);
         e->SetIconOrder(kIconOrder);
         e->transform()->localPosition(gd::Vector3::zero());

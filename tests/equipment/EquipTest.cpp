@@ -2,6 +2,8 @@
 
 #include "framework/ui/UIGeneralPromptPanel.h"
 #include "home/HomeFixture.h"
+#include "platform/ui/Canvas.h"
+#include "screens/GuideStep.h"
 
 namespace {
 
@@ -143,6 +145,43 @@ TEST_F(EquipTest, ADropAnywhereButTheModelBringsTheItemBackSelected) {
     EXPECT_EQ(cap->intPitchOn(), 1) << "the preview stays";
     EXPECT_TRUE(Frame()->activeSelf());
     EXPECT_TRUE(cap->equipUI->raycastTarget());
+}
+
+// A dragged icon draws above the board (order 4) and goes back to 2; one the first-run guide
+// has marked keeps the guide's order 11 throughout.
+TEST_F(EquipTest, TheDraggedIconsDrawingOrder) {
+    for (bool marked : {false, true}) {
+        SCOPED_TRACE(marked ? "marked by the guide" : "plain");
+        Open();
+        LW::Equip* cap = Item(0);
+        auto* canvas = cap->equipUI->GetComponent<gd::Canvas>();
+        ASSERT_NE(canvas, nullptr);
+        EXPECT_EQ(canvas->sortingOrder(), 2);
+        if (marked) cap->equipUI->gameObject()->AddComponent<LW::GuideStep>();
+        gd::PointerEventData e;
+        e.position =
+            gd::RectTransformUtility::WorldToScreenPoint(nullptr, cap->transform()->position());
+        cap->OnBeginDrag(e);
+        EXPECT_EQ(canvas->sortingOrder(), marked ? 11 : 4);
+        EXPECT_EQ(cap->transform()->parent(), ui()->canvas->transform())
+            << "above everything while dragged";
+        cap->OnEndDrag(e);
+        Advance(0.3);
+        EXPECT_EQ(canvas->sortingOrder(), marked ? 11 : 2);
+    }
+}
+
+TEST_F(EquipTest, APieceOnItsWayBackWhenTheScreenClosesIsNotLeftBehind) {
+    Open();
+    gd::Ref<LW::Equip> cap(Item(0));
+    gd::PointerEventData e;
+    e.position =
+        gd::RectTransformUtility::WorldToScreenPoint(nullptr, cap->transform()->position());
+    cap->OnBeginDrag(e);
+    cap->OnEndDrag(e);
+    HideHome();
+    Advance(0.3);
+    EXPECT_FALSE(cap) << "not left under the UI root";
 }
 
 TEST_F(EquipTest, APieceThatOpensAtThisLevelShowsItsBadgeUntilTapped) {
