@@ -41,7 +41,9 @@ class WholeBattleTest : public BattleTest {
     // The screen's course: both taunt, then the player's fighter is asked to attack; runs until
     // a fighter dies (and 3 s more). Returns the callbacks in order.
     std::vector<std::string> RunBattle() {
-        auto fighters = LW::BattleFighters::Create(nullptr, {});
+        LW::BattleFighters::Options options;
+        options.playerSkeletonData = options.monsterSkeletonData = shared;
+        auto fighters = LW::BattleFighters::Create(nullptr, options);
         player = fighters.player.get();
         monster = fighters.monster.get();
         timeline = gd::GameObject::Create("timeline")->AddComponent<battletest::Timeline>();
@@ -68,6 +70,7 @@ class WholeBattleTest : public BattleTest {
 
     std::filesystem::path dataDir;
     std::string previousDataDir;
+    std::shared_ptr<gd::SkeletonDataAsset> shared;
     LW::DataComponent* data = nullptr;
 };
 
@@ -99,6 +102,10 @@ TEST_F(WholeBattleTest, TheFirstLevelRunsToADeathWithDeadActionBeforeTheLastHurt
 TEST_F(WholeBattleTest, TheSameSeedFightsTheSameBattle) {
     gd::Random::InitState(7);
     RunBattle();
+    // The second battle reads no skeleton file: it shares the first one's data, as a run of many
+    // battles does.
+    shared = player->Skeleton()->skeletonDataAsset();
+    ASSERT_TRUE(shared);
     const auto first = timeline->moments;
     ASSERT_FALSE(first.empty());
     gd::Object::Destroy(player->gameObject());
@@ -108,6 +115,8 @@ TEST_F(WholeBattleTest, TheSameSeedFightsTheSameBattle) {
 
     gd::Random::InitState(7);
     RunBattle();
+    EXPECT_EQ(player->Skeleton()->skeletonDataAsset(), shared);
+    EXPECT_EQ(monster->Skeleton()->skeletonDataAsset(), shared);
     const auto& second = timeline->moments;
     ASSERT_EQ(second.size(), first.size());
     const double offset = second[0].time - first[0].time;
