@@ -42,9 +42,9 @@ T* Fighter(const char* name, const std::string& tag, ActorType type, const std::
 }  // namespace
 
 BattleFighters BattleFighters::Create(gd::Transform* parent, const Options& options) {
-    auto* player = Fighter<Player>("Player", Reference::TAG_PLAYER, ActorType::Player,
-                                   options.playerSpine, options.playerSkeletonData,
-                                   options.playerPosition, parent);
+    auto* player =
+        Fighter<Player>("Player", Reference::TAG_PLAYER, ActorType::Player, options.playerSpine,
+                        options.playerSkeletonData, options.playerPosition, parent);
     auto* monster = Fighter<Monster>("Monster", Reference::TAG_MONSTER, ActorType::Monster,
                                      options.monsterSpine, options.monsterSkeletonData,
                                      options.monsterPosition, parent);
