@@ -137,10 +137,13 @@ AssetHandle<GameObject> Addressables::InstantiateAsync(std::string_view address,
     state->instance = true;
     state->parent = Ref<Transform>(parent);
     const bool hadParent = parent != nullptr;
-    // The instance is made whether or not the caller keeps the handle.
-    auto deliver = [state, prefabLoad, hadParent] {
+    // The instance is made whether or not the caller keeps the handle; the prefab's load is
+    // held weakly here, since it holds this callback.
+    std::weak_ptr<detail::LoadState> weakPrefab = prefabLoad;
+    auto deliver = [state, weakPrefab, hadParent] {
         auto s = state;
-        if (s->isDone()) return;
+        auto prefabLoad = weakPrefab.lock();
+        if (s->isDone() || !prefabLoad) return;
         auto prefab = std::static_pointer_cast<PrefabAsset>(prefabLoad->result);
         if (prefab && !(hadParent && !s->parent)) {
             GameObject* go = PrefabLoader::Instantiate(*prefab, s->parent.get());
@@ -155,8 +158,9 @@ AssetHandle<GameObject> Addressables::InstantiateAsync(std::string_view address,
         s->Complete();
     };
     prefabLoad->OnCompleted(deliver);
-    state->run = [prefabLoad] {
-        if (prefabLoad->run) {
+    state->run = [weakPrefab] {
+        auto prefabLoad = weakPrefab.lock();
+        if (prefabLoad && prefabLoad->run) {
             auto run = std::move(prefabLoad->run);
             prefabLoad->run = nullptr;
             run();

@@ -52,8 +52,12 @@ public:
     // Runs on the main thread when the load completes (at once if it has).
     void Completed(std::function<void(AssetHandle<T>)> callback) const {
         if (!state_) return;
-        auto self = *this;
-        state_->OnCompleted([self, callback] { callback(self); });
+        // Weak: the load keeps its callbacks, so a strong handle here would keep a load that
+        // never completes (the run ended first) alive forever.
+        std::weak_ptr<detail::LoadState> weak = state_;
+        state_->OnCompleted([weak, callback] {
+            if (auto s = weak.lock()) callback(AssetHandle<T>(s));
+        });
     }
     // Completes the load now (running its completion callbacks) and returns the asset.
     std::shared_ptr<T> WaitForCompletion() const {
