@@ -24,13 +24,9 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "screens/UIBattleScenePanel.h"
 #include "services/GoogleMobileorFirebaseComponent.h"
 #include "services/ServiceSettings.h"
-
-#if __has_include("screens/UIBattleScenePanel.h")
-#include "screens/UIBattleScenePanel.h"
-#define GD_HAS_BATTLE_SCREEN 1
-#endif
 
 namespace LW {
 
@@ -208,12 +204,8 @@ void UIPlayerModelInfoPanel::CloseIsinteraction_Show() {
 }
 
 void UIPlayerModelInfoPanel::ShowBattleScreen(const std::map<std::string, int>& worn) {
-#ifdef GD_HAS_BATTLE_SCREEN
+    // Gear ids rather than the board's items: the items go with this screen.
     if (auto* ui = GameEntity::UI()) ui->Show<UIBattleScenePanel>(worn);
-#else
-    gd::Debug::LogWarning("the battle screen is not part of this build yet; " +
-                          std::to_string(worn.size()) + " pieces worn");
-#endif
 }
 
 void UIPlayerModelInfoPanel::setlevelText() {

@@ -6,6 +6,7 @@
 #include "home/HomeFixture.h"
 #include "platform/device/Browser.h"
 #include "platform/haptics/Haptics.h"
+#include "screens/UIBattleScenePanel.h"
 
 namespace hometest {
 namespace {
@@ -34,8 +35,11 @@ TEST_F(HomeScreen, StartReportsTheWornGearWithBarePartsAsZero) {
                                                                          {"equipid_3", "1003"},
                                                                          {"equipid_4", "0"}}}));
     EXPECT_EQ(started, 1);
-    Frames(1);
+    Frames(2);
     EXPECT_EQ(ui()->Get<LW::UIPlayerModelInfoPanel>(), nullptr) << "the home screen is gone";
+    auto* battle = ui()->Get<LW::UIBattleScenePanel>();
+    ASSERT_NE(battle, nullptr);
+    EXPECT_EQ(battle->equipID, (std::map<std::string, int>{{"head", 1001}, {"arm", 1003}}));
 }
 
 // From level ordinal 4 on, a start asks for an interstitial first (without a configuration
