@@ -7,7 +7,7 @@
 namespace LW {
 
 class GameConfig : public gd::Behaviour {
-public:
+  public:
     bool isInBackground = false;
     // Real time since start at which the application went to the background.
     float timeInBackground = 0;

@@ -13,8 +13,11 @@ namespace LW {
 GD_REGISTER_TYPE(LW::GuideStep, gd::Behaviour);
 GD_REGISTER_FIELDS(LW::GuideStep,
                    gd::EnumField("guideType", &LW::GuideStep::guideType,
-                                 {{"UI", GuideType::UI}, {"Mesh", GuideType::Mesh}, {"Sprite", GuideType::Sprite}}),
-                   gd::Field("StepID", &LW::GuideStep::StepID), gd::Field("OrderSorting", &LW::GuideStep::OrderSorting));
+                                 {{"UI", GuideType::UI},
+                                  {"Mesh", GuideType::Mesh},
+                                  {"Sprite", GuideType::Sprite}}),
+                   gd::Field("StepID", &LW::GuideStep::StepID),
+                   gd::Field("OrderSorting", &LW::GuideStep::OrderSorting));
 
 void GuideStep::InIt() {
     switch (guideType) {
@@ -22,7 +25,8 @@ void GuideStep::InIt() {
             if (auto* canvas = GetComponent<gd::Canvas>()) sortingOrder = canvas->sortingOrder();
             break;
         case GuideType::Mesh:
-            if (auto* mesh = GetComponent<gd::SkeletonRenderer>()) sortingOrder = mesh->sortingOrder();
+            if (auto* mesh = GetComponent<gd::SkeletonRenderer>())
+                sortingOrder = mesh->sortingOrder();
             break;
         case GuideType::Sprite:
             // The engine has no sprite renderer: such an object keeps its order.
@@ -73,6 +77,8 @@ void GuideStep::NextStep(int step) {
     if (step == StepID) SetOrder(OrderSorting);
 }
 
-void GuideStep::RestoreStep() { SetOrder(sortingOrder); }
+void GuideStep::RestoreStep() {
+    SetOrder(sortingOrder);
+}
 
 }  // namespace LW

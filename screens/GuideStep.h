@@ -8,7 +8,7 @@
 namespace LW {
 
 class GuideStep : public gd::Behaviour {
-public:
+  public:
     GuideType guideType = GuideType::UI;
     int StepID = 0;
     int OrderSorting = 0;
@@ -23,7 +23,7 @@ public:
     void NextStep(int step);
     void RestoreStep();
 
-private:
+  private:
     // Sets the order on the component guideType names; nothing when the object has none.
     void SetOrder(int order);
 };

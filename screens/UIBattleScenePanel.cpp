@@ -49,7 +49,8 @@ std::map<std::string, int> IdsOf(const Map& m) {
 
 void UIBattleScenePanel::Open(std::vector<std::any> objs) {
     if (GameEntity::Audio())
-        if (MusicPlayer* music = GameEntity::Audio()->MPlayer.get()) music->PlayMusic(MusicConfig::BGBattle);
+        if (MusicPlayer* music = GameEntity::Audio()->MPlayer.get())
+            music->PlayMusic(MusicConfig::BGBattle);
     gd::Debug::Log("Open");
     if (objs.empty()) return;
     if (auto* ids = std::any_cast<std::map<std::string, int>>(&objs[0]))
@@ -57,7 +58,8 @@ void UIBattleScenePanel::Open(std::vector<std::any> objs) {
     else if (auto* equips = std::any_cast<std::map<std::string, Equip*>>(&objs[0]))
         equipID = IdsOf(*equips);
     else
-        gd::Debug::LogError("UIBattleScenePanel: argument 0 is not a map of worn gear; the fighter fights bare");
+        gd::Debug::LogError(
+            "UIBattleScenePanel: argument 0 is not a map of worn gear; the fighter fights bare");
 }
 
 void UIBattleScenePanel::Start() {
@@ -109,12 +111,14 @@ void UIBattleScenePanel::StartGame() {
     if (!anim) return;
     if (auto* state = anim->state()) state->ClearTracks();
     if (GameEntity::Audio())
-        if (SoundPlayer* sound = GameEntity::Audio()->SPlayer.get()) sound->PlaySound(SoundConfig::countdown, false);
+        if (SoundPlayer* sound = GameEntity::Audio()->SPlayer.get())
+            sound->PlaySound(SoundConfig::countdown, false);
     gd::Ref<UIBattleScenePanel> self(this);
     BattleAction = [self] {
         if (self) self->StarAwait();
     };
-    if (auto* ui = GameEntity::UI()) ui->Show<UIDialogSystemPanel>(StoryType::c, SavedLevel() % 20000, BattleAction);
+    if (auto* ui = GameEntity::UI())
+        ui->Show<UIDialogSystemPanel>(StoryType::c, SavedLevel() % 20000, BattleAction);
 }
 
 void UIBattleScenePanel::StarAwait() {
@@ -172,8 +176,8 @@ void UIBattleScenePanel::Update() {
 }
 
 void UIBattleScenePanel::OnDisable() {
-    for (gd::Image* bar : {xuetiao_white_left.get(), xuetiao_bule_left.get(), xuetiao_white_right.get(),
-                           xuetiao_red_right.get()}) {
+    for (gd::Image* bar : {xuetiao_white_left.get(), xuetiao_bule_left.get(),
+                           xuetiao_white_right.get(), xuetiao_red_right.get()}) {
         if (!bar) continue;
         gd::DOKill(bar);
         bar->fillAmount(1);
@@ -192,8 +196,8 @@ std::string UIBattleScenePanel::LevelLabel(int levelNumber, bool nvl) {
 
 std::string UIBattleScenePanel::Getleve() {
     const gd::SystemLanguage language = Language::GetLanguage();
-    return LevelLabel(SavedLevel(),
-                      language == gd::SystemLanguage::Portuguese || language == gd::SystemLanguage::Spanish);
+    return LevelLabel(SavedLevel(), language == gd::SystemLanguage::Portuguese ||
+                                        language == gd::SystemLanguage::Spanish);
 }
 
 }  // namespace LW

@@ -25,7 +25,7 @@ class Player;
 class Monster;
 
 class UIBattleScenePanel : public BaseUI {
-public:
+  public:
     static constexpr float TrailSeconds = 0.5f;
     static constexpr float AdvertDelaySeconds = 1.5f;
 
@@ -64,7 +64,7 @@ public:
     // The worn gear ids in the order head, body, arm, leg (what the player's fighter wears).
     std::vector<int> WornInPartOrder() const;
 
-private:
+  private:
     static void SetBars(gd::Image* bar, gd::Image* trail, float hp, float maxhp);
     gd::Routine AdvertAfterDeath();
 };

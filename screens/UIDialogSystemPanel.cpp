@@ -137,10 +137,12 @@ const contantData* UIDialogSystemPanel::CurrentLine() const {
     const std::string& id = contants[static_cast<size_t>(intStep)];
     int key = 0;
     const auto [end, ec] = std::from_chars(id.data(), id.data() + id.size(), key);
-    const contantData* row = (ec == std::errc() && end == id.data() + id.size()) ? ContantData.Find(key) : nullptr;
+    const contantData* row =
+        (ec == std::errc() && end == id.data() + id.size()) ? ContantData.Find(key) : nullptr;
     if (!row)
-        gd::Debug::LogError("story " + std::to_string(storyType) + "/" + std::to_string(levelID) + ": line id \"" + id +
-                            "\" is not in " + DataConstant::contantDataPath());
+        gd::Debug::LogError("story " + std::to_string(storyType) + "/" + std::to_string(levelID) +
+                            ": line id \"" + id + "\" is not in " +
+                            DataConstant::contantDataPath());
     return row;
 }
 
@@ -177,13 +179,16 @@ void UIDialogSystemPanel::ShowVirtuallet(int Pos) {
         if (auto sprite = gd::Resources::Load<gd::Sprite>("Res/" + r->hero_res))
             photo->SetSprite(*sprite);
         else
-            gd::Debug::LogError("portrait Res/" + r->hero_res + " is missing from the built-in resources");
+            gd::Debug::LogError("portrait Res/" + r->hero_res +
+                                " is missing from the built-in resources");
     }
     if (gd::Toggle* side = (right ? VirtualletImage_R : VirtualletImage_L).get()) side->isOn(true);
     if (gd::Text* name = (right ? InfoText_R : InfoText_L).get()) name->text(r->hero_name);
 }
 
-void UIDialogSystemPanel::OnDialogBtn() { NextStep(); }
+void UIDialogSystemPanel::OnDialogBtn() {
+    NextStep();
+}
 
 void UIDialogSystemPanel::NextStep() {
     intStep += 1;

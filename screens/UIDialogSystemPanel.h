@@ -24,7 +24,7 @@ class Toggle;
 namespace LW {
 
 class UIDialogSystemPanel : public BaseUI {
-public:
+  public:
     static constexpr float TypingSeconds = 4.5f;
 
     DataSetDict<contantData> ContantData;
@@ -63,7 +63,7 @@ public:
     // A line as the player reads it: every "#" becomes ",".
     static std::string DisplayText(std::string contant);
 
-private:
+  private:
     // The content row of the current line; null (logged) for an id that is not a number or is
     // missing from the table.
     const contantData* CurrentLine() const;

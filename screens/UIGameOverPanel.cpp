@@ -45,7 +45,8 @@ void UIGameOverPanel::Open(std::vector<std::any> objs) {
         if (auto* a = std::any_cast<Actor*>(&objs[0])) actor = gd::Ref<Actor>(*a);
     }
     if (objs.size() >= 2) {
-        if (auto* p = std::any_cast<UIBattleScenePanel*>(&objs[1])) scenePanel = gd::Ref<UIBattleScenePanel>(*p);
+        if (auto* p = std::any_cast<UIBattleScenePanel*>(&objs[1]))
+            scenePanel = gd::Ref<UIBattleScenePanel>(*p);
     }
 }
 
@@ -70,7 +71,8 @@ void UIGameOverPanel::gameOver() {
     gd::Toggle* lose = lose_tog.get();
     if (!win || !lose) return;
     Actor* dead = actor.get();
-    if (!dead) gd::Debug::LogError("UIGameOverPanel: no fighter was given; the battle counts as lost");
+    if (!dead)
+        gd::Debug::LogError("UIGameOverPanel: no fighter was given; the battle counts as lost");
     won_ = dead && dead->actorType != ActorType::Player;
     if (won_) {
         win->isOn(true);
@@ -83,15 +85,18 @@ void UIGameOverPanel::gameOver() {
 
     Actor* player = dead ? (won_ ? dead->_LockActor() : dead) : nullptr;
     equipID = player ? player->equipID() : std::vector<int>{};
-    auto id = [this](size_t i) { return i < equipID.size() ? std::to_string(equipID[i]) : std::string("0"); };
+    auto id = [this](size_t i) {
+        return i < equipID.size() ? std::to_string(equipID[i]) : std::string("0");
+    };
     DataComponent* data = GameEntity::Data();
     if (auto* google = GameEntity::Google())
-        google->AnalyticsLogEvent("EndLevel", {{"gameover", won_ ? "win" : "lose"},
-                                               {"level", std::to_string(data ? data->ChangeLevel() : 0)},
-                                               {"equipid_1", id(0)},
-                                               {"equipid_2", id(1)},
-                                               {"equipid_3", id(2)},
-                                               {"equipid_4", id(3)}});
+        google->AnalyticsLogEvent("EndLevel",
+                                  {{"gameover", won_ ? "win" : "lose"},
+                                   {"level", std::to_string(data ? data->ChangeLevel() : 0)},
+                                   {"equipid_1", id(0)},
+                                   {"equipid_2", id(1)},
+                                   {"equipid_3", id(2)},
+                                   {"equipid_4", id(3)}});
 }
 
 void UIGameOverPanel::endAnim(bool IsWin) {
@@ -104,14 +109,16 @@ void UIGameOverPanel::endAnim(bool IsWin) {
 
     DataComponent* data = GameEntity::Data();
     const monsterData* row = data ? data->ChangeMonster() : nullptr;
-    const resData* award = row && row->get_res_id != 0 && data ? data->ResData.Find(row->get_res_id) : nullptr;
+    const resData* award =
+        row && row->get_res_id != 0 && data ? data->ResData.Find(row->get_res_id) : nullptr;
     if (row && row->get_res_id != 0) {
         Scale(equipLight.get(), 1);
         if (gd::Image* icon = equip.get()) {
             icon->gameObject()->SetActive(false);
             if (award) {
                 gd::Ref<gd::Image> ref(icon);
-                auto handle = gd::Addressables::LoadAssetAsync<gd::Sprite>("Bundle/Equip/" + award->icon_na + ".png");
+                auto handle = gd::Addressables::LoadAssetAsync<gd::Sprite>("Bundle/Equip/" +
+                                                                           award->icon_na + ".png");
                 handle.Completed([ref](gd::AssetHandle<gd::Sprite> h) {
                     auto sprite = h.Result();
                     gd::Addressables::Release(h);
@@ -122,8 +129,8 @@ void UIGameOverPanel::endAnim(bool IsWin) {
                     image->SetNativeSize();
                 });
             } else {
-                gd::Debug::LogError("UIGameOverPanel: the award " + std::to_string(row->get_res_id) +
-                                    " is not in the gear table");
+                gd::Debug::LogError("UIGameOverPanel: the award " +
+                                    std::to_string(row->get_res_id) + " is not in the gear table");
             }
             icon->transform()->localScale({2, 2, 0});
             gd::DOScale(icon->transform(), gd::Vector3{1.5f, 1.5f, 0}, 0.5f)

@@ -22,7 +22,7 @@ class Actor;
 class UIBattleScenePanel;
 
 class UIGameOverPanel : public BaseUI {
-public:
+  public:
     static constexpr float CloseDelaySeconds = 0.5f;
 
     gd::Ref<Actor> actor;
@@ -44,7 +44,7 @@ public:
     void endAnim(bool IsWin);
     void homeBtn();
 
-private:
+  private:
     bool won_ = false;
 };
 

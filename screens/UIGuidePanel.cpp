@@ -44,7 +44,9 @@ void UIGuidePanel::OnDestroy() {
     }
 }
 
-void UIGuidePanel::Start() { StartCoroutine(Run()); }
+void UIGuidePanel::Start() {
+    StartCoroutine(Run());
+}
 
 gd::Routine UIGuidePanel::Run() {
     gd::Debug::Log("开始新手引导");
@@ -55,7 +57,8 @@ gd::Routine UIGuidePanel::Run() {
     while (!(home = GameEntity::UI() ? GameEntity::UI()->Get<UIPlayerModelInfoPanel>() : nullptr))
         co_await gd::EndOfFrame{};
 
-    if (RoleModel* model = home->GetObj<RoleModel>("role_Model")) role = gd::Ref<gd::Transform>(model->transform());
+    if (RoleModel* model = home->GetObj<RoleModel>("role_Model"))
+        role = gd::Ref<gd::Transform>(model->transform());
     if (EquipMent* board = home->GetObj<EquipMent>("equipment_Content")) {
         if (gd::Transform* first = board->equipStart()) {
             equip = gd::Ref<gd::Transform>(first);
@@ -69,7 +72,8 @@ gd::Routine UIGuidePanel::Run() {
             }
         }
     }
-    if (!role || !equip) gd::Debug::LogError("新手引导: the home screen has no role_Model or no first gear cell");
+    if (!role || !equip)
+        gd::Debug::LogError("新手引导: the home screen has no role_Model or no first gear cell");
 
     co_await gd::WaitForSeconds{ArmingSeconds};
 
@@ -77,7 +81,9 @@ gd::Routine UIGuidePanel::Run() {
         hand->gameObject()->SetActive(true);
         if (gd::Transform* from = equip.get()) hand->position(from->position());
         if (gd::Transform* to = role.get())
-            gd::DOMove(hand, to->position(), HandSeconds)->SetEase(gd::Ease::Linear)->SetLoops(-1, gd::LoopType::Restart);
+            gd::DOMove(hand, to->position(), HandSeconds)
+                ->SetEase(gd::Ease::Linear)
+                ->SetLoops(-1, gd::LoopType::Restart);
     }
     if (auto* bus = GameEntity::Event()) bus->Run<int>(EventId::NoviceGuide(), 0);
 }

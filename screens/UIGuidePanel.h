@@ -16,7 +16,7 @@ namespace LW {
 class Equip;
 
 class UIGuidePanel : public BaseUI {
-public:
+  public:
     static constexpr float ArmingSeconds = 2.0f;
     static constexpr float HandSeconds = 2.0f;
     static constexpr int IconOrder = 11;
@@ -33,7 +33,7 @@ public:
     void UpdateEquip(Equip* equip);
     void StartGame();
 
-private:
+  private:
     gd::Routine Run();
 };
 

@@ -34,8 +34,8 @@
 #include "platform/render/Display.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/Toggle.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Toggle.h"
 #include "platform/ui/UITestInput.h"
 #include "screens/UIBattleScenePanel.h"
 #include "screens/UIDialogSystemPanel.h"
@@ -53,7 +53,7 @@ using ::testing::Pair;
 
 // Like GameTest, but the host can be replaced: a second launch needs a new engine.
 class FirstRun : public ::testing::Test {
-protected:
+  protected:
     FirstRun() {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -99,7 +99,9 @@ protected:
         host.reset();
     }
     void Shot(const std::string& name) {
-        if (display) display->SaveScreenshot(shots + "/" + std::to_string(++shotCount) + "_" + name + ".png");
+        if (display)
+            display->SaveScreenshot(shots + "/" + std::to_string(++shotCount) + "_" + name +
+                                    ".png");
     }
 
     void Frames(int n) { host->RunFrames(n); }
@@ -130,7 +132,8 @@ protected:
     // The game's own events, without the advert reports.
     std::vector<gd::RecordingAnalytics::Event> GameEvents() const {
         std::vector<gd::RecordingAnalytics::Event> out;
-        static const std::set<std::string> game = {"loadgame", "intergame", "Equip", "StartLevel", "EndLevel"};
+        static const std::set<std::string> game = {"loadgame", "intergame", "Equip", "StartLevel",
+                                                   "EndLevel"};
         for (const auto& e : analytics->events)
             if (game.count(e.name)) out.push_back(e);
         return out;
@@ -152,7 +155,8 @@ protected:
 
 TEST_F(FirstRun, FromTheFirstLaunchThroughOneBattleAndBackHomeThenARestart) {
     // --- first launch: no save, the guide and the introduction story over the home screen
-    ASSERT_TRUE(Until([&] { return ui()->Get<LW::UIDialogSystemPanel>() && ui()->Get<LW::UIGuidePanel>(); }, 10));
+    ASSERT_TRUE(Until(
+        [&] { return ui()->Get<LW::UIDialogSystemPanel>() && ui()->Get<LW::UIGuidePanel>(); }, 10));
     EXPECT_TRUE(Logged("第一次进入游戏，初始化数据!"));
     EXPECT_TRUE(Logged("首次进入游戏! 冷启动"));
     EXPECT_FALSE(Saved());
@@ -185,7 +189,8 @@ TEST_F(FirstRun, FromTheFirstLaunchThroughOneBattleAndBackHomeThenARestart) {
     LW::Equip* piece = first->gameObject()->GetComponentInChildren<LW::Lattice>(true)->equip.get();
     ASSERT_NE(piece, nullptr);
     const int pieceId = piece->ID();
-    ASSERT_TRUE(gd::uitest::Drag(*host, piece->equipUI->gameObject(), gd::uitest::Find("role_Model")));
+    ASSERT_TRUE(
+        gd::uitest::Drag(*host, piece->equipUI->gameObject(), gd::uitest::Find("role_Model")));
     Frames(2);
 
     // --- guide step 1: the hand hides, the overlay dims
@@ -246,7 +251,8 @@ TEST_F(FirstRun, FromTheFirstLaunchThroughOneBattleAndBackHomeThenARestart) {
         4));
     ASSERT_TRUE(gd::uitest::Tap(*host, duel->gameObject()));
     // The duel answers half a second after the tap.
-    EXPECT_TRUE(Until([&] { return player->FSM.CheckState(static_cast<int>(LW::FsmState::Finalblow)); }, 1));
+    EXPECT_TRUE(Until(
+        [&] { return player->FSM.CheckState(static_cast<int>(LW::FsmState::Finalblow)); }, 1));
     EXPECT_TRUE(Logged("成功!"));
     Frames(8);
     Shot("finalblow");
@@ -263,7 +269,8 @@ TEST_F(FirstRun, FromTheFirstLaunchThroughOneBattleAndBackHomeThenARestart) {
     if (row->get_res_id != 0) {
         EXPECT_TRUE(result->equip->gameObject()->activeSelf());
         EXPECT_EQ(result->equip->sprite(),
-                  "Bundle/Equip/" + LW::GameEntity::Data()->ResData.Find(row->get_res_id)->icon_na + ".png");
+                  "Bundle/Equip/" + LW::GameEntity::Data()->ResData.Find(row->get_res_id)->icon_na +
+                      ".png");
     }
 
     // --- home: the level advances and is saved, the post-battle story is asked for, the home

@@ -25,7 +25,7 @@ using LW::FsmState;
 using LW::UIBattleScenePanel;
 
 class Battle : public ScreensTest {
-protected:
+  protected:
     Battle() { gd::AudioDevice::Use(audio); }
 
     // The battle screen of a level, opened as the home screen opens it, wearing one cap.
@@ -37,7 +37,8 @@ protected:
     static bool In(LW::Actor* a, FsmState s) { return a->FSM.CheckState(static_cast<int>(s)); }
     int Plays(const std::string& clip) const { return static_cast<int>(audio->Plays(clip).size()); }
 
-    std::shared_ptr<gd::RecordingAudioBackend> audio = std::make_shared<gd::RecordingAudioBackend>();
+    std::shared_ptr<gd::RecordingAudioBackend> audio =
+        std::make_shared<gd::RecordingAudioBackend>();
 };
 
 // Ordinal 1 has a pre-battle story: the countdown sounds when the screen starts, the story plays,
@@ -83,7 +84,8 @@ TEST_F(Battle, WithoutAPreBattleStoryTheStartAnimationRunsAtOnceAndItsEndStartsT
     EXPECT_FALSE(states.count(static_cast<int>(FsmState::Attack)));
     EXPECT_EQ(battle->monster->Hp(), battle->monster->MaxHp());
     Advance(1.5);
-    EXPECT_TRUE(player->IsAttack || In(player, FsmState::Attack) || battle->monster->Hp() < battle->monster->MaxHp());
+    EXPECT_TRUE(player->IsAttack || In(player, FsmState::Attack) ||
+                battle->monster->Hp() < battle->monster->MaxHp());
 }
 
 // The coloured bar drops at once; the white one behind it drains to the same value in 0.5 s.

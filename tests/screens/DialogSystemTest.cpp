@@ -17,19 +17,24 @@ using LW::UIDialogSystemPanel;
 // The fixture tables: 40003/1 is one line; 40001/5 has two rows (the later one has three
 // lines); 40002/7 is "one#two#three"; 40002/8 names a line id that is not a number.
 class Dialog : public ScreensTest {
-protected:
+  protected:
     Dialog() : ScreensTest(true) {}
 
     UIDialogSystemPanel* Play(LW::StoryType type, int level) {
-        ui->Show<UIDialogSystemPanel>(type, level, std::function<void()>([calls = callbacks] { ++*calls; }));
+        ui->Show<UIDialogSystemPanel>(type, level,
+                                      std::function<void()>([calls = callbacks] { ++*calls; }));
         return WaitOpen<UIDialogSystemPanel>();
     }
     void Tap() { ASSERT_TRUE(gd::uitest::Tap(host, "DialogBtn")); }
     static std::string Shown(const gd::Text& text) {
         const std::string plain = text.plainText();
-        return text.maxVisibleCharacters < 0 ? plain : plain.substr(0, static_cast<size_t>(text.maxVisibleCharacters));
+        return text.maxVisibleCharacters < 0
+                   ? plain
+                   : plain.substr(0, static_cast<size_t>(text.maxVisibleCharacters));
     }
-    static bool Active(const gd::Ref<gd::RectTransform>& r) { return r && r->gameObject()->activeSelf(); }
+    static bool Active(const gd::Ref<gd::RectTransform>& r) {
+        return r && r->gameObject()->activeSelf();
+    }
 
     // Shared with the callbacks: a panel still open at the end of a test calls back while the
     // fixture is being torn down.
@@ -123,7 +128,8 @@ TEST_F(Dialog, AHashIsShownAsACommaWhileTypingAndWhenCompleted) {
 }
 
 TEST_F(Dialog, WithoutAMatchingSceneThePanelClosesInItsFirstFrameAndCallsBackOnce) {
-    ui->Show<UIDialogSystemPanel>(LW::StoryType::c, 2, std::function<void()>([calls = callbacks] { ++*calls; }));
+    ui->Show<UIDialogSystemPanel>(LW::StoryType::c, 2,
+                                  std::function<void()>([calls = callbacks] { ++*calls; }));
     for (int i = 0; i < 5; ++i) Frames(1);
     EXPECT_EQ(ui->Get<UIDialogSystemPanel>(), nullptr);
     EXPECT_EQ(*callbacks, 1);

@@ -25,7 +25,7 @@ using LW::GuideStep;
 using LW::GuideType;
 
 class Guide : public ScreensTest {
-protected:
+  protected:
     static LW::EventComponent* bus() { return LW::GameEntity::Event(); }
     void Raise(int step) { bus()->Run<int>(EventId::NoviceGuide(), step); }
 
@@ -65,11 +65,16 @@ protected:
         Frames(2);
         if (auto* board = b.home ? b.home->GetObj<LW::EquipMent>("equipment_Content") : nullptr)
             if (gd::Transform* cell = board->equipStart())
-                if (auto* lattice = cell->gameObject()->GetComponentInChildren<LW::Lattice>(true)) b.first = lattice->equip.get();
+                if (auto* lattice = cell->gameObject()->GetComponentInChildren<LW::Lattice>(true))
+                    b.first = lattice->equip.get();
         return b;
     }
-    static float OverlayAlpha(LW::UIGuidePanel* g) { return g->GetComponent<gd::Image>()->color().a; }
-    static bool HandShown(LW::UIGuidePanel* g) { return g->Hand && g->Hand->gameObject()->activeSelf(); }
+    static float OverlayAlpha(LW::UIGuidePanel* g) {
+        return g->GetComponent<gd::Image>()->color().a;
+    }
+    static bool HandShown(LW::UIGuidePanel* g) {
+        return g->Hand && g->Hand->gameObject()->activeSelf();
+    }
 };
 
 // Only the marked step lifts; every other step and the end of the guide restore the own order.
@@ -130,7 +135,8 @@ TEST_F(Guide, StepZeroComesTwoSecondsAfterTheHomeScreenWithTheFirstIconLifted) {
     Advance(1);
     const gd::Vector3 model = b.guide->role->position();
     const gd::Vector3 now = b.guide->Hand->position();
-    EXPECT_LT(std::abs(now.x - model.x) + std::abs(now.y - model.y), std::abs(start.x - model.x) + std::abs(start.y - model.y));
+    EXPECT_LT(std::abs(now.x - model.x) + std::abs(now.y - model.y),
+              std::abs(start.x - model.x) + std::abs(start.y - model.y));
 }
 
 // A piece put on before step 0: step 1 at once, then step 0 when the 2 s are over.

@@ -23,12 +23,12 @@
 namespace gdtest {
 namespace {
 
+using LW::UIGameOverPanel;
 using ::testing::ElementsAre;
 using ::testing::Pair;
-using LW::UIGameOverPanel;
 
 class Result : public ScreensTest {
-protected:
+  protected:
     Result() {
         gd::AudioDevice::Use(audio);
         // Events are sent as once the analytics check has answered (it never does here).
@@ -44,7 +44,8 @@ protected:
         battle = WaitOpen<LW::UIBattleScenePanel>();
         if (!battle) return nullptr;
         ui->Hide<LW::UIDialogSystemPanel>();
-        LW::Actor* dead = loser == "Player" ? static_cast<LW::Actor*>(battle->player.get()) : battle->monster.get();
+        LW::Actor* dead = loser == "Player" ? static_cast<LW::Actor*>(battle->player.get())
+                                            : battle->monster.get();
         battle->UpdateDead(dead);
         Advance(1.5);
         return WaitOpen<UIGameOverPanel>();
@@ -56,7 +57,8 @@ protected:
         return out;
     }
 
-    std::shared_ptr<gd::RecordingAudioBackend> audio = std::make_shared<gd::RecordingAudioBackend>();
+    std::shared_ptr<gd::RecordingAudioBackend> audio =
+        std::make_shared<gd::RecordingAudioBackend>();
     LW::UIBattleScenePanel* battle = nullptr;
 };
 
@@ -67,7 +69,8 @@ TEST_F(Result, AWinOrALossShowsItsBannerPlaysItsSoundAndReportsEndLevel) {
         const char* sound;
         const char* gameover;
     };
-    for (const Case c : {Case{"Monster", true, "win.wav", "win"}, Case{"Player", false, "lose.wav", "lose"}}) {
+    for (const Case c :
+         {Case{"Monster", true, "win.wav", "win"}, Case{"Player", false, "lose.wav", "lose"}}) {
         SCOPED_TRACE(c.loser);
         analytics->events.clear();
         auto* result = ResultAt(20002, c.loser);
@@ -78,9 +81,10 @@ TEST_F(Result, AWinOrALossShowsItsBannerPlaysItsSoundAndReportsEndLevel) {
         auto ended = Ended();
         ASSERT_EQ(ended.size(), 1u);
         // Two pieces worn, reported head first; the other two ids are "0".
-        EXPECT_THAT(ended[0].parameters, ElementsAre(Pair("gameover", c.gameover), Pair("level", "20002"),
-                                                     Pair("equipid_1", "1001"), Pair("equipid_2", "1004"),
-                                                     Pair("equipid_3", "0"), Pair("equipid_4", "0")));
+        EXPECT_THAT(ended[0].parameters,
+                    ElementsAre(Pair("gameover", c.gameover), Pair("level", "20002"),
+                                Pair("equipid_1", "1001"), Pair("equipid_2", "1004"),
+                                Pair("equipid_3", "0"), Pair("equipid_4", "0")));
         // The home button appears 1 s later, over 0.5 s; it cannot be pressed before.
         EXPECT_EQ(result->home_btn->transform()->localScale().x, 0.0f);
         Advance(1.6);
@@ -101,7 +105,8 @@ TEST_F(Result, TheLevelsAwardIsShownAndALevelWithoutOneShowsNoGlow) {
     Frames(3);
     EXPECT_EQ(result->equipLight->localScale().x, 1.0f);
     EXPECT_TRUE(result->equip->gameObject()->activeSelf());
-    EXPECT_EQ(result->equip->sprite(), "Bundle/Equip/" + data()->ResData.Find(row->get_res_id)->icon_na + ".png");
+    EXPECT_EQ(result->equip->sprite(),
+              "Bundle/Equip/" + data()->ResData.Find(row->get_res_id)->icon_na + ".png");
     ui->Hide<UIGameOverPanel>();
     ui->Hide<LW::UIBattleScenePanel>();
     Frames(2);

@@ -21,14 +21,16 @@
 namespace gdtest {
 
 class ScreensTest : public GameTest {
-protected:
+  protected:
     explicit ScreensTest(bool fixtureTables = false) {
         // Saves go to a folder of this test only.
-        dataDir = std::filesystem::temp_directory_path() / ("gd-screens-" + std::to_string(::getpid()));
+        dataDir =
+            std::filesystem::temp_directory_path() / ("gd-screens-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);
         gd::Device::persistentDataPath(dataDir.string());
-        if (fixtureTables) gd::ContentPaths::generatedRoot(std::string(GD_TEST_DATA_DIR) + "/screens/fixtures");
+        if (fixtureTables)
+            gd::ContentPaths::generatedRoot(std::string(GD_TEST_DATA_DIR) + "/screens/fixtures");
         gd::Device::SetLanguageOverride(gd::SystemLanguage::English);
         LW::Language::Reset();
         analytics->answer = false;
