@@ -28,6 +28,7 @@ Renderer::Renderer(SDL_Renderer* renderer)
     : renderer_(renderer), textures_(renderer), glyphs_(renderer) {
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(renderer, &info) == 0 && std::string(info.name) == "software";
+    textures_.KeepPixels(software_);
 }
 
 // An upright rectangle of one colour showing a whole-texel part of its picture, as most UI
@@ -60,11 +61,22 @@ bool Renderer::DrawAsRect(const DrawCommand& c, const CachedTexture* t, const SD
     const SDL_Color col = ToSdl(bl.color);
     SDL_RenderSetClipRect(renderer_, &clip);
     if (t) {
-        SDL_SetTextureColorMod(t->texture, col.r, col.g, col.b);
-        SDL_SetTextureAlphaMod(t->texture, col.a);
-        SDL_RenderCopyF(renderer_, t->texture, &src, &dst);
-        SDL_SetTextureColorMod(t->texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(t->texture, 255);
+        // Whole pixels, and a resampled copy when the size differs: then the copy is 1:1.
+        const SDL_FRect whole{std::round(dst.x), std::round(dst.y), std::round(dst.x + dst.w) - std::round(dst.x),
+                              std::round(dst.y + dst.h) - std::round(dst.y)};
+        const int dw = static_cast<int>(whole.w), dh = static_cast<int>(whole.h);
+        SDL_Texture* texture = t->texture;
+        const SDL_Rect* part = &src;
+        if (dw != src.w || dh != src.h)
+            if (const CachedTexture* scaled = textures_.Scaled(c.texture, src, dw, dh)) {
+                texture = scaled->texture;
+                part = nullptr;
+            }
+        SDL_SetTextureColorMod(texture, col.r, col.g, col.b);
+        SDL_SetTextureAlphaMod(texture, col.a);
+        SDL_RenderCopyF(renderer_, texture, part, part ? &dst : &whole);
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
     } else {
         SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
         SDL_RenderFillRectF(renderer_, &dst);

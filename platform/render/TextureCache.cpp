@@ -56,7 +56,9 @@ const CachedTexture* TextureCache::Get(const std::string& address) {
         }
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-        return &(textures_[address] = CachedTexture{t, picture->w, picture->h});
+        CachedTexture c{t, picture->w, picture->h, nullptr};
+        if (keepPixels_) c.pixels = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0);
+        return &(textures_[address] = c);
     }
     const std::string file = FileOf(address);
     if (file.empty()) {
@@ -64,27 +66,73 @@ const CachedTexture* TextureCache::Get(const std::string& address) {
         missing_.insert(address);
         return nullptr;
     }
-    SDL_Texture* t = IMG_LoadTexture(renderer_, file.c_str());
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    SDL_Surface* argb = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    SDL_FreeSurface(loaded);
+    SDL_Texture* t = argb ? SDL_CreateTextureFromSurface(renderer_, argb) : nullptr;
     if (!t) {
-        Debug::LogError("cannot load picture " + file + ": " + IMG_GetError());
+        Debug::LogError("cannot load picture " + file + ": " + (argb ? SDL_GetError() : IMG_GetError()));
+        SDL_FreeSurface(argb);
         missing_.insert(address);
         return nullptr;
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    CachedTexture c{t, 0, 0};
-    SDL_QueryTexture(t, nullptr, nullptr, &c.width, &c.height);
+    CachedTexture c{t, argb->w, argb->h, nullptr};
+    if (keepPixels_)
+        c.pixels = argb;
+    else
+        SDL_FreeSurface(argb);
     return &(textures_[address] = c);
+}
+
+void TextureCache::Free(SDL_Texture* t) {
+    if (drawing_)
+        deferred_.push_back(t);
+    else
+        SDL_DestroyTexture(t);
+}
+
+const CachedTexture* TextureCache::Scaled(const std::string& address, const SDL_Rect& part, int w, int h) {
+    const CachedTexture* source = Get(address);
+    if (!source || !source->pixels || w <= 0 || h <= 0) return nullptr;
+    const ScaledKey key{address, part.x, part.y, part.w, part.h, w, h};
+    if (auto it = scaled_.find(key); it != scaled_.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second.texture;
+    }
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Rect from = part;
+    if (!out || SDL_SoftStretchLinear(source->pixels, &from, out, nullptr) != 0) {
+        SDL_FreeSurface(out);
+        return nullptr;
+    }
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, out);
+    SDL_FreeSurface(out);
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    scaledBytes_ += static_cast<size_t>(w) * h * 4;
+    ScaledEntry& e = scaled_[key];
+    e.texture = {t, w, h, nullptr};
+    e.lastUsed = frame_;
+    return &e.texture;
 }
 
 void TextureCache::Release(std::string_view address) {
     if (auto m = missing_.find(address); m != missing_.end()) missing_.erase(m);
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        if (it->first.address == address) {
+            scaledBytes_ -= static_cast<size_t>(it->second.texture.width) * it->second.texture.height * 4;
+            Free(it->second.texture.texture);
+            it = scaled_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     auto it = textures_.find(address);
     if (it == textures_.end()) return;
-    if (drawing_)
-        deferred_.push_back(it->second.texture);
-    else
-        SDL_DestroyTexture(it->second.texture);
+    Free(it->second.texture);
+    SDL_FreeSurface(it->second.pixels);
     textures_.erase(it);
 }
 
@@ -94,16 +142,30 @@ bool TextureCache::IsLoaded(std::string_view address) const {
 
 void TextureCache::EndFrame() {
     drawing_ = false;
+    // Scaled copies not used this frame go once they take more than their budget.
+    constexpr size_t kScaledBudget = 96u << 20;
+    if (scaledBytes_ > kScaledBudget)
+        for (auto it = scaled_.begin(); it != scaled_.end();) {
+            if (it->second.lastUsed < frame_) {
+                scaledBytes_ -= static_cast<size_t>(it->second.texture.width) * it->second.texture.height * 4;
+                deferred_.push_back(it->second.texture.texture);
+                it = scaled_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    ++frame_;
     for (SDL_Texture* t : deferred_) SDL_DestroyTexture(t);
     deferred_.clear();
 }
 
 void TextureCache::Clear() {
+    for (auto& [key, e] : scaled_) Free(e.texture.texture);
+    scaled_.clear();
+    scaledBytes_ = 0;
     for (auto& [address, c] : textures_) {
-        if (drawing_)
-            deferred_.push_back(c.texture);
-        else
-            SDL_DestroyTexture(c.texture);
+        Free(c.texture);
+        SDL_FreeSurface(c.pixels);
     }
     textures_.clear();
     missing_.clear();

@@ -17,6 +17,7 @@ namespace gd {
 struct CachedTexture {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
+    SDL_Surface* pixels = nullptr;  // ARGB8888 copy, kept only when scaled copies are made
 };
 
 class TextureCache {
@@ -28,6 +29,11 @@ class TextureCache {
 
     // The picture at `address`, loading it on first use; null when it is missing.
     const CachedTexture* Get(const std::string& address);
+    // A part of a picture resampled to w x h pixels, made once and kept while it is used, so
+    // that the software renderer copies it 1:1 instead of stretching it every frame (which it
+    // does slowly, through a temporary surface). Null when the picture has no kept pixels.
+    const CachedTexture* Scaled(const std::string& address, const SDL_Rect& part, int w, int h);
+    void KeepPixels(bool on) { keepPixels_ = on; }
     // Frees the picture (the next Get loads it again). Safe while a frame is being drawn: the
     // texture is freed once that frame is done.
     void Release(std::string_view address);
@@ -46,6 +52,21 @@ class TextureCache {
     SDL_Renderer* renderer_;
     std::map<std::string, CachedTexture, std::less<>> textures_;
     std::set<std::string, std::less<>> missing_;
+    struct ScaledEntry {
+        CachedTexture texture;
+        long long lastUsed = 0;
+    };
+    struct ScaledKey {
+        std::string address;
+        int x, y, w, h, dw, dh;
+        auto operator<=>(const ScaledKey&) const = default;
+    };
+    void Free(SDL_Texture* t);
+
+    std::map<ScaledKey, ScaledEntry> scaled_;
+    size_t scaledBytes_ = 0;
+    long long frame_ = 0;
+    bool keepPixels_ = false;
     std::vector<SDL_Texture*> deferred_;
     bool drawing_ = false;
 };

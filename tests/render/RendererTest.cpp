@@ -247,6 +247,12 @@ TEST_F(RenderTest, RegisteredPictureDrawsUnderItsAddressUntilReleased) {
     list.commands.push_back(Quad({100, 100, 80, 80}, gd::Color::white(), "promo/picture_1"));
     gd::SurfacePtr s = Shot(list);
     EXPECT_TRUE(At(s.get(), {140, 140}).Near({200, 30, 160, 255}));
+    // Registered again with other pixels: nothing of the first (nor of its resampled copy) stays.
+    gd::SurfacePtr other(SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888));
+    SDL_FillRect(other.get(), nullptr, SDL_MapRGBA(other->format, 20, 220, 40, 255));
+    ASSERT_TRUE(gd::Textures::Register("promo/picture_1", other.get()));
+    s = Shot(list);
+    EXPECT_TRUE(At(s.get(), {140, 140}).Near({20, 220, 40, 255}));
     gd::Textures::Release("promo/picture_1");
     s = Shot(list);
     EXPECT_TRUE(At(s.get(), {140, 140}).Near({0, 0, 0, 255}));
