@@ -302,8 +302,13 @@ TEST_F(FirstRun, FromTheFirstLaunchThroughOneBattleAndBackHomeThenARestart) {
     EXPECT_EQ(events[2].name, "Equip");
     EXPECT_THAT(events[2].parameters, ElementsAre(Pair("levelid", "20001"), Pair("equipid", id)));
     EXPECT_EQ(events[3].name, "StartLevel");
-    EXPECT_EQ(events[3].parameters[0], std::make_pair(std::string("level"), std::string("20001")));
-    EXPECT_EQ(events[3].parameters.size(), 5u);
+    // The piece is reported in its part's place: head, body, arm, leg.
+    const std::string part = LW::GameEntity::Data()->ResData.Find(pieceId)->spine_act;
+    auto at = [&](const char* p) { return part == p ? id : std::string("0"); };
+    EXPECT_THAT(events[3].parameters,
+                ElementsAre(Pair("level", "20001"), Pair("equipid_1", at("head")),
+                            Pair("equipid_2", at("body")), Pair("equipid_3", at("arm")),
+                            Pair("equipid_4", at("leg"))));
     EXPECT_EQ(events[4].name, "EndLevel");
     EXPECT_THAT(events[4].parameters, ElementsAre(Pair("gameover", "win"), Pair("level", "20001"),
                                                   Pair("equipid_1", id), Pair("equipid_2", "0"),
