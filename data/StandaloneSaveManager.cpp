@@ -48,7 +48,8 @@ bool StandaloneSaveManager::WriteFile(const std::string& path, const GameData& d
     std::error_code ec;
     if (auto folder = std::filesystem::path(path).parent_path(); !folder.empty())
         std::filesystem::create_directories(folder, ec);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // The player's progress is theirs alone: readable by the user only.
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {
         error = Errno("cannot create", temp);
         return false;

@@ -53,7 +53,10 @@ const std::string& Device::persistentDataPath() {
 void Device::persistentDataPath(std::string path) {
     dataPath = std::move(path);
     std::error_code ec;
-    std::filesystem::create_directories(dataPath, ec);
+    // A folder made here is the user's alone; one that already exists is left as it is.
+    if (std::filesystem::create_directories(dataPath, ec))
+        std::filesystem::permissions(dataPath, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace,
+                                     ec);
 }
 
 SystemLanguage Device::systemLanguage() {
