@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "framework/core/GameComponent.h"
+#include "framework/core/GameEntity.h"
 #include "framework/core/InIt.h"
 #include "platform/assets/SceneManager.h"
 #include "platform/engine/Engine.h"
@@ -92,6 +94,12 @@ int main(int argc, char** argv) {
         else
             status = 1;
     }
+    // Shut down in a known order: the scene objects (whose OnDestroy still reaches the core
+    // components), then the core components (while what they refer to still exists), then
+    // the engine. Static destruction at exit has no order to rely on.
+    host.engine().DestroyAll();
+    LW::GameComponent::Clear();
+    LW::GameEntity::Reset();
     screen.reset();
     gd::Fonts::CloseAll();
     return status;

@@ -53,12 +53,16 @@ Engine::Engine(std::unique_ptr<Clock> clock) : clock_(std::move(clock)) {
     frameStart_ = clock_->Now();
 }
 
-Engine::~Engine() {
-    // Tear the world down through the normal destruction path so OnDisable/OnDestroy run.
+void Engine::DestroyAll() {
     for (auto& s : scenes_)
         for (auto* go : s->GetRootGameObjects()) Object::Destroy(go);
     for (auto* go : persistent_->GetRootGameObjects()) Object::Destroy(go);
     FlushDestroyed();
+}
+
+Engine::~Engine() {
+    // Tear the world down through the normal destruction path so OnDisable/OnDestroy run.
+    DestroyAll();
     for (auto& e : routines_)
         if (e.handle) e.handle.destroy();
     routines_.clear();

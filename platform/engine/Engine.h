@@ -53,6 +53,10 @@ public:
     int AddHook(FrameStage stage, std::function<void()> hook);
     void RemoveHook(int id);
 
+    // Destroys every object of every scene, the persistent one included, through the normal
+    // path (OnDisable, OnDestroy), now. For shutting down in a known order.
+    void DestroyAll();
+
     void SendApplicationPause(bool paused);
     void SendApplicationQuit();
 

@@ -32,7 +32,11 @@ void ResetFramework();
 class GameTest : public EngineTest {
 protected:
     GameTest() { ResetFramework(); }
-    ~GameTest() override { ResetFramework(); }
+    // Scene objects go before the components their OnDestroy may still reach.
+    ~GameTest() override {
+        host.engine().DestroyAll();
+        ResetFramework();
+    }
 };
 
 }  // namespace gdtest
