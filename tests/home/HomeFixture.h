@@ -52,9 +52,6 @@ class HomeTest : public gdtest::GameTest {
         analytics->events.clear();
     }
     ~HomeTest() override {
-        // Loads still in flight (a click sound, the next screen's music) hold themselves through
-        // their completion callbacks until they complete; let them, so that nothing is left.
-        Frames(2);
         gd::AudioDevice::Close();
         std::error_code ec;
         std::filesystem::remove_all(saves, ec);
