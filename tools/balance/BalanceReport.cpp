@@ -40,8 +40,8 @@ std::string Csv(const std::vector<LevelResult>& levels) {
                std::to_string(l.battles) + "," + std::to_string(l.wins) + "," +
                Fixed(l.winRate(), 4) + "," + std::to_string(l.timeouts) + "," +
                Fixed(l.meanSeconds, 2) + "," + Fixed(l.minSeconds, 2) + "," +
-               Fixed(l.maxSeconds, 2) + "," + Fixed(l.meanWinSeconds, 2) + "," +
-               Fixed(duels, 3) + "," + Fixed(hitRate, 3) + "," + Fixed(l.player.Hp, 0) + "," +
+               Fixed(l.maxSeconds, 2) + "," + Fixed(l.meanWinSeconds, 2) + "," + Fixed(duels, 3) +
+               "," + Fixed(hitRate, 3) + "," + Fixed(l.player.Hp, 0) + "," +
                Fixed(l.player.Dex, 0) + "," + Fixed(l.player.Atk, 0) + "," +
                Fixed(l.player.Def, 0) + "," + Fixed(l.monster.Hp, 0) + "," +
                Fixed(l.monster.Dex, 0) + "," + Fixed(l.monster.Atk, 0) + "," +
@@ -105,7 +105,8 @@ std::string Svg(const std::vector<LevelResult>& levels, const Targets& t) {
         Line(left, Y1(pct / 100.0), W - right, Y1(pct / 100.0), "#dddddd");
         Text(left - 6, Y1(pct / 100.0) + 4, std::to_string(pct) + " %", "end");
     }
-    for (double sec = 0; sec <= secondsTop + 1e-9; sec += secondsTop / 4) {
+    const double secondsStep = secondsTop > 100 ? 20 : 10;
+    for (double sec = 0; sec <= secondsTop + 1e-9; sec += secondsStep) {
         Line(left, Y2(sec), W - right, Y2(sec), "#dddddd");
         Text(left - 6, Y2(sec) + 4, Fixed(sec, 0) + " s", "end");
     }
@@ -114,12 +115,13 @@ std::string Svg(const std::vector<LevelResult>& levels, const Targets& t) {
         Text(X(level), top + panelH + 16, std::to_string(level));
         Text(X(level), top2 + panelH + 16, std::to_string(level));
     }
-    Text(W / 2, 22, "Win rate per level (bands: levels 1-" + std::to_string(t.easyLast) +
-                        " at least " + Fixed(t.easyWinRate * 100, 0) + " %, levels " +
-                        std::to_string(t.hardFirst) + "+ " + Fixed(t.hardLow * 100, 0) + "-" +
-                        Fixed(t.hardHigh * 100, 0) + " %)");
-    Text(W / 2, top2 - 14, "Mean battle length, game seconds (band: " + Fixed(t.shortest, 0) +
-                               "-" + Fixed(t.longest, 0) + " s)");
+    Text(W / 2, 22,
+         "Win rate per level (bands: levels 1-" + std::to_string(t.easyLast) + " at least " +
+             Fixed(t.easyWinRate * 100, 0) + " %, levels " + std::to_string(t.hardFirst) + "+ " +
+             Fixed(t.hardLow * 100, 0) + "-" + Fixed(t.hardHigh * 100, 0) + " %)");
+    Text(W / 2, top2 - 14,
+         "Mean battle length, game seconds (band: " + Fixed(t.shortest, 0) + "-" +
+             Fixed(t.longest, 0) + " s)");
     Text(W / 2, H - 12, "level");
     Polyline([&](const LevelResult& l) { return Y1(l.winRate()); }, "#2a6fb0");
     Polyline([&](const LevelResult& l) { return Y2(l.meanSeconds); }, "#c0392b");

@@ -11,11 +11,11 @@ namespace balance {
 
 // The aims the tables are tuned to.
 struct Targets {
-    int easyLast = 5;             // levels 1..easyLast
-    double easyWinRate = 0.90;    // won at least this often
-    int hardFirst = 27;           // levels hardFirst..last
+    int easyLast = 5;           // levels 1..easyLast
+    double easyWinRate = 0.90;  // won at least this often
+    int hardFirst = 27;         // levels hardFirst..last
     double hardLow = 0.40, hardHigh = 0.75;
-    double neighbourStep = 0.20;  // largest change of win rate from one level to the next
+    double neighbourStep = 0.20;         // largest change of win rate from one level to the next
     double shortest = 15, longest = 60;  // mean battle length, game seconds
 };
 

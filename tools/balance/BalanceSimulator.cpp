@@ -70,8 +70,7 @@ double Now() {
 
 }  // namespace
 
-BalanceSimulator::BalanceSimulator(const BalanceTables& tables, SimOptions options,
-                                   gd::Host& host)
+BalanceSimulator::BalanceSimulator(const BalanceTables& tables, SimOptions options, gd::Host& host)
     : tables_(tables), options_(options), host_(host) {
     const std::string spine = kFighterSpine;
     fighterSkeleton_ =
@@ -90,8 +89,8 @@ std::uint64_t BalanceSimulator::BattleSeed(std::uint64_t seed, int levelNumber, 
                     static_cast<std::uint64_t>(index));
 }
 
-BattleResult BalanceSimulator::Fight(const LW::FighterStats& player,
-                                     const LW::monsterData& monster, std::uint64_t seed) {
+BattleResult BalanceSimulator::Fight(const LW::FighterStats& player, const LW::monsterData& monster,
+                                     std::uint64_t seed) {
     const double wallStart = Now();
     LW::BattleRandom::Reset();
     gd::Random::InitState(seed);

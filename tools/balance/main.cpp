@@ -98,7 +98,8 @@ int main(int argc, char** argv) {
         if (arg == "--battles") {
             auto v = value();
             auto n = v ? Integer(*v) : std::nullopt;
-            if (!n || *n < 1 || *n > 1000000) return Usage("--battles needs a count from 1 to 1000000");
+            if (!n || *n < 1 || *n > 1000000)
+                return Usage("--battles needs a count from 1 to 1000000");
             options.battles = static_cast<int>(*n);
         } else if (arg == "--seed") {
             auto v = value();
@@ -156,16 +157,19 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::printf("%d battles per level, seed %llu, duel hit %.2f, %s advert gear\n",
-                options.battles, static_cast<unsigned long long>(options.seed), options.duelHit,
+    std::printf("%d battles per level, seed %llu, duel hit %.2f, %s advert gear\n", options.battles,
+                static_cast<unsigned long long>(options.seed), options.duelHit,
                 options.advertGear ? "with" : "without");
-    std::printf("level   won  mean s   min s   max s  duels  player hp/dex/atk/def  monster hp/dex/atk/def\n");
+    std::printf(
+        "level   won  mean s   min s   max s  duels  player hp/dex/atk/def  monster "
+        "hp/dex/atk/def\n");
     for (const auto& l : levels)
-        std::printf("%5d %5.1f%% %7.1f %7.1f %7.1f %6.2f  %5.0f/%3.0f/%3.0f/%3.0f  %11.0f/%3.0f/%3.0f/%3.0f\n",
-                    l.ordinal(), l.winRate() * 100, l.meanSeconds, l.minSeconds, l.maxSeconds,
-                    l.battles ? static_cast<double>(l.duels) / l.battles : 0.0, l.player.Hp,
-                    l.player.Dex, l.player.Atk, l.player.Def, l.monster.Hp, l.monster.Dex,
-                    l.monster.Atk, l.monster.Def);
+        std::printf(
+            "%5d %5.1f%% %7.1f %7.1f %7.1f %6.2f  %5.0f/%3.0f/%3.0f/%3.0f  "
+            "%11.0f/%3.0f/%3.0f/%3.0f\n",
+            l.ordinal(), l.winRate() * 100, l.meanSeconds, l.minSeconds, l.maxSeconds,
+            l.battles ? static_cast<double>(l.duels) / l.battles : 0.0, l.player.Hp, l.player.Dex,
+            l.player.Atk, l.player.Def, l.monster.Hp, l.monster.Dex, l.monster.Atk, l.monster.Def);
     const auto misses = balance::Misses(levels);
     if (misses.empty())
         std::printf("targets: all met\n");
