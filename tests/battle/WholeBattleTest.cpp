@@ -76,12 +76,12 @@ class WholeBattleTest : public BattleTest {
 
 TEST_F(WholeBattleTest, TheFirstLevelRunsToADeathWithDeadActionBeforeTheLastHurtAction) {
     const auto calls = RunBattle();
-    // Base row 30001 (Hp 200, Dex 60, Atk 20, Def 5) against level 20001 (Hp 70, Dex 40, Atk 28,
+    // Base row 30001 (Hp 200, Dex 60, Atk 20, Def 5) against level 20001 (Hp 126, Dex 40, Atk 25,
     // Def 3).
     EXPECT_FLOAT_EQ(player->MaxHp(), 200);
-    EXPECT_FLOAT_EQ(monster->MaxHp(), 70);
+    EXPECT_FLOAT_EQ(monster->MaxHp(), 126);
     EXPECT_TRUE(Logged("玩家信息---> HP：200 Dex：60 Atk：20 Def：5"));
-    EXPECT_TRUE(Logged("怪物信息---> HP：70 Dex：40 Atk：28 Def：3"));
+    EXPECT_TRUE(Logged("怪物信息---> HP：126 Dex：40 Atk：25 Def：3"));
     EXPECT_EQ(monster->equipID, std::vector<int>{1005});
     EXPECT_TRUE(monster->pairs.count("head")) << "the monster wears its row's helmet";
 
