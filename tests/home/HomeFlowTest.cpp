@@ -9,6 +9,7 @@
 #include "platform/render/Display.h"
 #include "platform/skeleton/Skeleton.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 
 namespace hometest {
 namespace {
@@ -102,6 +103,32 @@ TEST_F(HomeFlow, DraggingAPieceOntoTheModelWearsItAndTheStartButtonPulses) {
     Advance(0.2);
     EXPECT_FLOAT_EQ(home->set_Template->fillAmount(), 1.0f);
     Shot("home_settings.png");
+}
+
+// Two pieces on the model at once: each changes the model where its part is.
+TEST_F(HomeFlow, TwoPiecesWornTogetherBothShowOnTheModel) {
+    ASSERT_NE(OpenHome(), nullptr);
+    Frames(2);
+    gd::SurfacePtr bare = display->Capture();
+    LW::Equip* head = ItemOf(1001);
+    LW::Equip* body = ItemOf(1002);
+    ASSERT_TRUE(head && body);
+    ASSERT_TRUE(gd::uitest::Drag(host, head->equipUI->gameObject(), Model()->gameObject()));
+    Frames(2);
+    Tap(body);
+    Frames(1);
+    Tap(body);
+    Advance(0.5);
+    EXPECT_EQ(Model()->equipID.count("head"), 1u);
+    EXPECT_EQ(Model()->equipID.count("body"), 1u);
+    Shot("home_two_pieces.png");
+    gd::SurfacePtr dressed = display->Capture();
+    ASSERT_TRUE(bare && dressed);
+    const gd::Rect model = Model()->GetComponent<gd::RectTransform>()->worldRect();
+    const float sx = bare->w / 720.0f, sy = bare->h / 1280.0f;
+    const SDL_Rect r{static_cast<int>(model.x * sx), static_cast<int>((1280 - model.y - model.height) * sy),
+                     static_cast<int>(model.width * sx), static_cast<int>(model.height * sy)};
+    EXPECT_GT(ChangedPixels(bare.get(), dressed.get(), r), 500);
 }
 
 }  // namespace
