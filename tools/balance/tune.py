@@ -1,15 +1,17 @@
 #!/usr/bin/env python3
-"""Proposes the monsters' Hp and Atk of Data/monster.txt with gearduel-balance.
+"""Proposes the monsters' Hp, Atk and Dex of Data/monster.txt with gearduel-balance.
 
 Each level's monster is set against the best free gear of that level (--no-advert-gear):
-  - Hp so that the player needs `blows` landed blows, the last one through the duel
-    (6 at level 1 rising to 11 at level 40): this sets the battle's length;
-  - Atk, for levels 1-5, so that the monster needs `ratio` times the player's blows
-    (3 at level 1 to 2 at level 5); from level 6 on, the largest Atk at which the player still
-    wins `target` of the battles (97 % at level 6 falling to 70 % at level 26, then 62 % at
-    level 27 falling to 52 % at level 40), found by bisection over simulated runs.
-Def, Dex, pieces and rewards are kept. The result is written to OUT (default: monster.txt
-in the working folder); copy it over content/resources/Data/monster.txt to adopt it.
+  - Hp so that the player needs `blows` blows, the last one through the duel (6 at level 1
+    rising to 11 at level 40): this sets the battle's length;
+  - Atk, for levels 1-5, so that the monster needs `ratio` times the player's blows (3 at
+    level 1 to 2 at level 5); from level 6 on, the number of blows the monster needs whose win
+    rate comes closest to `target` (97 % at level 6 falling to 70 % at level 26, then 62 % at
+    level 27 falling to 52 % at level 40), found by bisection over simulated runs;
+  - Dex (the monster's guard chance), nudged where the win rate is still more than 4 points off.
+Def, pieces and rewards are kept. The result is written to OUT (default: monster.txt in the
+working folder); copy it over content/resources/Data/monster.txt to adopt it, then check it with
+gearduel-content and a run of gearduel-balance with another seed.
 
     tools/balance/tune.py --tool build-x/bin/gearduel-balance [--battles 200] [--seed 7] [--out FILE]
 """
