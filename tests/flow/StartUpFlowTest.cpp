@@ -45,7 +45,11 @@ TEST_F(StartUp, TheLoadingBarCountsEveryPercentThenTheGameSceneOpens) {
     EXPECT_EQ(hiddenAtFrame - fullAtFrame, 16);
     EXPECT_NE(host.engine().FindScene("Game"), nullptr);
     EXPECT_EQ(LW::GameEntity::Scene()->CurScene, LW::SceneType::ST_GAME);
-    EXPECT_THAT(analytics->Names(), ::testing::ElementsAre("loadgame", "intergame"));
+    // The advert slots report too (events "B..."); the scene switch sends these two.
+    std::vector<std::string> sceneEvents;
+    for (const auto& name : analytics->Names())
+        if (name.rfind("B", 0) != 0) sceneEvents.push_back(name);
+    EXPECT_THAT(sceneEvents, ::testing::ElementsAre("loadgame", "intergame"));
     EXPECT_TRUE(Logged("Analytics->loadgame"));
 }
 
