@@ -18,6 +18,23 @@ namespace {
 enum PauseReason { FocusLost = 1, Minimized = 2, Hidden = 4, Background = 8 };
 constexpr int kWindowWidth = 540, kWindowHeight = 960;
 
+// Whether an OpenGL renderer draws through a software rasteriser.
+bool OnSoftwareGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string(info.name).rfind("opengl", 0) != 0)
+        return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = get ? get(kGlRenderer) : nullptr;
+    if (!name) return false;
+    const std::string n(reinterpret_cast<const char*>(name));
+    Debug::Log("display: OpenGL renderer " + n);
+    return n.find("llvmpipe") != std::string::npos || n.find("softpipe") != std::string::npos ||
+           n.find("Software Rasterizer") != std::string::npos ||
+           n.find("swrast") != std::string::npos;
+}
+
 bool SameCommand(const DrawCommand& a, const DrawCommand& b) {
     if (a.texture != b.texture || a.text != b.text || !(a.textStyle == b.textStyle) ||
         a.clipped != b.clipped || (a.clipped && !(a.clip == b.clip)) || a.indices != b.indices ||
@@ -74,6 +91,13 @@ std::unique_ptr<Display> Display::Open(const DisplaySettings& settings, std::str
         }
         // No PRESENTVSYNC: the engine's clock paces the frames, and vsync would pace them twice.
         d->sdl_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_ACCELERATED);
+        if (d->sdl_ && OnSoftwareGl(d->sdl_)) {
+            // OpenGL without a GPU (llvmpipe and friends, as on virtual machines) costs more
+            // CPU than SDL's own software renderer copying into the window.
+            SDL_DestroyRenderer(d->sdl_);
+            d->sdl_ = nullptr;
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        }
         if (!d->sdl_) d->sdl_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_SOFTWARE);
         if (!d->sdl_) {
             error = std::string("cannot create a renderer for the window: ") + SDL_GetError();
