@@ -34,7 +34,9 @@ const char* Usage() {
            "  --offline          report no network\n"
            "  --screenshot FILE  write the last frame as a PNG at exit\n"
            "  --screenshot-every N DIR\n"
-           "                     write every Nth frame as DIR/frame_000123.png\n";
+           "                     write every Nth frame as DIR/frame_000123.png\n"
+           "  --autoplay N       a bot plays N battles through the pointer, then quits\n"
+           "  --autoplay-miss P  the bot's chance (0..1) of missing the duel on purpose (0.1)\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -101,6 +103,18 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.screenshotDir = args[++i];
+        } else if (a == "--autoplay") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, o.autoplay) || o.autoplay < 1) {
+                error = "--autoplay takes a whole number of battles above 0, not '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--autoplay-miss") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, o.autoplayMiss) || !(o.autoplayMiss >= 0 && o.autoplayMiss <= 1)) {
+                error = "--autoplay-miss takes a probability from 0 to 1, not '" + v + "'";
+                return std::nullopt;
+            }
         } else {
             error = "unknown option '" + a + "'";
             return std::nullopt;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Autoplay.h"
 #include "app/Options.h"
 #include "platform/ads/AdsSimulator.h"
 #include "framework/core/GameComponent.h"
@@ -72,8 +73,11 @@ int main(int argc, char** argv) {
                      options->headless ? "" : " (--headless runs without a display)");
         return 1;
     }
-    // First, so that the UI's event router sees this frame's pointer events.
-    screen->Attach(host.engine());
+    // First, so that the UI's event router sees this frame's pointer events. A headless bot's
+    // frames are seen by nobody: they are drawn only when a screenshot is asked for.
+    const bool unseen = options->headless && options->autoplay > 0 &&
+                        options->screenshot.empty() && options->screenshotEvery == 0;
+    if (!unseen) screen->Attach(host.engine());
     // The desktop advertising SDK; in a window its overlays wait for their close button.
     gd::AdsSimulator::Install(!options->headless);
 
@@ -83,6 +87,14 @@ int main(int argc, char** argv) {
     menu->OnCompleted([menu] {
         if (menu->scene()) gd::Engine::Current().SetActiveScene(menu->scene());
     });
+    std::unique_ptr<app::Autoplay> bot;
+    if (options->autoplay > 0)
+        bot = std::make_unique<app::Autoplay>(
+            host.engine(), app::AutoplaySettings{options->autoplay, options->autoplayMiss},
+            [](const std::string& line) {
+                std::printf("%s\n", line.c_str());
+                std::fflush(stdout);
+            });
     const long long frames = host.Run({options->frames, options->seconds});
     gd::Debug::Log("quit after " + std::to_string(frames) + " frames");
     const auto& stats = screen->renderer().stats();
@@ -91,6 +103,15 @@ int main(int argc, char** argv) {
                    std::to_string(stats.commands) + " commands in " + std::to_string(stats.batches) +
                    " batches, " + std::to_string(stats.copies) + " of them copies");
     int status = 0;
+    std::string summary;
+    if (bot) {
+        if (!bot->finished() && !bot->stuck())
+            gd::Debug::LogError("autoplay: stopped after " + std::to_string(bot->played()) +
+                                " of " + std::to_string(options->autoplay) + " battles");
+        summary = bot->Summary();
+        status = bot->ExitCode();
+        bot.reset();
+    }
     if (!options->screenshot.empty()) {
         if (screen->SaveScreenshot(options->screenshot))
             gd::Debug::Log("screenshot written to " + options->screenshot);
@@ -105,5 +126,7 @@ int main(int argc, char** argv) {
     LW::GameEntity::Reset();
     screen.reset();
     gd::Fonts::CloseAll();
+    // The bot's summary is the run's last line.
+    if (!summary.empty()) std::printf("%s\n", summary.c_str());
     return status;
 }
