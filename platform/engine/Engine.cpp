@@ -51,6 +51,7 @@ Engine::Engine(std::unique_ptr<Clock> clock) : clock_(std::move(clock)) {
     active_ = CreateScene("Boot");
     deltaTime_ = unscaledDelta_ = 1.0f / static_cast<float>(targetFrameRate_);
     frameStart_ = clock_->Now();
+    deadline_ = frameStart_;
 }
 
 void Engine::DestroyAll() {
@@ -96,8 +97,12 @@ void Engine::Frame() {
     const double period = targetFrameRate_ > 0 ? 1.0 / targetFrameRate_
                           : clock_->IsVirtual() ? 1.0 / 30.0
                                                 : 0.0;
-    clock_->WaitUntil(frameStart_ + period);
+    // Pace against a deadline that advances by whole periods, so oversleeping in one frame
+    // is made up in the next instead of piling up; after a long stall, start afresh.
+    deadline_ += period;
+    clock_->WaitUntil(deadline_);
     const double now = clock_->IsVirtual() ? frameStart_ + period : clock_->Now();
+    if (now - deadline_ > period) deadline_ = now;
     // Accumulate in double: float steps of 1/30 drift visibly within a minute.
     const double dt = std::min(now - frameStart_, kMaxDeltaTime);
     frameStart_ = now;

@@ -121,6 +121,7 @@ private:
     float deltaTime_ = 0, unscaledDelta_ = 0;
     double time_ = 0, unscaledTime_ = 0;
     double frameStart_ = 0;
+    double deadline_ = 0;  // when the current frame should end (real clock)
     long long frameCount_ = 0;
     float timeScale_ = 1;
     int targetFrameRate_ = 30;
