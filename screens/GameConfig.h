@@ -1,7 +1,9 @@
 #pragma once
 // The game scene's script. When the scene starts (a cold start) it shows the home screen and,
 // while the first-run guide is pending, the guide and the launch story. It also keeps when the
-// application went to the background, for the promotion shown on coming back.
+// application went to the background and, when the configuration switches the promotion on,
+// shows the promotion panel at the cold start (pop-up) and on coming back after long enough
+// (full screen), unless an advert caused the absence.
 #include "platform/engine/Component.h"
 
 namespace LW {
@@ -13,6 +15,9 @@ class GameConfig : public gd::Behaviour {
     float timeInBackground = 0;
 
     void Start() override;
+    void OnApplicationPause(bool pause) override;
+    // Shows the promotion panel in mode `scr` (0 cold start, 1 coming back).
+    void AppOpenAd(int scr);
 };
 
 }  // namespace LW
