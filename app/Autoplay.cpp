@@ -96,13 +96,6 @@ bool WindowRect(const gd::GameObject* go, gd::Vector2& a, gd::Vector2& b) {
     return true;
 }
 
-bool WindowCentre(const gd::GameObject* go, gd::Vector2& p) {
-    gd::Vector2 a, b;
-    if (!WindowRect(go, a, b)) return false;
-    p = (a + b) * 0.5f;
-    return true;
-}
-
 // What a touch at window point `p` lands on.
 gd::GameObject* TopAt(gd::Vector2 p) {
     if (!gd::EventSystem::current()) return nullptr;
@@ -125,6 +118,32 @@ gd::GameObject* AdvertOverlay() {
     gd::GameObject* root = FindObject("[AdsSimulator]");
     gd::GameObject* overlay = root ? FindUnder(root, "Overlay") : nullptr;
     return Active(overlay) ? overlay : nullptr;
+}
+
+// Where a touch reaches the object: its centre, or else the point nearest to it on a grid over
+// its rectangle that nothing else covers (a banner may lie over part of a button).
+bool VisiblePoint(const gd::GameObject* go, gd::Vector2& p) {
+    gd::Vector2 a, b;
+    if (!WindowRect(go, a, b)) return false;
+    const gd::Vector2 centre = (a + b) * 0.5f;
+    if (Reachable(go, centre)) {
+        p = centre;
+        return true;
+    }
+    constexpr int kGrid = 6;
+    float nearest = -1;
+    for (int i = 0; i <= kGrid; ++i)
+        for (int j = 0; j <= kGrid; ++j) {
+            // Inset from the edges, where a rounded or scaled picture may not reach.
+            const gd::Vector2 q{a.x + (b.x - a.x) * (0.1f + 0.8f * i / kGrid),
+                                a.y + (b.y - a.y) * (0.1f + 0.8f * j / kGrid)};
+            const float d = (q.x - centre.x) * (q.x - centre.x) + (q.y - centre.y) * (q.y - centre.y);
+            if ((nearest < 0 || d < nearest) && Reachable(go, q)) {
+                nearest = d;
+                p = q;
+            }
+        }
+    return nearest >= 0;
 }
 
 const gd::GameObject* ObjectOf(const gd::Component* c) { return c ? c->gameObject() : nullptr; }
@@ -189,7 +208,10 @@ void Autoplay::Wait(double seconds) { waitUntil_ = gd::Time::time() + seconds; }
 
 bool Autoplay::Tap(const gd::GameObject* go, double settle) {
     gd::Vector2 p;
-    if (!Active(go) || !WindowCentre(go, p)) return false;
+    if (!Active(go) || !VisiblePoint(go, p)) {
+        Wait(0.2);
+        return false;
+    }
     gesture_.push_back(gd::PointerEvent{gd::PointerPhase::Down, p});
     gesture_.push_back(gd::PointerEvent{gd::PointerPhase::Up, p});
     Wait(settle);
@@ -198,7 +220,7 @@ bool Autoplay::Tap(const gd::GameObject* go, double settle) {
 
 void Autoplay::DoubleTap(const gd::GameObject* go) {
     gd::Vector2 p;
-    if (!WindowCentre(go, p)) return;
+    if (!VisiblePoint(go, p)) return;
     for (int tap = 0; tap < 2; ++tap) {
         gesture_.push_back(gd::PointerEvent{gd::PointerPhase::Down, p});
         gesture_.push_back(gd::PointerEvent{gd::PointerPhase::Up, p});
@@ -222,7 +244,10 @@ void Autoplay::Swipe(gd::Vector2 from, gd::Vector2 to) {
 void Autoplay::Drag(const gd::GameObject* from, const gd::GameObject* to) {
     gd::Vector2 a, b;
     // The target's place is read before the drag moves anything.
-    if (!WindowCentre(from, a) || !WindowCentre(to, b)) return;
+    if (!VisiblePoint(from, a) || !VisiblePoint(to, b)) {
+        Wait(0.2);
+        return;
+    }
     Swipe(a, b);
 }
 
@@ -331,7 +356,12 @@ bool Autoplay::HandleBattle(LW::UIBattleScenePanel* battle) {
     // A window that covers the whole bar cannot be missed: after a few sweeps the bot taps anyway.
     const bool giveUpMissing = duelMiss_ && now - duelSince_ > 4;
     if ((duelMiss_ ? outside : inside) || giveUpMissing) {
-        if (Tap(duel->gameObject(), 0)) duelTapped_ = true;
+        if (Tap(duel->gameObject(), 0)) {
+            duelTapped_ = true;
+            gd::Debug::Log("autoplay: duel window " + OneDecimal(duel->failureRange * 100) +
+                           "-" + OneDecimal(duel->successRange * 100) + "%, tapped at " +
+                           OneDecimal(v * 100) + "%" + (duelMiss_ ? " (a miss on purpose)" : ""));
+        }
     }
     return true;
 }
@@ -436,7 +466,7 @@ bool Autoplay::Dress(LW::UIPlayerModelInfoPanel* home) {
         }
         const gd::GameObject* icon = ObjectOf(target->equipUI.get());
         gd::Vector2 p;
-        if (!Active(icon) || !WindowCentre(icon, p) || !Reachable(icon, p)) {
+        if (!Active(icon) || !VisiblePoint(icon, p)) {
             Wait(0.3);
             return true;
         }
