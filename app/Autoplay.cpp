@@ -51,11 +51,17 @@ constexpr double kAdvertPatience = 10;
 // Tries at one piece before the bot gives it up for the visit.
 constexpr int kPieceTries = 4;
 
-LW::UIComponent* Ui() { return LW::GameEntity::UI(); }
+LW::UIComponent* Ui() {
+    return LW::GameEntity::UI();
+}
 
-float Sum(const LW::Equip& e) { return e.Hp() + e.Dex() + e.Atk() + e.Def(); }
+float Sum(const LW::Equip& e) {
+    return e.Hp() + e.Dex() + e.Atk() + e.Def();
+}
 
-bool Active(const gd::GameObject* go) { return go && go->activeInHierarchy(); }
+bool Active(const gd::GameObject* go) {
+    return go && go->activeInHierarchy();
+}
 
 // The first active object named `name` under `go`.
 gd::GameObject* FindUnder(gd::GameObject* go, const std::string& name) {
@@ -137,7 +143,8 @@ bool VisiblePoint(const gd::GameObject* go, gd::Vector2& p) {
             // Inset from the edges, where a rounded or scaled picture may not reach.
             const gd::Vector2 q{a.x + (b.x - a.x) * (0.1f + 0.8f * i / kGrid),
                                 a.y + (b.y - a.y) * (0.1f + 0.8f * j / kGrid)};
-            const float d = (q.x - centre.x) * (q.x - centre.x) + (q.y - centre.y) * (q.y - centre.y);
+            const float d =
+                (q.x - centre.x) * (q.x - centre.x) + (q.y - centre.y) * (q.y - centre.y);
             if ((nearest < 0 || d < nearest) && Reachable(go, q)) {
                 nearest = d;
                 p = q;
@@ -146,7 +153,9 @@ bool VisiblePoint(const gd::GameObject* go, gd::Vector2& p) {
     return nearest >= 0;
 }
 
-const gd::GameObject* ObjectOf(const gd::Component* c) { return c ? c->gameObject() : nullptr; }
+const gd::GameObject* ObjectOf(const gd::Component* c) {
+    return c ? c->gameObject() : nullptr;
+}
 
 std::string WornIds(const std::map<std::string, int>& worn) {
     std::string out;
@@ -204,7 +213,9 @@ bool Autoplay::Busy() {
     return true;
 }
 
-void Autoplay::Wait(double seconds) { waitUntil_ = gd::Time::time() + seconds; }
+void Autoplay::Wait(double seconds) {
+    waitUntil_ = gd::Time::time() + seconds;
+}
 
 bool Autoplay::Tap(const gd::GameObject* go, double settle) {
     gd::Vector2 p;
@@ -286,8 +297,10 @@ bool Autoplay::HandleAdvertOverlay() {
     auto* label = countdown ? countdown->GetComponent<gd::Text>() : nullptr;
     const std::string text = label ? label->text() : std::string();
     const bool over = text.empty() || text == "Reward granted";
-    if (over) Tap(FindUnder(overlay, "Close"), 0.5);
-    else Wait(0.2);
+    if (over)
+        Tap(FindUnder(overlay, "Close"), 0.5);
+    else
+        Wait(0.2);
     return true;
 }
 
@@ -351,15 +364,17 @@ bool Autoplay::HandleBattle(LW::UIBattleScenePanel* battle) {
     const gd::Slider* bar = duel->slider.get();
     if (!bar) return true;
     const float v = bar->value();
-    const bool inside = v > duel->failureRange + kDuelMargin && v < duel->successRange - kDuelMargin;
-    const bool outside = v < duel->failureRange - kDuelMargin || v > duel->successRange + kDuelMargin;
+    const bool inside =
+        v > duel->failureRange + kDuelMargin && v < duel->successRange - kDuelMargin;
+    const bool outside =
+        v < duel->failureRange - kDuelMargin || v > duel->successRange + kDuelMargin;
     // A window that covers the whole bar cannot be missed: after a few sweeps the bot taps anyway.
     const bool giveUpMissing = duelMiss_ && now - duelSince_ > 4;
     if ((duelMiss_ ? outside : inside) || giveUpMissing) {
         if (Tap(duel->gameObject(), 0)) {
             duelTapped_ = true;
-            gd::Debug::Log("autoplay: duel window " + OneDecimal(duel->failureRange * 100) +
-                           "-" + OneDecimal(duel->successRange * 100) + "%, tapped at " +
+            gd::Debug::Log("autoplay: duel window " + OneDecimal(duel->failureRange * 100) + "-" +
+                           OneDecimal(duel->successRange * 100) + "%, tapped at " +
                            OneDecimal(v * 100) + "%" + (duelMiss_ ? " (a miss on purpose)" : ""));
         }
     }
@@ -390,12 +405,15 @@ bool Autoplay::HandleHome(LW::UIPlayerModelInfoPanel* home) {
         if (!handShows && now - visitSince_ < 6) return true;
         auto* board = home->GetObj<LW::EquipMent>("equipment_Content");
         gd::Transform* first = board ? board->equipStart() : nullptr;
-        auto* cell = first ? first->gameObject()->GetComponentInChildren<LW::Lattice>(true) : nullptr;
+        auto* cell =
+            first ? first->gameObject()->GetComponentInChildren<LW::Lattice>(true) : nullptr;
         LW::Equip* piece = cell ? cell->equip.get() : nullptr;
         const gd::GameObject* icon = piece ? ObjectOf(piece->equipUI.get()) : nullptr;
         const gd::GameObject* target = ObjectOf(model);
-        if (icon && ++attempts_[piece->ID()] <= 2) Drag(icon, target);
-        else if (icon) DoubleTap(icon);
+        if (icon && ++attempts_[piece->ID()] <= 2)
+            Drag(icon, target);
+        else if (icon)
+            DoubleTap(icon);
         return true;
     }
     if (!guide && Dress(home)) return true;
@@ -511,8 +529,8 @@ bool Autoplay::ShowPage(LW::UIPlayerModelInfoPanel* home, int page) {
         const float from = page > at ? a.x + (b.x - a.x) * 0.85f : a.x + (b.x - a.x) * 0.15f;
         const float to = page > at ? a.x + (b.x - a.x) * 0.15f : a.x + (b.x - a.x) * 0.85f;
         gd::GameObject* top = TopAt({from, y});
-        if (top && gd::EventSystem::GetEventHandler<gd::IBeginDragHandler>(top) ==
-                       pager->gameObject()) {
+        if (top &&
+            gd::EventSystem::GetEventHandler<gd::IBeginDragHandler>(top) == pager->gameObject()) {
             Swipe({from, y}, {to, y});
             return false;
         }
@@ -526,11 +544,14 @@ std::string Autoplay::Screen() const {
     LW::UIComponent* ui = Ui();
     if (!ui) return "no screen (the game has not started)";
     std::string s;
-    if (ui->Get<LW::UIGameOverPanel>()) s = "the result screen";
-    else if (ui->Get<LW::UIBattleScenePanel>()) s = "the battle screen";
+    if (ui->Get<LW::UIGameOverPanel>())
+        s = "the result screen";
+    else if (ui->Get<LW::UIBattleScenePanel>())
+        s = "the battle screen";
     else if (ui->Get<LW::UIPlayerModelInfoPanel>())
         s = ui->Get<LW::UIGuidePanel>() ? "the home screen with the guide" : "the home screen";
-    else s = "no screen";
+    else
+        s = "no screen";
     if (ui->Get<LW::UIDialogSystemPanel>()) s += ", under a dialogue";
     return s;
 }

@@ -37,8 +37,8 @@ namespace app {
 
 struct AutoplaySettings {
     int battles = 1;
-    double miss = 0.1;           // chance of tapping the duel bar outside its window on purpose
-    double stuckSeconds = 120;   // game time without progress before giving up
+    double miss = 0.1;          // chance of tapping the duel bar outside its window on purpose
+    double stuckSeconds = 120;  // game time without progress before giving up
 };
 
 class Autoplay {

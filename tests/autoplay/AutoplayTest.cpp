@@ -1,0 +1,167 @@
+// gearduel --autoplay: the bot plays whole battles of the real game through the pointer, reports
+// each one and a summary, leaves the save advanced by the game's rules, repeats itself exactly
+// with the same seed, and gives up with a non-zero exit when the game stops moving.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "app/Autoplay.h"
+#include "data/DataConfig.h"
+#include "data/StandaloneSaveManager.h"
+#include "platform/device/Device.h"
+#include "support/EngineFixture.h"
+
+namespace gdtest {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The game's program sits beside the test programs.
+fs::path Program() {
+    return fs::read_symlink("/proc/self/exe").parent_path() / "gearduel";
+}
+
+std::string Quote(const fs::path& p) {
+    return "'" + p.string() + "'";
+}
+
+std::vector<std::string> ReadLines(const fs::path& file) {
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::string ReadAll(const fs::path& file) {
+    std::ifstream in(file);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The bot's own lines ("autoplay: ..." at the start of a line of standard output).
+std::vector<std::string> BotLines(const std::vector<std::string>& out) {
+    std::vector<std::string> lines;
+    for (const auto& l : out)
+        if (l.rfind("autoplay: ", 0) == 0) lines.push_back(l);
+    return lines;
+}
+
+class AutoplayRun : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!fs::exists(Program()))
+            GTEST_SKIP() << "no " << Program() << " (build the gearduel target)";
+        dir = fs::temp_directory_path() / ("gd_autoplay_" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        if (!dir.empty()) fs::remove_all(dir);
+        gd::Device::persistentDataPath("");
+    }
+
+    // Runs gearduel once per entry of `runs` (name -> arguments), all at the same time; each
+    // run's standard output, errors and exit status land in dir/<name>.out, .err, .rc.
+    void RunTogether(const std::vector<std::pair<std::string, std::string>>& runs) {
+        std::string cmd;
+        for (const auto& [name, args] : runs) {
+            const fs::path base = dir / name;
+            cmd += "(" + Quote(Program()) + " " + args + " > " + Quote(base.string() + ".out") +
+                   " 2> " + Quote(base.string() + ".err") + "; echo $? > " +
+                   Quote(base.string() + ".rc") + ") & ";
+        }
+        cmd += "wait";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+    }
+    int Status(const std::string& name) { return std::stoi(ReadAll(dir / (name + ".rc"))); }
+    std::vector<std::string> Out(const std::string& name) {
+        return ReadLines(dir / (name + ".out"));
+    }
+
+    fs::path dir;
+};
+
+TEST_F(AutoplayRun, ThreeSeededBattlesReportAdvanceTheSaveAndRepeatExactly) {
+    const std::string common = "--headless --autoplay 3 --seed 7 --offline --data-dir ";
+    RunTogether({{"a", common + Quote(dir / "a")}, {"b", common + Quote(dir / "b")}});
+    ASSERT_EQ(Status("a"), 0) << ReadAll(dir / "a.err");
+    ASSERT_EQ(Status("b"), 0) << ReadAll(dir / "b.err");
+
+    const std::vector<std::string> out = Out("a");
+    const std::vector<std::string> lines = BotLines(out);
+    ASSERT_EQ(lines.size(), 4u) << ReadAll(dir / "a.out");
+    // One line per battle, fought at consecutive levels: a loss advances the level as a win does.
+    const std::regex battle(
+        R"(autoplay: battle (\d): level (\d+), (won|lost), worn (\d+) (\d+) (\d+) (\d+), (\d+\.\d) s)");
+    int won = 0;
+    for (int i = 0; i < 3; ++i) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(lines[i], m, battle)) << lines[i];
+        EXPECT_EQ(std::stoi(m[1]), i + 1);
+        EXPECT_EQ(std::stoi(m[2]), LW::DataConfig::Game_Level_ID + i);
+        won += m[3] == "won";
+        // The first battle wears what the guide hands over; every battle wears something.
+        EXPECT_NE(m[4].str() + m[5].str() + m[6].str() + m[7].str(), "0000") << lines[i];
+        EXPECT_GT(std::stod(m[8]), 1.0);
+    }
+    // The summary is the run's last line, and adds up.
+    EXPECT_EQ(out.back(), "autoplay: 3 battles, " + std::to_string(won) + " won, " +
+                              std::to_string(3 - won) + " lost");
+
+    // The save went through the quit path: three levels on, the guide done.
+    gd::Device::persistentDataPath((dir / "a").string());
+    LW::StandaloneSaveManager saves;
+    ASSERT_TRUE(saves.FileExists(LW::DataConfig::Game_Data()));
+    const auto saved = saves.BinaryDeserialize(LW::DataConfig::Game_Data());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->Level, LW::DataConfig::Game_Level_ID + 3);
+    EXPECT_EQ(saved->NoviceGuide, 1);
+
+    // Same seed, same game: the same lines.
+    EXPECT_EQ(BotLines(Out("b")), lines);
+}
+
+TEST_F(AutoplayRun, BadValuesAreRefusedAndAnUnfinishedRunFails) {
+    for (const char* args : {"--autoplay 0", "--autoplay x", "--autoplay", "--autoplay-miss 1.5",
+                             "--autoplay-miss -0.1", "--autoplay-miss half"}) {
+        SCOPED_TRACE(args);
+        RunTogether({{"bad", std::string("--headless ") + args}});
+        EXPECT_EQ(Status("bad"), 2);
+        EXPECT_NE(ReadAll(dir / "bad.err").find("--autoplay"), std::string::npos);
+    }
+    // Stopped by the time limit before its battles were played: a failure, with what was done.
+    RunTogether({{"short", "--headless --autoplay 2 --seconds 3 --offline --data-dir " +
+                               Quote(dir / "short")}});
+    EXPECT_EQ(Status("short"), 1);
+    EXPECT_EQ(Out("short").back(), "autoplay: 0 battles, 0 won, 0 lost");
+    EXPECT_NE(ReadAll(dir / "short.err").find("autoplay: stopped after 0 of 2 battles"),
+              std::string::npos);
+}
+
+// A game that never moves: nothing on screen at all.
+class AutoplayStuck : public EngineTest {};
+
+TEST_F(AutoplayStuck, GivesUpAfterTheSetTimeWithoutProgressAndQuits) {
+    std::vector<std::string> out;
+    app::Autoplay bot(host.engine(), {.battles = 1, .miss = 0, .stuckSeconds = 5},
+                      [&](const std::string& line) { out.push_back(line); });
+    Advance(4.5);
+    EXPECT_FALSE(bot.stuck());
+    EXPECT_FALSE(host.engine().quitRequested());
+    Advance(1);
+    EXPECT_TRUE(bot.stuck());
+    EXPECT_TRUE(host.engine().quitRequested());
+    EXPECT_TRUE(Logged("autoplay: stuck on no screen"));
+    EXPECT_EQ(bot.ExitCode(), 3);
+    EXPECT_EQ(bot.Summary(), "autoplay: 0 battles, 0 won, 0 lost");
+    EXPECT_TRUE(out.empty());
+}
+
+}  // namespace
+}  // namespace gdtest
