@@ -73,14 +73,14 @@ gd::GameObject* FindUnder(gd::GameObject* go, const std::string& name) {
     return nullptr;
 }
 
-// The first active object with that name in any open scene.
-gd::GameObject* FindObject(const std::string& name) {
+// The active root object with that name in any open scene.
+gd::GameObject* FindRoot(const std::string& name) {
     gd::Engine& e = gd::Engine::Current();
     auto scenes = e.scenes();
     scenes.push_back(e.persistentScene());
     for (gd::Scene* s : scenes)
         for (gd::GameObject* root : s->GetRootGameObjects())
-            if (gd::GameObject* hit = FindUnder(root, name)) return hit;
+            if (root->activeSelf() && root->name() == name) return root;
     return nullptr;
 }
 
@@ -121,7 +121,7 @@ bool Reachable(const gd::GameObject* go, gd::Vector2 p) {
 
 // The desktop advert simulator's full-screen advert, when one is up.
 gd::GameObject* AdvertOverlay() {
-    gd::GameObject* root = FindObject("[AdsSimulator]");
+    gd::GameObject* root = FindRoot("[AdsSimulator]");
     gd::GameObject* overlay = root ? FindUnder(root, "Overlay") : nullptr;
     return Active(overlay) ? overlay : nullptr;
 }
@@ -416,6 +416,8 @@ bool Autoplay::HandleHome(LW::UIPlayerModelInfoPanel* home) {
             DoubleTap(icon);
         return true;
     }
+    // A start may first bring up an advert; one press is enough.
+    if (startPressed_ && now - battleStart_ < 5) return true;
     if (!guide && Dress(home)) return true;
     if (!start->interactable()) return true;
     const std::map<std::string, int> worn = model->WornIds();
