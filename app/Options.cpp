@@ -35,6 +35,7 @@ const char* Usage() {
            "  --screenshot FILE  write the last frame as a PNG at exit\n"
            "  --screenshot-every N DIR\n"
            "                     write every Nth frame as DIR/frame_000123.png\n"
+           "  --size WxH         the window's or offscreen surface's size in pixels\n                     (720x1280 offscreen, 540x960 in a window)\n"
            "  --autoplay N       a bot plays N battles through the pointer, then quits\n"
            "  --autoplay-miss P  the bot's chance (0..1) of missing the duel on purpose (0.1)\n";
 }
@@ -103,6 +104,16 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.screenshotDir = args[++i];
+        } else if (a == "--size") {
+            if (!value(v)) return std::nullopt;
+            const auto x = v.find('x');
+            if (x == std::string::npos || !ParseNumber(v.substr(0, x), o.width) ||
+                !ParseNumber(v.substr(x + 1), o.height) || o.width < 1 || o.height < 1 ||
+                o.width > 8192 || o.height > 8192) {
+                error = "--size takes WIDTHxHEIGHT in pixels (1 to 8192 each), such as 540x960, not '" +
+                        v + "'";
+                return std::nullopt;
+            }
         } else if (a == "--autoplay") {
             if (!value(v)) return std::nullopt;
             if (!ParseNumber(v, o.autoplay) || o.autoplay < 1) {

@@ -65,6 +65,8 @@ int main(int argc, char** argv) {
     gd::Host host(options->headless);
     gd::DisplaySettings display;
     display.headless = options->headless;
+    display.width = options->width;
+    display.height = options->height;
     display.screenshotEvery = options->screenshotEvery;
     display.screenshotDir = options->screenshotDir;
     std::unique_ptr<gd::Display> screen = gd::Display::Open(display, error);

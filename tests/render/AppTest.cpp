@@ -60,6 +60,18 @@ TEST_F(AppTest, HeadlessRunWritesTheLastFrameAndPeriodicFrames) {
     EXPECT_FALSE(fs::exists(every / "frame_000015.png"));
 }
 
+TEST_F(AppTest, SizeOptionSetsTheOffscreenSurface) {
+    const fs::path shot = dir / "small.png";
+    const int status = RunGame("--headless --frames 3 --size 540x960 --data-dir '" +
+                                   (dir / "data").string() + "' --screenshot '" + shot.string() + "'",
+                               dir / "log.txt");
+    ASSERT_EQ(status, 0) << std::ifstream(dir / "log.txt").rdbuf();
+    gd::SurfacePtr png(IMG_Load(shot.string().c_str()));
+    ASSERT_TRUE(png) << IMG_GetError();
+    EXPECT_EQ(png->w, 540);
+    EXPECT_EQ(png->h, 960);
+}
+
 TEST_F(AppTest, BadScreenshotOptionsAreRefused) {
     for (const char* args :
          {"--headless --screenshot-every 0 d", "--headless --screenshot-every x d",
@@ -70,6 +82,16 @@ TEST_F(AppTest, BadScreenshotOptionsAreRefused) {
         const std::string text((std::istreambuf_iterator<char>(in)),
                                std::istreambuf_iterator<char>());
         EXPECT_NE(text.find("--screenshot"), std::string::npos) << text;
+    }
+    for (const char* args : {"--headless --size 540", "--headless --size 0x960",
+                             "--headless --size 540x", "--headless --size ax960",
+                             "--headless --size 540x960x2", "--headless --size 99999x960"}) {
+        SCOPED_TRACE(args);
+        EXPECT_EQ(RunGame(args, dir / "log.txt"), 2);
+        std::ifstream in(dir / "log.txt");
+        const std::string text((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find("--size"), std::string::npos) << text;
     }
 }
 
