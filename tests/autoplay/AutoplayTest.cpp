@@ -89,9 +89,15 @@ class AutoplayRun : public ::testing::Test {
 
 TEST_F(AutoplayRun, ThreeSeededBattlesReportAdvanceTheSaveAndRepeatExactly) {
     const std::string common = "--headless --autoplay 3 --seed 7 --offline --data-dir ";
-    RunTogether({{"a", common + Quote(dir / "a")}, {"b", common + Quote(dir / "b")}});
+    RunTogether({{"a", common + Quote(dir / "a")},
+                 {"b", common + Quote(dir / "b")},
+                 {"miss",
+                  "--headless --autoplay 1 --autoplay-miss 1 --seed 7 --offline "
+                  "--data-dir " +
+                      Quote(dir / "miss")}});
     ASSERT_EQ(Status("a"), 0) << ReadAll(dir / "a.err");
     ASSERT_EQ(Status("b"), 0) << ReadAll(dir / "b.err");
+    ASSERT_EQ(Status("miss"), 0) << ReadAll(dir / "miss.err");
 
     const std::vector<std::string> out = Out("a");
     const std::vector<std::string> lines = BotLines(out);
@@ -125,6 +131,25 @@ TEST_F(AutoplayRun, ThreeSeededBattlesReportAdvanceTheSaveAndRepeatExactly) {
 
     // Same seed, same game: the same lines.
     EXPECT_EQ(BotLines(Out("b")), lines);
+
+    // Every duel tap lands where the bot meant it to: inside the window unless it misses on
+    // purpose, and at a miss rate of 1 always outside.
+    for (const char* run : {"a", "miss"}) {
+        SCOPED_TRACE(run);
+        int hits = 0, misses = 0, success = 0, failure = 0;
+        for (const auto& l : Out(run)) {
+            if (l.find("autoplay: duel window") != std::string::npos)
+                (l.find("a miss on purpose") != std::string::npos ? misses : hits) += 1;
+            success += l == "[info] 成功!";
+            failure += l == "[info] 失败!";
+        }
+        EXPECT_GT(hits + misses, 0);
+        EXPECT_EQ(success, hits);
+        EXPECT_EQ(failure, misses);
+        if (std::string(run) == "miss") {
+            EXPECT_EQ(hits, 0);
+        }
+    }
 }
 
 TEST_F(AutoplayRun, BadValuesAreRefusedAndAnUnfinishedRunFails) {
