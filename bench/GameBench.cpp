@@ -265,26 +265,37 @@ class Game {
 
 // What a frame's list holds, as counters: the floor program draws as much.
 void Describe(benchmark::State& state, const gd::DrawList& list) {
-    double quads = 0, texts = 0, triangles = 0, area = 0;
+    double quads = 0, tinted = 0, texts = 0, triangles = 0, area = 0;
     for (const auto& c : list.commands) {
         if (c.isText()) {
             ++texts;
         } else if (!c.vertices.empty()) {
             ++quads;
             triangles += static_cast<double>(c.indices.size() / 3);
+            // A tint or a fade makes the renderer modulate every pixel it copies.
+            for (const auto& v : c.vertices)
+                if (v.color.r != 1 || v.color.g != 1 || v.color.b != 1 || v.color.a != 1) {
+                    ++tinted;
+                    break;
+                }
         }
         if (c.vertices.empty()) continue;
+        // What reaches the screen: the bounding box within the clip and the screen.
         float x0 = c.vertices[0].position.x, x1 = x0, y0 = c.vertices[0].position.y, y1 = y0;
         for (const auto& v : c.vertices) {
             x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
             y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
         }
-        area += static_cast<double>((x1 - x0) * (y1 - y0));
+        const gd::Rect bound = c.clipped ? c.clip : gd::Rect{0, 0, 720, 1280};
+        x0 = std::max({x0, bound.x, 0.0f}), x1 = std::min({x1, bound.x + bound.width, 720.0f});
+        y0 = std::max({y0, bound.y, 0.0f}), y1 = std::min({y1, bound.y + bound.height, 1280.0f});
+        if (x1 > x0 && y1 > y0) area += static_cast<double>((x1 - x0) * (y1 - y0));
     }
     state.counters["quads"] = quads;
+    state.counters["tinted"] = tinted;
     state.counters["texts"] = texts;
     state.counters["triangles"] = triangles;
-    // Bounding boxes over the 720x1280 reference screen: 1.0 is one screenful of pixels.
+    // Visible bounding boxes over the 720x1280 reference screen: 1.0 is one screenful of pixels.
     state.counters["coverage"] = area / (720.0 * 1280.0);
 }
 

@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# The game against its floor (bench/Floor.cpp: the same quads and text lines as the game's home
+# screen frame, drawn by the same renderer with nothing else around them), run alternately, in
+# a window under a private Xvfb with SDL's software renderer. Prints medians and ratios of:
+#   - start-up: wall time from exec to the first presented frame (the program quits after it),
+#     and for the game also to its first frame that draws something
+#   - CPU per frame on the home screen at 30 fps, over a window of WINDOW seconds that starts
+#     once the home screen is up (read from /proc/PID/stat at both ends)
+#   - peak resident memory (/usr/bin/time)
+# and, headless: binary plus content size, and how much faster than real time the autoplay bot
+# plays (game seconds it reports against wall time).
+#   bench/compare.sh [BUILD_DIR] [RUNS] [WINDOW]     (defaults: build, 3, 20)
+# BUILD_DIR must hold bin/gearduel, bin/gearduel-bench-floor and bin/gearduel-bench-game
+# (a Release build configured with -DGD_BUILD_BENCH=ON).
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(dirname "$here")
+build=${1:-build}
+runs=${2:-3}
+window=${3:-20}
+settle=${GD_COMPARE_SETTLE:-8}  # seconds from exec until the home screen idles (launch scene, loading, entrance)
+game="$build/bin/gearduel"
+floor="$build/bin/gearduel-bench-floor"
+gbench="$build/bin/gearduel-bench-game"
+for p in "$game" "$floor" "$gbench" /usr/bin/time; do
+    [ -x "$p" ] || { echo "compare: $p is missing (build with -DGD_BUILD_BENCH=ON)" >&2; exit 1; }
+done
+command -v Xvfb >/dev/null || { echo "compare: Xvfb is missing (apt-get install xvfb)" >&2; exit 1; }
+
+work=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+for n in $(seq 90 130); do [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break; done
+Xvfb ":$n" -screen 0 1280x1024x24 >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+export DISPLAY=":$n"
+unset WAYLAND_DISPLAY
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+export SDL_AUDIODRIVER=dummy
+tick=$(getconf CLK_TCK)
+
+# A returning player's data folder (guide done), so that the home screen opens bare; each run
+# gets a fresh copy of it.
+"$game" --headless --autoplay 1 --seed 3 --data-dir "$work/seed" >"$work/seed.log" 2>&1 ||
+    { echo "compare: could not prepare a save:" >&2; tail -5 "$work/seed.log" >&2; exit 1; }
+fresh() { rm -rf "$work/data"; cp -r "$work/seed" "$work/data"; }
+
+# What the home screen frame holds, from the game's draw list (headless, same content).
+"$gbench" --benchmark_filter='BM_Collect/home' --benchmark_min_time=0.05 \
+    --benchmark_format=json >"$work/counts.json" 2>/dev/null
+counter() { sed -n "s/.*\"$1\": \([0-9.e+-]*\).*/\1/p" "$work/counts.json" | head -1 | awk '{ printf "%.6g", $1 }'; }
+quads=$(counter quads); tinted=$(counter tinted); texts=$(counter texts); coverage=$(counter coverage)
+[ -n "$quads" ] || { echo "compare: no draw list counts from $gbench" >&2; exit 1; }
+
+# Wall seconds until a program that quits after its first presented frame is gone, and its
+# peak resident memory in kB ($wall, $rss).
+timed() {
+    /usr/bin/time -f '%e %M' -o "$work/time" "$@" >"$work/out" 2>&1 || true
+    read -r wall rss <"$work/time"
+}
+# CPU seconds (user + system) a process has used so far.
+cpu_of() { awk -v t="$tick" '{ sub(/.*\) /, ""); printf "%.3f", ($12 + $13) / t }' "/proc/$1/stat"; }
+# Runs a program for settle + window + 1 s, samples its CPU at settle and at settle + window;
+# leaves CPU ms per frame in $per_frame and peak RSS in $rss.
+idle() {
+    /usr/bin/time -f '%e %M' -o "$work/time" "$@" >"$work/out" 2>&1 &
+    local timer=$! pid= a b
+    for _ in $(seq 50); do pid=$(pgrep -P "$timer" | head -1) && [ -n "$pid" ] && break; sleep 0.02; done
+    sleep "$settle"; a=$(cpu_of "$pid")
+    sleep "$window"; b=$(cpu_of "$pid")
+    wait "$timer" || true
+    read -r _ rss <"$work/time"
+    per_frame=$(awk -v a="$a" -v b="$b" -v w="$window" 'BEGIN { printf "%.3f", (b - a) / (w * 30) * 1000 }')
+}
+
+# The game's first frames are blank (the launch scene is still loading); the first one that
+# draws something is found once, by quitting after 1, 2, ... frames.
+content_frame=
+for k in $(seq 1 60); do
+    fresh; "$game" --frames "$k" --data-dir "$work/data" >"$work/out" 2>&1 || true
+    if grep -q 'last drawn had [1-9][0-9]* commands' "$work/out"; then content_frame=$k; break; fi
+done
+[ -n "$content_frame" ] || { echo "compare: gearduel drew nothing in its first 60 frames" >&2; exit 1; }
+
+total=$((settle + window + 1))
+: >"$work/samples"
+for i in $(seq "$runs"); do
+    fresh; timed "$game" --frames 1 --data-dir "$work/data"; echo "game start $wall" >>"$work/samples"
+    grep -q 'quit after' "$work/out" || { echo "compare: gearduel did not start:" >&2; tail -5 "$work/out" >&2; exit 1; }
+    fresh; timed "$game" --frames "$content_frame" --data-dir "$work/data"; echo "game content $wall" >>"$work/samples"
+    timed "$floor" "$quads" "$tinted" "$texts" "$coverage" 0; echo "floor start $wall" >>"$work/samples"
+    fresh; idle "$game" --seconds "$total" --data-dir "$work/data"
+    echo "game cpu $per_frame" >>"$work/samples"; echo "game rss $rss" >>"$work/samples"
+    cp "$work/out" "$work/game_idle.log"
+    idle "$floor" "$quads" "$tinted" "$texts" "$coverage" "$total"
+    echo "floor cpu $per_frame" >>"$work/samples"; echo "floor rss $rss" >>"$work/samples"
+done
+drawn=$(sed -n 's/.*display: \(.*\)/\1/p' "$work/game_idle.log" | tail -1)
+
+# Headless: the bot's battles, game seconds against wall seconds.
+fresh
+/usr/bin/time -f '%e' -o "$work/time" "$game" --headless --autoplay 20 --seed 5 \
+    --data-dir "$work/data" >"$work/auto.log" 2>&1 || echo "note: the autoplay run exited non-zero" >&2
+auto_wall=$(cat "$work/time" | tail -1)
+auto_game=$(sed -n 's/^autoplay: battle .*, \([0-9.]*\) s$/\1/p' "$work/auto.log" | awk '{ s += $1 } END { print s + 0 }')
+auto_battles=$(grep -c '^autoplay: battle ' "$work/auto.log" || true)
+# The whole run's game time: the virtual clock paces frames at 30 fps.
+auto_frames=$(sed -n 's/.*quit after \([0-9]*\) frames.*/\1/p' "$work/auto.log" | tail -1)
+
+size_bin=$(du -sb "$game" | cut -f1)
+size_content=$(du -sb "$root/content" | cut -f1)
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
+m() { awk -v k="$1 $2" '$1 " " $2 == k { print $3 }' "$work/samples" | median; }
+gs=$(m game start); gf=$(m game content); fs=$(m floor start); gc=$(m game cpu); fc=$(m floor cpu)
+gr=$(m game rss); fr=$(m floor rss)
+
+echo "gearduel against its floor: $runs alternating runs each, medians; Xvfb $DISPLAY, SDL software renderer"
+echo "floor frame: $quads quads ($tinted tinted) over $(printf '%.2f' "$coverage") screenfuls, $texts text lines (the game's home screen draw list)"
+echo "game's home screen run: display: $drawn"
+awk -v gs="$gs" -v gf="$gf" -v k="$content_frame" -v fs="$fs" -v gc="$gc" -v fc="$fc" -v gr="$gr" -v fr="$fr" -v w="$window" 'BEGIN {
+    printf "%-34s %12s %12s %10s %s\n", "", "gearduel", "floor", "ratio", "goal"
+    printf "%-34s %10.3f s %10.3f s %10.2f %s\n", "start-up to first frame", gs, fs, gs / fs, "<= 1.5x"
+    printf "%-34s %10.3f s %10.3f s %10.2f %s\n", "  ... to first with content (" k ")", gf, fs, gf / fs, "(the game paces its frames)"
+    printf "%-34s %9.3f ms %9.3f ms %10.2f %s\n", "CPU per frame, home, " w " s @30fps", gc, fc, (fc > 0 ? gc / fc : 0), "<= 1.25x"
+    printf "%-34s %9.1f MB %9.1f MB %+9.1f MB %s\n", "peak resident memory", gr / 1024, fr / 1024, (gr - fr) / 1024, "<= floor + 40 MB"
+}'
+awk -v b="$size_bin" -v c="$size_content" 'BEGIN {
+    printf "%-34s %9.1f MB (binary %.1f MB + content %.1f MB)  goal < 40 MB\n", "binary plus content", (b + c) / 1048576, b / 1048576, c / 1048576
+}'
+awk -v g="$auto_game" -v w="$auto_wall" -v n="$auto_battles" -v f="${auto_frames:-0}" 'BEGIN {
+    printf "%-34s %d battles, %.1f game s of battle in %.2f wall s: %.0fx real time  goal >= 200x\n", "headless --autoplay 20", n, g, w, (w > 0 ? g / w : 0)
+    printf "%-34s the whole run (home, stories, results too): %d frames, %.1f game s: %.0fx\n", "", f, f / 30, (w > 0 ? f / 30 / w : 0)
+}'
