@@ -21,6 +21,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/UITestInput.h"
 #include "screens/GameConfig.h"
+#include "screens/UIPlayerModelInfoPanel.h"
 #include "services/UIOpenScreenAdvertisingPanel.h"
 #include "services2/ServicesFixture.h"
 
@@ -43,6 +44,10 @@ class Promotion : public ServicesTest {
         LW::GameEntity::Data()->ChangeNoviceGuide(1);  // only the home screen under the panel
         config = gd::GameObject::Create("GameConfig")->AddComponent<LW::GameConfig>();
         Frames(2);  // the cold start, with the promotion off
+        // The panel's own buttons are under test. (The home screen's gear icons carry canvases
+        // of their own that are drawn and hit over every panel layer, this one included.)
+        LW::GameEntity::UI()->Hide<LW::UIPlayerModelInfoPanel>();
+        Frames(1);
         fea().homeInteractionSwitch = 1;
     }
     ~Promotion() override {
@@ -161,7 +166,7 @@ TEST_F(Promotion, TheCloseButtonOpensThePromotionByTheDraw) {
 TEST_F(Promotion, WithoutAListThePictureOpensTheBuiltInLinkAndReportsTheMakersApp) {
     Open(0);
     EXPECT_THAT(analytics->Names(), ::testing::Contains("AppsMoreShow"));
-    ASSERT_TRUE(gd::uitest::Tap(host, "mode"));
+    ASSERT_TRUE(gd::uitest::Tap(host, Shown()->modeBtn->gameObject()));
     Frames(1);
     EXPECT_FALSE(Shown());
     EXPECT_THAT(opened,
@@ -184,7 +189,7 @@ TEST_F(Promotion, FullScreenModeOpensEntryOnesLinkWithEntryZerosPackage) {
     Frames(1);
     EXPECT_TRUE(Shown());
     EXPECT_TRUE(Clicks().empty());
-    ASSERT_TRUE(gd::uitest::Tap(host, "mode"));
+    ASSERT_TRUE(gd::uitest::Tap(host, Shown()->modeBtn->gameObject()));
     Frames(1);
     EXPECT_FALSE(Shown());
     EXPECT_THAT(opened, ElementsAre("https://b.example/", "https://b.example/"));
@@ -221,7 +226,7 @@ TEST_F(Promotion, OnlyWebAndStoreAddressesReachTheBrowser) {
     List();
     (*google->screenData->data)[0]->jump = "intent://evil";
     Open(0);
-    ASSERT_TRUE(gd::uitest::Tap(host, "mode"));
+    ASSERT_TRUE(gd::uitest::Tap(host, Shown()->modeBtn->gameObject()));
     Frames(1);
     EXPECT_TRUE(opened.empty());
     EXPECT_TRUE(Logged("promotion link refused"));
@@ -256,15 +261,18 @@ TEST_F(Promotion, ADownloadedPictureReplacesThePackagedOneUnlessItIsUnusable) {
         Open(0);
         auto* image = Shown()->modeBtn->GetComponent<gd::Image>();
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (image->sprite() != expected && std::chrono::steady_clock::now() < until) {
+        // The good picture shows itself; the bad one is known by its log line.
+        auto settled = [&] {
+            return file == "/good.png" ? image->sprite() == expected : Logged("unusable");
+        };
+        while (!settled() && std::chrono::steady_clock::now() < until) {
             Frames(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
-        Frames(5);
+        EXPECT_TRUE(settled());
         EXPECT_EQ(image->sprite(), expected);
         Hide();
     }
-    EXPECT_TRUE(Logged("unusable"));
     server.stop();
     thread.join();
 }
