@@ -1,0 +1,38 @@
+#!/bin/sh
+# Makes the screenshots under docs/screens with gearduel-screens (a scripted first run through
+# every screen): the whole set at the reference 720x1280 and at 540x960, and the introduction
+# story in the languages with the longest lines and in the CJK ones.
+#     tools/screens/screens.sh [BUILD] [OUT]
+# BUILD defaults to build-shots (its bin/gearduel-screens is used), OUT to docs/screens.
+set -eu
+here=$(cd "$(dirname "$0")/../.." && pwd)
+tool=${1:-$here/build-shots}/bin/gearduel-screens
+out=${2:-$here/docs/screens}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# One job per set, all at once; each writes into its own folder, then is copied out by name.
+run() {  # name args...
+    name=$1; shift
+    "$tool" "$work/$name" "$@" > "$work/$name.log" 2>&1 || { echo "$name failed:"; cat "$work/$name.log"; touch "$work/failed"; }
+}
+run 720x1280 --size 720x1280 &
+run 540x960 --size 540x960 &
+for lang in Spanish Indonesian Portuguese Japanese Korean ChineseSimplified; do
+    run "lang_$lang" --size 720x1280 --language "$lang" --dialogue-only &
+done
+wait
+[ ! -e "$work/failed" ] || exit 1
+
+mkdir -p "$out"
+for size in 720x1280 540x960; do
+    # The lost battle's countdown, fight and exchange look like the won one's: left out.
+    rm -f "$work/$size"/lose_countdown.png "$work/$size"/lose_fight.png "$work/$size"/lose_exchange.png
+    for f in "$work/$size"/*.png; do cp "$f" "$out/${size}_$(basename "$f")"; done
+done
+for lang in Spanish Indonesian Portuguese Japanese Korean ChineseSimplified; do
+    # Only the lower part, where the story's box and speakers are (keeps the folder small).
+    convert "$work/lang_$lang/intro_dialogue.png" -gravity south -crop 720x860+0+0 +repage -strip \
+        "$out/lang_${lang}_intro_dialogue.png"
+done
+ls -l "$out"
