@@ -45,6 +45,7 @@
 #include "screens/UIGameOverPanel.h"
 #include "screens/UIGuidePanel.h"
 #include "screens/UIPlayerModelInfoPanel.h"
+#include "services/UIOpenScreenAdvertisingPanel.h"
 
 namespace fs = std::filesystem;
 
@@ -232,8 +233,17 @@ int main(int argc, char** argv) {
                 run.Dialogue("home_again_dialogue");
             run.Advance(1);
             run.Shot("home_level2");
+            // The app-open promotion: the pop-up of a cold start, the full-screen panel of a return.
+            for (int mode : {0, 1}) {
+                ui()->Show<LW::UIOpenScreenAdvertisingPanel>(mode);
+                run.Advance(1);
+                run.Shot(mode == 0 ? "promotion_popup" : "promotion_fullscreen");
+                ui()->Hide<LW::UIOpenScreenAdvertisingPanel>();
+                run.Advance(0.5);
+            }
             ui()->Show<LW::UIGeneralPromptPanel>(std::string("Reward Video Not Available"));
-            run.Advance(0.6);
+            // Early: the prompt rises and its box fades out over a second.
+            run.Advance(0.15);
             run.Shot("prompt");
             run.Advance(4);
             // A level far above the gear on hand, and the duel left alone: the loss.

@@ -26,13 +26,15 @@ wait
 
 mkdir -p "$out"
 for size in 720x1280 540x960; do
-    # The lost battle's countdown, fight and exchange look like the won one's: left out.
-    rm -f "$work/$size"/lose_countdown.png "$work/$size"/lose_fight.png "$work/$size"/lose_exchange.png
+    # Left out to keep the folder small: the lost battle's countdown, fight and exchange look
+    # like the won one's, page 1 again looks like the guide's start.
+    rm -f "$work/$size"/lose_countdown.png "$work/$size"/lose_fight.png "$work/$size"/lose_exchange.png \
+        "$work/$size"/home_page1.png
     for f in "$work/$size"/*.png; do cp "$f" "$out/${size}_$(basename "$f")"; done
 done
 for lang in Spanish Indonesian Portuguese Japanese Korean ChineseSimplified; do
     # Only the lower part, where the story's box and speakers are (keeps the folder small).
-    convert "$work/lang_$lang/intro_dialogue.png" -gravity south -crop 720x860+0+0 +repage -strip \
+    convert "$work/lang_$lang/intro_dialogue.png" -gravity south -crop 720x600+0+0 +repage -strip \
         "$out/lang_${lang}_intro_dialogue.png"
 done
 ls -l "$out"
