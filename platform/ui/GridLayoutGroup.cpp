@@ -32,12 +32,15 @@ void GridLayoutGroup::SetLayout() {
         const int inRow = centerPartialRows ? std::min(columns, count - row * columns) : columns;
         const float width = static_cast<float>(inRow) * stepX - spacing.x;
         RectTransform* cell = cells[static_cast<size_t>(i)];
-        cell->anchorMin({0.5f, 0.5f});
-        cell->anchorMax({0.5f, 0.5f});
-        cell->pivot({0.5f, 0.5f});
-        cell->sizeDelta(cellSize);
-        cell->anchoredPosition({-width / 2 + cellSize.x / 2 + static_cast<float>(column) * stepX,
-                                height / 2 - cellSize.y / 2 - static_cast<float>(row) * stepY});
+        const Vector2 centre{0.5f, 0.5f};
+        const Vector2 at{-width / 2 + cellSize.x / 2 + static_cast<float>(column) * stepX,
+                         height / 2 - cellSize.y / 2 - static_cast<float>(row) * stepY};
+        // Runs after every frame: touch only what changed, since each setter re-lays the cell out.
+        if (!(cell->anchorMin() == centre)) cell->anchorMin(centre);
+        if (!(cell->anchorMax() == centre)) cell->anchorMax(centre);
+        if (!(cell->pivot() == centre)) cell->pivot(centre);
+        if (!(cell->sizeDelta() == cellSize)) cell->sizeDelta(cellSize);
+        if (!(cell->anchoredPosition() == at)) cell->anchoredPosition(at);
     }
 }
 
