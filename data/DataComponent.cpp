@@ -2,6 +2,7 @@
 
 #include "data/DataConfig.h"
 #include "data/DataConstant.h"
+#include "data/ParseTable.h"
 #include "platform/assets/Resources.h"
 #include "platform/device/Device.h"
 #include "platform/engine/TypeRegistry.h"
@@ -10,19 +11,6 @@
 namespace LW {
 
 GD_REGISTER_TYPE(LW::DataComponent, LW::BaseComponent);
-
-namespace {
-template <class T>
-void ParseTable(DataSetDict<T>& table, const std::string& path) {
-    auto asset = gd::Resources::Load<gd::TextAsset>(path);
-    if (!asset) {
-        gd::Debug::LogError("table " + path + " is missing from the built-in resources");
-        table.Clear();
-        return;
-    }
-    table.ParseData(asset->text, path);
-}
-}  // namespace
 
 void DataComponent::InIt() {
     ParseTable(MonsterData, DataConstant::monsterDataPath);

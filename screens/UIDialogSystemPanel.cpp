@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "data/DataConstant.h"
+#include "data/ParseTable.h"
 #include "framework/core/GameEntity.h"
 #include "framework/ui/UIComponent.h"
 #include "framework/util/NodeExtension.h"
@@ -47,17 +48,6 @@ std::vector<std::string> Split(const std::string& s, char sep) {
         start = at + 1;
     }
     return out;
-}
-
-template <class T>
-void ParseTable(DataSetDict<T>& table, const std::string& path) {
-    auto asset = gd::Resources::Load<gd::TextAsset>(path);
-    if (!asset) {
-        gd::Debug::LogError("table " + path + " is missing from the built-in resources");
-        table.Clear();
-        return;
-    }
-    table.ParseData(asset->text, path);
 }
 
 }  // namespace
