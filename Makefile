@@ -61,6 +61,20 @@ fuzz: deps-test
 	cmake --build build-fuzz -j $(JOBS) --target fuzzers
 	cd build-fuzz && ctest --output-on-failure -j $(JOBS) --timeout $$(( $(FUZZ_SECONDS) * 2 + 120 ))
 
+# The soak (tests/soak/soak.sh): SOAK_BATTLES headless autoplay battles of the sanitizer build with
+# leak detection, the advert simulator failing 30 % of loads and shows; checks the exit status, the
+# sanitizers' silence, every result screen and the saved level, and prints the figures.
+# SOAK_BUILD_DIR is the sanitizer build folder (the one make test configures unless told).
+SOAK_BUILD_DIR ?= build-test
+SOAK_BATTLES ?= 200
+SOAK_SEED ?= 1
+.PHONY: soak
+soak: deps-build
+	@tools/install-packages.sh time
+	cmake -S . -B $(SOAK_BUILD_DIR) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DGD_SANITIZE=ON -DGD_BUILD_TESTS=ON
+	cmake --build $(SOAK_BUILD_DIR) -j $(JOBS) --target gearduel gearduel-save
+	tests/soak/soak.sh --build-dir $(SOAK_BUILD_DIR) --battles $(SOAK_BATTLES) --seed $(SOAK_SEED)
+
 bench: deps-test
 	cmake -S . -B build $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release -DGD_BUILD_BENCH=ON
 	cmake --build build -j $(JOBS)
