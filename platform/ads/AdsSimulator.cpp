@@ -8,6 +8,7 @@
 #include "platform/device/Settings.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
 
 namespace gd {
@@ -148,11 +149,15 @@ bool AdsSimulatorOptions::Parse(const nlohmann::json& settings, AdsSimulatorOpti
                 }
                 p.error_message = x.get<std::string>();
             } else if (key == "show_failure") {
-                if (!x.is_boolean()) {
-                    fail(where, "expected true or false");
+                // A boolean from older settings files: always or never.
+                if (x.is_boolean()) {
+                    p.show_failure = x.get<bool>() ? 1 : 0;
+                } else if (x.is_number() && x.get<double>() >= 0 && x.get<double>() <= 1) {
+                    p.show_failure = x.get<double>();
+                } else {
+                    fail(where, "expected true, false or a number from 0 to 1");
                     continue;
                 }
-                p.show_failure = x.get<bool>();
             } else {
                 fail(where, "unknown key");
             }
@@ -187,7 +192,7 @@ std::shared_ptr<AdsSimulator> AdsSimulator::Install(bool closeByButton) {
 }
 
 AdsSimulator::AdsSimulator(AdsSimulatorOptions options)
-    : options_(std::move(options)), rng_(options_.seed) {}
+    : options_(std::move(options)) {}
 AdsSimulator::~AdsSimulator() = default;
 
 double AdsSimulator::Now() const {
@@ -238,10 +243,10 @@ void AdsSimulator::Deliver(std::function<void()> fn) const {
     worker.join();
 }
 
-bool AdsSimulator::Fills(const SimulatedPlacement& p) {
-    if (p.fill_rate >= 1) return true;
-    if (p.fill_rate <= 0) return false;
-    return std::uniform_real_distribution<double>(0, 1)(rng_) < p.fill_rate;
+bool AdsSimulator::Chance(double p) {
+    if (p >= 1) return true;
+    if (p <= 0) return false;
+    return static_cast<double>(Random::value()) < p;
 }
 
 void AdsSimulator::Initialize(std::function<void()> done) {
@@ -253,7 +258,7 @@ void AdsSimulator::Initialize(std::function<void()> done) {
 void AdsSimulator::LoadRewarded(const std::string& adUnitId, RewardedAd::LoadCallback done) {
     const SimulatedPlacement& p = options_.For(adUnitId);
     After(p.latency, [this, adUnitId, done, p] {
-        if (Fills(p)) {
+        if (Chance(p.fill_rate)) {
             std::shared_ptr<RewardedAd> ad =
                 std::make_shared<SimRewardedAd>(adUnitId, weak_from_this());
             if (done) Deliver([&] { done(ad, std::nullopt); });
@@ -267,7 +272,7 @@ void AdsSimulator::LoadInterstitial(const std::string& adUnitId,
                                     InterstitialAd::LoadCallback done) {
     const SimulatedPlacement& p = options_.For(adUnitId);
     After(p.latency, [this, adUnitId, done, p] {
-        if (Fills(p)) {
+        if (Chance(p.fill_rate)) {
             std::shared_ptr<InterstitialAd> ad =
                 std::make_shared<SimInterstitialAd>(adUnitId, weak_from_this());
             if (done) Deliver([&] { done(ad, std::nullopt); });
@@ -292,7 +297,7 @@ void AdsSimulator::LoadBanner(const std::shared_ptr<Banner>& b) {
         auto banner = weak.lock();
         if (!banner || banner->destroyed) return;
         banner->loading = false;
-        if (Fills(p)) {
+        if (Chance(p.fill_rate)) {
             banner->visible = true;
             Deliver([&] {
                 banner->OnBannerAdLoaded.Raise();
@@ -312,7 +317,7 @@ void AdsSimulator::LoadBanner(const std::shared_ptr<Banner>& b) {
 
 void AdsSimulator::ShowFullScreen(const std::shared_ptr<FullScreen>& fs) {
     const SimulatedPlacement& p = options_.For(fs->ad->adUnitId());
-    if (p.show_failure || showing_) {
+    if (showing_ || Chance(p.show_failure)) {
         const AdError err = showing_ ? AdError{p.error_code, "another advert is on screen"}
                                      : AdError{p.error_code, p.error_message};
         After(0, [this, fs, err] {

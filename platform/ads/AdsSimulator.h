@@ -3,13 +3,17 @@
 // after `latency` seconds (unscaled engine time) and fills with probability `fill_rate`, else fails
 // with `error_code` / `error_message`. A full-screen advert comes up as an overlay for `countdown`
 // seconds (a rewarded one grants its reward when the countdown ends) and then closes by itself or
-// by its close button (closing early grants nothing), unless `show_failure` makes it fail to
-// display. A banner sits at the bottom of the screen and reloads
-// itself every `refresh` seconds when that is above 0.
+// by its close button (closing early grants nothing), unless it fails to display, which it does
+// with probability `show_failure` (true: always, false: never). A banner sits at the bottom of the
+// screen and reloads itself every `refresh` seconds when that is above 0.
+//
+// Fill and display draws come from gd::Random, so a run with --seed repeats its advert answers.
+// Rates of exactly 0 or 1 draw nothing.
 //
 // Settings ("ads_simulator" in settings.json): an object per placement id; the entry "*" gives the
 // defaults of every placement not named.
-//   { "*": {"latency": 0.5, "fill_rate": 1.0}, "reward-main": {"fill_rate": 0.5, "error_code": 3} }
+//   { "*": {"latency": 0.5, "fill_rate": 1.0},
+//     "reward-main": {"fill_rate": 0.5, "error_code": 3, "show_failure": 0.25} }
 //
 // Like a mobile SDK, answers and events are delivered from a worker thread (unless set
 // otherwise), and an overlay takes the player out of the game: the engine gets the pause
@@ -21,7 +25,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -34,9 +37,9 @@ struct SimulatedPlacement {
     double fill_rate = 1.0;  // 0..1: how often a load brings an advert
     int error_code = 3;      // the error of a load without fill, and of a failed display
     std::string error_message = "No fill";
-    bool show_failure = false;  // full-screen adverts fail to display
-    double countdown = 5;       // seconds a full-screen advert stays up
-    double refresh = 0;         // seconds between a banner's own reloads; 0: never
+    double show_failure = 0;  // 0..1: how often a full-screen advert fails to display
+    double countdown = 5;     // seconds a full-screen advert stays up
+    double refresh = 0;       // seconds between a banner's own reloads; 0: never
 };
 
 struct AdsSimulatorOptions {
@@ -47,7 +50,6 @@ struct AdsSimulatorOptions {
     // The overlay closes by itself when its countdown ends; off, it waits for its close button
     // (a windowed run with the simulator's view).
     bool autoClose = true;
-    std::uint64_t seed = 1;  // of the fill draws (the game's random source is left alone)
 
     const SimulatedPlacement& For(const std::string& adUnitId) const;
     // Reads the settings object; false with `error` naming the placement and key that do not fit
@@ -103,14 +105,14 @@ class AdsSimulator final : public IAdsBackend, public std::enable_shared_from_th
   private:
     void After(double seconds, std::function<void()> task);
     void Deliver(std::function<void()> fn) const;
-    bool Fills(const SimulatedPlacement& p);
+    // True with probability `p`, drawn from gd::Random on the main thread.
+    static bool Chance(double p);
     void EndOverlay();
     void LoadBanner(const std::shared_ptr<Banner>& b);
     double Now() const;
     void EnsureHook();
 
     AdsSimulatorOptions options_;
-    std::mt19937_64 rng_;
     struct Task {
         double due;
         long long order;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -9,6 +10,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/MainThread.h"
+#include "platform/engine/Random.h"
 #include "services/ConfigJson.h"
 #include "services/MobileComponent.h"
 #include "services/RewardedAdCom.h"
@@ -76,6 +78,18 @@ TEST_F(Simulator, PlacementsInheritTheDefaultsAndBadEntriesAreNamed) {
     EXPECT_EQ(options.For("a").error_code, 9);
     EXPECT_EQ(options.For("unnamed").latency, 2);
     EXPECT_EQ(options.For("unnamed").fill_rate, 1.0);
+    EXPECT_EQ(options.For("unnamed").show_failure, 0);
+
+    // A show failure is a rate; the boolean of older settings files still means always or never.
+    for (const auto& [json, rate] : {std::pair{R"({"a": {"show_failure": true}})", 1.0},
+                                     std::pair{R"({"a": {"show_failure": false}})", 0.0},
+                                     std::pair{R"({"a": {"show_failure": 0.3}})", 0.3},
+                                     std::pair{R"({"a": {"show_failure": 0}})", 0.0}}) {
+        gd::AdsSimulatorOptions o;
+        std::string e;
+        ASSERT_TRUE(gd::AdsSimulatorOptions::Parse(nlohmann::json::parse(json), o, e)) << e;
+        EXPECT_EQ(o.For("a").show_failure, rate) << json;
+    }
 
     struct Case {
         const char* json;
@@ -85,7 +99,8 @@ TEST_F(Simulator, PlacementsInheritTheDefaultsAndBadEntriesAreNamed) {
          {Case{R"({"a": {"fill_rate": 2}})", "ads_simulator.a.fill_rate"},
           Case{R"({"a": {"latency": "slow"}})", "ads_simulator.a.latency"},
           Case{R"({"a": {"latency": -1}})", "ads_simulator.a.latency"},
-          Case{R"({"a": {"show_failure": 1}})", "ads_simulator.a.show_failure"},
+          Case{R"({"a": {"show_failure": 1.5}})", "ads_simulator.a.show_failure"},
+          Case{R"({"a": {"show_failure": "often"}})", "ads_simulator.a.show_failure"},
           Case{R"({"a": {"fillrate": 1}})", "ads_simulator.a.fillrate: unknown key"},
           Case{R"({"a": 3})", "ads_simulator.a: expected an object"},
           Case{R"([1])", "ads_simulator: expected an object"}}) {
@@ -181,6 +196,70 @@ TEST_F(Simulator, AShowFailureIsReportedWithThePlacementsError) {
     Frames(1);
     EXPECT_EQ(journal.Take(), (std::vector<std::string>{"failed 4 broken"}));
     EXPECT_FALSE(sim->overlay());
+}
+
+// Loads and shows `count` interstitials one after the other on placement "i"; one letter per
+// advert: "-" load failed, "F" failed to display, "S" shown and closed.
+std::string LoadAndShow(gd::AdsSimulator& sim, int count, const std::function<void(int)>& frames) {
+    std::string outcomes;
+    for (int i = 0; i < count; ++i) {
+        std::shared_ptr<gd::InterstitialAd> ad;
+        bool answered = false;
+        sim.LoadInterstitial("i",
+                             [&](std::shared_ptr<gd::InterstitialAd> a, std::optional<gd::AdError>) {
+                                 ad = a;
+                                 answered = true;
+                             });
+        frames(1);
+        EXPECT_TRUE(answered);
+        if (!ad) {
+            outcomes += '-';
+            continue;
+        }
+        char outcome = '?';
+        ad->OnAdFullScreenContentFailed.Add([&](gd::AdError) { outcome = 'F'; });
+        ad->OnAdFullScreenContentClosed.Add([&] { outcome = 'S'; });
+        ad->Show();
+        frames(2);
+        EXPECT_FALSE(sim.overlay());
+        outcomes += outcome;
+    }
+    return outcomes;
+}
+
+TEST_F(Simulator, FillAndDisplayFailuresAreRatesDrawnFromTheSeededRandomSource) {
+    const char* settings = R"({"i": {"latency": 0, "countdown": 0, "fill_rate": 0.7,
+                                     "show_failure": 0.3}})";
+    auto frames = [this](int n) { Frames(n); };
+    std::vector<std::string> runs;
+    for (std::uint64_t seed : {5u, 5u, 6u}) {
+        gd::Random::InitState(seed);
+        auto sim = Make(settings);
+        runs.push_back(LoadAndShow(*sim, 300, frames));
+    }
+    // The same seed gives the same answers; another seed others.
+    EXPECT_EQ(runs[0], runs[1]);
+    EXPECT_NE(runs[0], runs[2]);
+    const std::string& r = runs[0];
+    const auto count = [&](char c) { return std::count(r.begin(), r.end(), c); };
+    // 30 % of 300 loads fail, 30 % of the 210 filled fail to display (within about 3 sigma).
+    EXPECT_GT(count('-'), 66);
+    EXPECT_LT(count('-'), 114);
+    EXPECT_GT(count('F'), 43);
+    EXPECT_LT(count('F'), 83);
+    EXPECT_EQ(count('?'), 0);
+
+    // Rates of 0 and 1 are never and always, and leave the random source alone.
+    for (const auto& [json, expected] :
+         {std::pair{R"({"i": {"latency": 0, "countdown": 0, "show_failure": true}})", "FFFF"},
+          std::pair{R"({"i": {"latency": 0, "countdown": 0, "show_failure": 0}})", "SSSS"},
+          std::pair{R"({"i": {"latency": 0, "countdown": 0, "fill_rate": 0}})", "----"}}) {
+        gd::Random::InitState(9);
+        const std::uint64_t untouched = gd::Random::Next();
+        gd::Random::InitState(9);
+        EXPECT_EQ(LoadAndShow(*Make(json), 4, frames), expected) << json;
+        EXPECT_EQ(gd::Random::Next(), untouched) << json;
+    }
 }
 
 TEST_F(Simulator, BannersShowLoadAgainWhenSetAndReportTaps) {
