@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -167,6 +168,100 @@ TEST_F(AutoplayRun, BadValuesAreRefusedAndAnUnfinishedRunFails) {
     EXPECT_EQ(Out("short").back(), "autoplay: 0 battles, 0 won, 0 lost");
     EXPECT_NE(ReadAll(dir / "short.err").find("autoplay: stopped after 0 of 2 battles"),
               std::string::npos);
+}
+
+// The soak's script, run in short: ten battles of this build while the advert simulator fails
+// 30 % of its loads and shows (tests/soak/soak-settings.json).
+const fs::path kSoak = fs::path(GD_TEST_DATA_DIR) / "soak" / "soak.sh";
+
+class SoakRun : public AutoplayRun {
+  protected:
+    // Runs the script with `args`; its exit status, and its output and errors in `log`.
+    int Soak(const std::string& args, std::string& log) {
+        const fs::path out = dir / "soak.log";
+        const std::string cmd = "bash " + Quote(kSoak) + " --bin " + Quote(Program().parent_path()) +
+                                " " + args + " > " + Quote(out) + " 2>&1";
+        const int status = std::system(cmd.c_str());
+        log = ReadAll(out);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+};
+
+TEST_F(SoakRun, TenBattlesWithFailingAdvertsPassTheSoakChecksAndTheChecksCatchFaults) {
+    std::string log;
+    const fs::path run = dir / "run";
+    ASSERT_EQ(Soak("--battles 10 --seed 3 --keep --work " + Quote(run), log), 0) << log;
+    EXPECT_NE(log.find("soak: 10 battles"), std::string::npos) << log;
+    EXPECT_NE(log.find("soak: passed"), std::string::npos) << log;
+
+    // Each fault planted in a copy of the passing run's folder is named by the checks.
+    struct Fault {
+        const char* what;
+        std::function<void(const fs::path&)> plant;
+        const char* named;
+    };
+    auto edit = [](const fs::path& file, const std::function<std::string(std::string)>& f) {
+        const std::string text = f(ReadAll(file));
+        std::ofstream(file, std::ios::trunc) << text;
+    };
+    auto replaceFirst = [](std::string text, const std::string& from, const std::string& to) {
+        const auto at = text.find(from);
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+    const std::vector<Fault> faults = {
+        {"a leak report",
+         [&](const fs::path& d) {
+             std::ofstream(d / "err", std::ios::app)
+                 << "==4242==ERROR: LeakSanitizer: detected memory leaks\n";
+         },
+         "sanitizer report: "},
+        {"a failing exit", [&](const fs::path& d) { std::ofstream(d / "rc") << "1\n"; },
+         "gearduel exited with status 1"},
+        {"a battle that never reached its result",
+         [&](const fs::path& d) {
+             edit(d / "out", [&](std::string t) {
+                 return replaceFirst(t, "autoplay: battle 10: ", "autoplay: played 10: ");
+             });
+         },
+         "9 of 10 battles reached the result screen"},
+        {"a battle at the wrong level",
+         [&](const fs::path& d) {
+             edit(d / "out", [&](std::string t) {
+                 return replaceFirst(t, "autoplay: battle 5: level 20005,",
+                                     "autoplay: battle 5: level 20004,");
+             });
+         },
+         "battle 5 was fought at level 20004, not 20005"},
+        {"a show request left unanswered",
+         [&](const fs::path& d) {
+             edit(d / "out", [&](std::string t) {
+                 return replaceFirst(t, "[info] BAdImp-> slotId:Interaction ", "[info] gone ");
+             });
+         },
+         "Interaction: "},
+        {"a save a level short",
+         [&](const fs::path& d) {
+             for (const auto& e : fs::directory_iterator(d / "data"))
+                 if (e.path().extension() == ".txt") {
+                     const std::string cmd =
+                         Quote(Program().parent_path() / "gearduel-save") + " show " +
+                         Quote(e.path()) + " | sed 's/\"Level\": *20011/\"Level\":20010/' | " +
+                         Quote(Program().parent_path() / "gearduel-save") + " write " +
+                         Quote(e.path());
+                     ASSERT_EQ(std::system(cmd.c_str()), 0);
+                 }
+         },
+         "the saved level is 20010, not min(20001 + 10, 20040) = 20011"},
+    };
+    for (const Fault& f : faults) {
+        SCOPED_TRACE(f.what);
+        const fs::path copy = dir / "fault";
+        fs::remove_all(copy);
+        fs::copy(run, copy, fs::copy_options::recursive);
+        f.plant(copy);
+        EXPECT_EQ(Soak("--check-only " + Quote(copy), log), 1) << log;
+        EXPECT_NE(log.find(std::string("soak: FAILED: ") + f.named), std::string::npos) << log;
+    }
 }
 
 // A game that never moves: nothing on screen at all.

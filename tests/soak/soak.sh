@@ -14,7 +14,8 @@
 #
 #   tests/soak/soak.sh [--build-dir DIR | --bin DIR] [--battles N] [--seed S] [--miss P]
 #                      [--work DIR] [--keep]
-#   tests/soak/soak.sh --check-only DIR [--battles N]   checks an earlier run's folder again
+#   tests/soak/soak.sh --check-only DIR [--build-dir DIR | --bin DIR]
+#                                       checks the folder of an earlier run (--work, --keep) again
 #
 # --build-dir names a build folder (its bin/ holds gearduel and gearduel-save; build-test unless
 # told), --bin the folder of the programs themselves. --work is where the run's data folder and
@@ -75,16 +76,17 @@ if [[ -z "$first_level" || "$last_level" -lt "$first_level" ]]; then
     exit 2
 fi
 
+for p in "$game" "$save_tool"; do
+    if [[ ! -x "$p" ]]; then
+        echo "soak: no $p (build the gearduel and gearduel-save targets)" >&2
+        exit 2
+    fi
+done
 if [[ -n "$check_only" ]]; then
     work=$check_only
     keep=1
+    [[ -f "$work/battles" ]] && battles=$(<"$work/battles")
 else
-    for p in "$game" "$save_tool"; do
-        if [[ ! -x "$p" ]]; then
-            echo "soak: no $p (build the gearduel and gearduel-save targets)" >&2
-            exit 2
-        fi
-    done
     if [[ -f "$bin/../CMakeCache.txt" ]] && ! grep -q '^GD_SANITIZE:BOOL=ON' "$bin/../CMakeCache.txt"; then
         echo "soak: $bin is not a sanitizer build (configure it with -DGD_SANITIZE=ON)" >&2
         exit 2
@@ -96,7 +98,8 @@ else
         exit 2
     fi
     mkdir -p "$work/data"
-    args=(--headless --autoplay "$battles" --seed "$seed" --settings "$settings"
+    # Offline: the recommendation service is not asked, whatever listens on this machine.
+    args=(--headless --offline --autoplay "$battles" --seed "$seed" --settings "$settings"
           --data-dir "$work/data")
     [[ -n "$miss" ]] && args+=(--autoplay-miss "$miss")
     echo "soak: $game ${args[*]}"
@@ -114,9 +117,7 @@ else
     if [[ ! -s "$work/time" ]]; then
         awk -v a="$started" -v b="$(date +%s.%N)" 'BEGIN { printf "? %.2f\n", b - a }' >"$work/time"
     fi
-    "$save_tool" show "$work/data"/*.txt >"$work/save.json" 2>"$work/save.err"
 fi
-[[ -n "$check_only" && -f "$work/battles" ]] && battles=$(<"$work/battles")
 
 failures=()
 fail() { failures+=("$1"); }
@@ -127,6 +128,10 @@ rc=$(cat "$work/rc" 2>/dev/null || echo "?")
 if grep -E -n 'ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:|SUMMARY: (AddressSanitizer|UndefinedBehaviorSanitizer|LeakSanitizer)' \
     "$work/err" "$work/out" >"$work/sanitizer" 2>/dev/null; then
     fail "sanitizer report: $(head -1 "$work/sanitizer")"
+fi
+# Settings the simulator refused would leave it at its shipped rates.
+if grep -q 'settings.json: ads_simulator' "$work/err" 2>/dev/null; then
+    fail "the advert settings were refused: $(grep -m1 'settings.json: ads_simulator' "$work/err")"
 fi
 if grep -n 'autoplay: stuck on' "$work/err" >/dev/null 2>&1; then
     fail "the bot got stuck: $(grep -m1 'autoplay: stuck on' "$work/err")"
@@ -157,7 +162,14 @@ end_wins=$(grep '"name": *"EndLevel"' "$analytics" 2>/dev/null | grep -c '\["gam
 [[ "$end_levels" == "$battles" ]] || fail "$analytics has ${end_levels:-no} \"EndLevel\" events, not $battles"
 [[ "$end_wins" == "$won" ]] || fail "\"EndLevel\" reports ${end_wins:-no} wins, the bot counted $won"
 
-# The save: the level after N battles.
+# The save: the level after N battles, read by the save tool.
+saves=("$work/data"/*.txt)
+if [[ ${#saves[@]} == 1 && -f "${saves[0]}" ]]; then
+    "$save_tool" show "${saves[0]}" >"$work/save.json" 2>"$work/save.err"
+else
+    echo "expected one save file in $work/data, found: ${saves[*]}" >"$work/save.err"
+    : >"$work/save.json"
+fi
 expect_saved=$((first_level + battles))
 ((expect_saved > last_level)) && expect_saved=$last_level
 saved=$(grep -o '"Level": *-\{0,1\}[0-9]*' "$work/save.json" 2>/dev/null | grep -o -- '-\{0,1\}[0-9]*$')
