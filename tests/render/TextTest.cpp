@@ -113,6 +113,42 @@ TEST(Fonts, WrappedLinesFitTheWidth) {
     }
 }
 
+// Japanese and Chinese break between any two characters, but never before closing punctuation,
+// the prolonged sound mark or small kana, and never after an opening bracket: the character
+// that would break the rule moves to the next line with its neighbour.
+TEST(Fonts, WrappingKeepsPunctuationAndSoundMarksWithTheirCharacters) {
+    const gd::TextStyle style{"default", 28};
+    auto wide = [&](int n) {  // n full-width characters
+        std::string s;
+        for (int i = 0; i < n; ++i) s += "国";
+        return gd::Fonts::Measure(style, s).x + 0.5f;
+    };
+    struct Case {
+        std::string text;
+        int chars;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"カラー", 2, {"カ", "ラー"}},
+        {"そうです、はい。", 4, {"そうで", "す、は", "い。"}},
+        {"彼は「はい」と言った", 3, {"彼は", "「は", "い」と", "言った"}},
+        {"你好，世界。", 2, {"你", "好，", "世", "界。"}},
+        {"ちょっとまって", 3, {"ちょっ", "とまっ", "て"}},
+        {"スーパーヒーロー", 3, {"スー", "パー", "ヒー", "ロー"}},
+        // A space no longer decides where a Japanese line breaks.
+        {"ねえ Pipちゃん、みて", 4, {"ねえ Pip", "ちゃん、", "みて"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto lines = gd::Fonts::Wrap(style, c.text, wide(c.chars));
+        EXPECT_EQ(lines, c.lines);
+        for (const std::string& line : lines) EXPECT_LE(gd::Fonts::Measure(style, line).x, wide(c.chars));
+    }
+    // Latin text still breaks at its spaces, punctuation staying with its word.
+    EXPECT_EQ(gd::Fonts::Wrap(style, "Hello, (big) world!", gd::Fonts::Measure(style, "Hello, (big)").x + 1),
+              (std::vector<std::string>{"Hello, (big)", "world!"}));
+}
+
 // The box the UI measured is where the glyphs land, for every script and at every output scale.
 TEST_F(RenderTest, DrawnTextStaysInsideItsMeasuredBox) {
     struct Case {
