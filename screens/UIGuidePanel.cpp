@@ -1,5 +1,8 @@
 #include "screens/UIGuidePanel.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "data/DataComponent.h"
 #include "equipment/Equip.h"
 #include "equipment/EquipMent.h"
@@ -10,9 +13,10 @@
 #include "framework/event/EventId.h"
 #include "framework/ui/UIComponent.h"
 #include "platform/engine/Debug.h"
-#include "platform/tween/Shortcuts.h"
+#include "platform/engine/Time.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollSnap.h"
 #include "screens/GuideStep.h"
 #include "screens/UIPlayerModelInfoPanel.h"
 
@@ -60,6 +64,10 @@ gd::Routine UIGuidePanel::Run() {
     if (RoleModel* model = home->GetObj<RoleModel>("role_Model"))
         role = gd::Ref<gd::Transform>(model->transform());
     if (EquipMent* board = home->GetObj<EquipMent>("equipment_Content")) {
+        if (gd::ScrollSnap* pager = board->snap.get())
+            viewport_ = gd::Ref<gd::RectTransform>(pager->GetComponent<gd::RectTransform>());
+        previous_ = board->PreviousButton;
+        next_ = board->NextButton;
         if (gd::Transform* first = board->equipStart()) {
             equip = gd::Ref<gd::Transform>(first);
             Lattice* cell = first->gameObject()->GetComponent<Lattice>();
@@ -77,15 +85,56 @@ gd::Routine UIGuidePanel::Run() {
 
     co_await gd::WaitForSeconds{ArmingSeconds};
 
-    if (gd::RectTransform* hand = Hand.get()) {
-        hand->gameObject()->SetActive(true);
-        if (gd::Transform* from = equip.get()) hand->position(from->position());
-        if (gd::Transform* to = role.get())
-            gd::DOMove(hand, to->position(), HandSeconds)
-                ->SetEase(gd::Ease::Linear)
-                ->SetLoops(-1, gd::LoopType::Restart);
-    }
+    sliding_ = true;
+    phase_ = 0;
+    onCell_ = true;
+    LateUpdate();
     if (auto* bus = GameEntity::Event()) bus->Run<int>(EventId::NoviceGuide(), 0);
+}
+
+// After the pager and the tweens have moved this frame, so the hand sits on the cell as drawn.
+void UIGuidePanel::LateUpdate() {
+    gd::RectTransform* hand = Hand.get();
+    if (!sliding_ || !hand) return;
+    phase_ += gd::Time::deltaTime();
+    gd::Vector3 at;
+    const bool shown = HandTarget(at);
+    if (shown) hand->position(at);
+    if (hand->gameObject()->activeSelf() != shown) hand->gameObject()->SetActive(shown);
+}
+
+bool UIGuidePanel::HandTarget(gd::Vector3& at) {
+    gd::Transform* from = equip.get();
+    gd::Transform* to = role.get();
+    if (!from || !to) return false;
+    const gd::Vector3 cell = from->position();
+    // Off the page in view: tap the pager button towards the cell's page.
+    gd::Transform* button = nullptr;
+    if (gd::RectTransform* view = viewport_.get()) {
+        const auto corners = view->GetWorldCorners();
+        const float left = std::min(corners[0].x, corners[2].x);
+        const float right = std::max(corners[0].x, corners[2].x);
+        if (cell.x < left || cell.x > right) {
+            button = cell.x < left ? previous_.get() : next_.get();
+            if (!button) return false;
+        }
+    }
+    const bool onCell = button == nullptr;
+    if (onCell != onCell_) {
+        // Each way starts from its beginning: the slide from the cell, the tap from the button.
+        onCell_ = onCell;
+        phase_ = 0;
+    }
+    if (onCell) {
+        const float t = std::fmod(phase_, HandSeconds) / HandSeconds;
+        at = cell + (to->position() - cell) * t;
+        return true;
+    }
+    if (!button->gameObject()->activeInHierarchy()) return false;
+    const float wave = 0.5f - 0.5f * std::cos(phase_ / TapSeconds * 2.0f * 3.14159265f);
+    const gd::Vector3 scale = Hand->lossyScale();
+    at = button->position() + gd::Vector3{0, TapTravel * wave * scale.y, 0};
+    return true;
 }
 
 void UIGuidePanel::UpdateStep(int step) {
@@ -94,6 +143,7 @@ void UIGuidePanel::UpdateStep(int step) {
 }
 
 void UIGuidePanel::UpdateEquip(Equip* /*equip*/) {
+    sliding_ = false;
     if (gd::RectTransform* hand = Hand.get()) hand->gameObject()->SetActive(false);
     if (auto* bus = GameEntity::Event()) bus->Run<int>(EventId::NoviceGuide(), 1);
 }

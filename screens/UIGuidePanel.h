@@ -3,7 +3,11 @@
 // fighter model while that cell's icon is lifted above the overlay (step 0); once a piece is
 // worn the overlay dims and the step-1 objects (the start button) are lifted; pressing start
 // ends the guide for good and saves that it is done.
+//
+// The hand follows the cell as the board pages; while the cell's page is out of view it taps
+// the pager button that leads back to it instead of pointing at a piece it does not mean.
 #include "framework/ui/BaseUI.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Routine.h"
 
 namespace gd {
@@ -20,6 +24,9 @@ class UIGuidePanel : public BaseUI {
     static constexpr float ArmingSeconds = 2.0f;
     static constexpr float HandSeconds = 2.0f;
     static constexpr int IconOrder = 11;
+    // The hand's tap on a pager button: its travel (reference units) and period (seconds).
+    static constexpr float TapTravel = 24.0f;
+    static constexpr float TapSeconds = 0.6f;
 
     gd::Ref<gd::RectTransform> Hand;
     gd::Ref<gd::Transform> role;
@@ -28,6 +35,7 @@ class UIGuidePanel : public BaseUI {
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+    void LateUpdate() override;
 
     void UpdateStep(int step);
     void UpdateEquip(Equip* equip);
@@ -35,6 +43,16 @@ class UIGuidePanel : public BaseUI {
 
   private:
     gd::Routine Run();
+    // Where the hand goes this frame; false when it has nowhere to point.
+    bool HandTarget(gd::Vector3& at);
+
+    // The board's pager viewport and its buttons, to tell whether the cell's page is in view.
+    gd::Ref<gd::RectTransform> viewport_;
+    gd::Ref<gd::Transform> previous_;
+    gd::Ref<gd::Transform> next_;
+    bool sliding_ = false;
+    float phase_ = 0;  // seconds into the slide or the tap
+    bool onCell_ = true;
 };
 
 }  // namespace LW

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "data/DataComponent.h"
 #include "data/DataConfig.h"
 #include "data/StandaloneSaveManager.h"
@@ -12,6 +15,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollSnap.h"
 #include "screens/GuideStep.h"
 #include "screens/ScreensFixture.h"
 #include "screens/UIGuidePanel.h"
@@ -137,6 +141,68 @@ TEST_F(Guide, StepZeroComesTwoSecondsAfterTheHomeScreenWithTheFirstIconLifted) {
     const gd::Vector3 now = b.guide->Hand->position();
     EXPECT_LT(std::abs(now.x - model.x) + std::abs(now.y - model.y),
               std::abs(start.x - model.x) + std::abs(start.y - model.y));
+}
+
+// Paging the board away carries the guided cell off the screen: the hand goes with the cell and
+// then taps the button back to its page; back there it slides from the cell again.
+TEST_F(Guide, TheHandFollowsItsCellAcrossPagesAndPointsTheWayBack) {
+    Board b = OpenBoth();
+    ASSERT_TRUE(b.home && b.guide && b.first);
+    auto* board = b.home->GetObj<LW::EquipMent>("equipment_Content");
+    ASSERT_TRUE(board && board->snap && board->PreviousButton);
+    Advance(2.1);
+    gd::Transform* cell = b.guide->equip.get();
+    const gd::Vector3 model = b.guide->role->position();
+    // On the segment from the cell, as it is now, to the model.
+    auto onSlide = [&] {
+        const gd::Vector3 c = cell->position(), h = b.guide->Hand->position();
+        const gd::Vector3 d = model - c, e = h - c;
+        const float along = (e.x * d.x + e.y * d.y) / (d.x * d.x + d.y * d.y);
+        const float off = std::abs(e.x * d.y - e.y * d.x) / std::hypot(d.x, d.y);
+        return along >= -0.01f && along <= 1.01f && off < 1.0f;
+    };
+    EXPECT_TRUE(onSlide());
+    const float unit = b.guide->Hand->lossyScale().y;
+    auto atButton = [&] {
+        const gd::Vector3 h = b.guide->Hand->position(), p = board->PreviousButton->position();
+        return std::hypot(h.x - p.x, h.y - p.y) <= LW::UIGuidePanel::TapTravel * unit * 1.01f;
+    };
+
+    // Under way the hand moves with the cell, until the cell leaves the board's view.
+    board->snap->NextPanel();
+    for (int i = 0; i < 10; ++i) {
+        Frames(1);
+        EXPECT_TRUE(!HandShown(b.guide) || onSlide() || atButton()) << "frame " << i;
+    }
+    Advance(1);
+    ASSERT_EQ(board->snap->CenteredPanel(), 1);
+    ASSERT_TRUE(board->PreviousButton->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(HandShown(b.guide));
+    float nearest = 1e9f, farthest = 0;
+    for (int i = 0; i < 30; ++i) {
+        Frames(1);
+        const gd::Vector3 h = b.guide->Hand->position(), p = board->PreviousButton->position();
+        const float dist = std::hypot(h.x - p.x, h.y - p.y);
+        nearest = std::min(nearest, dist);
+        farthest = std::max(farthest, dist);
+    }
+    EXPECT_LT(nearest, 2 * unit);
+    EXPECT_GT(farthest, LW::UIGuidePanel::TapTravel * unit * 0.5f);
+    EXPECT_LT(farthest, LW::UIGuidePanel::TapTravel * unit * 1.01f);
+
+    board->snap->PreviousPanel();
+    for (int i = 0; i < 10; ++i) {
+        Frames(1);
+        EXPECT_TRUE(!HandShown(b.guide) || onSlide() || atButton()) << "frame " << i;
+    }
+    Advance(1);
+    ASSERT_EQ(board->snap->CenteredPanel(), 0);
+    EXPECT_TRUE(HandShown(b.guide));
+    EXPECT_TRUE(onSlide());
+    // Wearing the piece still ends the hand, wherever it was.
+    b.first->AutoEquipMent();
+    Frames(2);
+    EXPECT_FALSE(HandShown(b.guide));
 }
 
 // A piece put on before step 0: step 1 at once, then step 0 when the 2 s are over.
