@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -137,6 +138,34 @@ TEST(Art, EveryPictureIsRasterisedAtItsListedSizeAndShowsSomething) {
         EXPECT_GT(visible * 20, total) << "less than 5% of the picture is visible";
     }
     IMG_Quit();
+}
+
+// Full-screen pictures leave the bottom strip, where the advert banner may sit, to their
+// background: each row there is one colour from edge to edge (a vertical gradient at most).
+TEST(Art, FullScreenPicturesPaintNothingUnderTheBannerStrip) {
+    constexpr int kStrip = 200;
+    ASSERT_EQ(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG, IMG_INIT_PNG) << IMG_GetError();
+    int checked = 0;
+    for (const auto& [address, size] : ReadManifest()) {
+        if (size.width != 720 || size.height != 1280 || address.rfind("Bundle/UI/bg/", 0) == 0) continue;
+        SCOPED_TRACE(address);
+        SDL_Surface* loaded = IMG_Load((kGenerated / address).string().c_str());
+        ASSERT_NE(loaded, nullptr) << IMG_GetError();
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        ASSERT_NE(rgba, nullptr);
+        const auto* px = static_cast<const std::uint8_t*>(rgba->pixels);
+        int painted = -1;
+        for (int y = rgba->h - kStrip; y < rgba->h && painted < 0; ++y)
+            for (int x = 1; x < rgba->w && painted < 0; ++x)
+                for (int c = 0; c < 4; ++c)
+                    if (std::abs(px[y * rgba->pitch + x * 4 + c] - px[y * rgba->pitch + c]) > 3) painted = y;
+        SDL_FreeSurface(rgba);
+        EXPECT_LT(painted, 0) << "something is painted at row " << painted;
+        ++checked;
+    }
+    IMG_Quit();
+    EXPECT_GE(checked, 1);  // the full-screen promotion
 }
 
 TEST(Art, ReadmeDocumentsEveryAddress) {

@@ -273,10 +273,12 @@ def title_ribbon(w, h):
 
 
 def prompt_strip(w, h):
+    """A cream note plate: its ink text stays readable on the light screens after it fades."""
     s = Svg(w, h)
-    s.add(rect(3, 3 + 4, w - 6, h - 10, (h - 10) / 2, fill=INK, stroke=None, sw=0, opacity=0.25))
-    s.add(rect(3, 3, w - 6, h - 10, (h - 10) / 2, fill=s.lin([PLUM, INK]), stroke=WHITE, sw=4, opacity=0.92))
-    s.add(rect(24, 10, w - 48, (h - 10) * 0.22, 6, fill=WHITE, stroke=None, sw=0, opacity=0.18))
+    r = (h - 10) / 2
+    s.add(rect(3, 3 + SHADOW_DY - 2, w - 6, h - 10, r, fill=INK, stroke=None, sw=0, opacity=SHADOW_OPACITY))
+    s.add(rect(3, 3, w - 6, h - 10, r, fill=s.lin([CREAM, PAPER]), stroke=INK, sw=LW_SMALL))
+    s.add(rect(r, 9, w - 2 * r, (h - 10) * 0.22, 6, fill=WHITE, stroke=None, sw=0, opacity=0.45))
     return s
 
 
@@ -656,6 +658,11 @@ def guide_hand():
 
 # ---------------------------------------------------------------- promotion
 
+# The full-screen promotion keeps its bottom 200 px (where an advert banner may sit) to the
+# background: sheets, quill, title and button are composed above it.
+FULL_LIFT = 150
+
+
 def promo(full):
     w, h = (720, 1280) if full else (560, 760)
     s = Svg(w, h)
@@ -673,16 +680,16 @@ def promo(full):
                      line(-36 * k, -40 * k, 36 * k, -40 * k, stroke=PAPER, sw=8 * k),
                      line(-36 * k, -10 * k, 36 * k, -10 * k, stroke=PAPER, sw=8 * k),
                      line(-36 * k, 20 * k, 20 * k, 20 * k, stroke=PAPER, sw=8 * k)],
-                    transform="translate(%s %s) rotate(%d)" % (f(cx + dx * k), f((dy + (260 if full else 0)) * k), rot)))
-    qy = 600 if full else 330 * k
+                    transform="translate(%s %s) rotate(%d)" % (f(cx + dx * k), f((dy + (FULL_LIFT if full else 0)) * k), rot)))
+    qy = 460 if full else 330 * k
     quill = "M0 -190 Q90 -150 70 -20 Q50 80 -10 150 L-22 140 Q10 60 -20 -40 Q-40 -130 0 -190 Z"
     s.add(group([path(quill, fill=s.lin([WHITE, "#E7DDF8"]), sw=sw),
                  path("M-6 -170 Q20 -40 -16 146", fill=None, stroke=PLUM, sw=5),
                  path("M-14 140 L-30 190 L-8 150 Z", fill=STEEL_D, sw=4)],
                 transform="translate(%s %s) rotate(18) scale(%s)" % (f(cx + 10 * k), f(qy), f(k))))
-    for (dx, dy, r) in ((-200, 120, 14), (190, 160, 18), (-170, 430, 10), (210, 420, 12)):
-        s.add(path(rounded_poly(star_points(cx + dx * k, (dy + (260 if full else 0)) * k, r * k * 1.4, r * k * 0.5, n=4), 2), fill=SUN, stroke=WHITE, sw=2))
-    ty = 960 if full else 560 * k
+    for (dx, dy, r) in ((-200, 120, 14), (190, 160, 18), (-170, 385, 10), (210, 380, 12)):
+        s.add(path(rounded_poly(star_points(cx + dx * k, (dy + (FULL_LIFT if full else 0)) * k, r * k * 1.4, r * k * 0.5, n=4), 2), fill=SUN, stroke=WHITE, sw=2))
+    ty = 820 if full else 560 * k
     s.add(text(cx, ty, "Quillmere", 84 * k, fill=s.lin([WHITE, SUN]), sw=14 * k))
     s.add(text(cx, ty + 50 * k, "write your own adventure", 28 * k, fill=WHITE, sw=6 * k))
     by = ty + 90 * k
@@ -829,7 +836,7 @@ def build():
     put(ui + "common/toggle_vibration", button_round(88, "#6FDCF0", TEAL, TEAL_D, lambda x, y, k: phone_buzz(x, y, k * 0.62)), "haptics toggle background (Vibration)")
     put(ui + "common/toggle_off", toggle_off_mark(88), "toggle mark shown while a toggle is on (that feature off)")
     put(ui + "common/dropdown", dropdown(124, 380), "settings drop-down (set_Template), filled from the top")
-    put(ui + "common/prompt", prompt_strip(520, 84), "floating prompt strip (Prompt)")
+    put(ui + "common/prompt", prompt_strip(560, 84), "floating prompt plate (Prompt): cream, under ink text")
     put(ui + "common/loading_track", hp_track_sized(520, 50), "loading bar track")
     put(ui + "common/loading_fill", fill_image(508, 36, "orange"), "loading bar fill (BarVaule)")
     put(ui + "home/board_panel", board_panel(704, 470), "backing of one board page")
