@@ -245,7 +245,10 @@ int main(int argc, char** argv) {
             // Early: the prompt rises and its box fades out over a second.
             run.Advance(0.15);
             run.Shot("prompt");
-            run.Advance(4);
+            // Late: the plate nearly gone, the text still there to read.
+            run.Advance(0.65);
+            run.Shot("prompt_late");
+            run.Advance(3.2);
             // A level far above the gear on hand, and the duel left alone: the loss.
             LW::GameEntity::Data()->ChangeLevel(20040);
             run.Advance(0.5);
