@@ -1,5 +1,7 @@
 #include "services/ConfigJson.h"
 
+#include <algorithm>
+
 #include "platform/serial/JsonMap.h"
 
 namespace LW {
@@ -41,6 +43,32 @@ void MapScreenData(gd::JsonObjectReader& r, ScreenData& s) {
     r.Field("packageName", s.packageName);
 }
 
+// How deep the lists and objects of JSON text go, counted only as far as `limit` + 1: brackets
+// inside strings do not count. Turning a value of the answer back into text walks it
+// recursively, so a few hundred kilobytes of "[" would otherwise exhaust the stack.
+int Nesting(std::string_view text, int limit) {
+    int depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+            if (deepest > limit) break;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
 }  // namespace
 
 std::shared_ptr<RootObject> ConfigJson::ParseRootObject(std::string_view text, std::string* error) {
@@ -70,6 +98,8 @@ std::shared_ptr<OpenScreenData> ConfigJson::ParseRecommendation(std::string_view
         if (error) *error = std::move(why);
         return nullptr;
     };
+    if (Nesting(answer, kMaxNesting) > kMaxNesting)
+        return fail("the answer nests deeper than " + std::to_string(kMaxNesting) + " levels");
     auto tree = gd::JsonTree::Parse(answer);
     if (!tree) return fail("the answer is not JSON");
     auto code = tree->TextAt({"errorCode"});

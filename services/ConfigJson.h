@@ -14,6 +14,10 @@ namespace LW {
 
 class ConfigJson {
   public:
+    // The recommendation answer nests a few levels; one nested deeper than this is refused
+    // unread.
+    static constexpr int kMaxNesting = 64;
+
     // Every U+FEFF is removed first, wherever it stands.
     static std::shared_ptr<RootObject> ParseRootObject(std::string_view text,
                                                        std::string* error = nullptr);
@@ -21,8 +25,8 @@ class ConfigJson {
                                                                std::string* error = nullptr);
     // The recommendation service's answer: when "errorCode" reads as "0" (the number or the
     // string), the text at "result" / "result" / "dataJson" parsed as a promotion list. Anything
-    // else (not JSON, another code, a missing key, a list that does not map) gives none, with
-    // `error` saying why.
+    // else (not JSON, nested deeper than kMaxNesting, another code, a missing key, a list that
+    // does not map) gives none, with `error` saying why.
     static std::shared_ptr<OpenScreenData> ParseRecommendation(std::string_view answer,
                                                                std::string* error = nullptr);
     // Compact, members in the order sectionName, os.

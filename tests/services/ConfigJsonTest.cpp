@@ -290,6 +290,40 @@ TEST(RecommendationAnswer, OnlyErrorCodeZeroWithAPromotionListFillsIt) {
     }
 }
 
+// Values of the answer are turned back into text by a recursive walk: an answer nested deeper
+// than any real one is refused before it is parsed (a few hundred kilobytes of "[" overflowed
+// the stack), while brackets inside strings are only text.
+TEST(RecommendationAnswer, NestingDeeperThanTheBoundIsRefusedUnread) {
+    const std::string list = R"({\"data\":[]})";
+    auto nested = [](int depth) {
+        return "{\"errorCode\":0,\"x\":" + std::string(static_cast<std::size_t>(depth - 1), '[') +
+               std::string(static_cast<std::size_t>(depth - 1), ']') +
+               ",\"result\":{\"result\":{\"dataJson\":\"{\\\"data\\\":[]}\"}}}";
+    };
+    struct Case {
+        std::string text;
+        bool fills;
+    };
+    const int bound = ConfigJson::kMaxNesting;
+    const Case cases[] = {
+        {nested(bound), true},
+        {nested(bound + 1), false},
+        {nested(200000), false},
+        // 100 brackets in a string, and an escaped quote that does not end it.
+        {"{\"errorCode\":\"0\",\"s\":\"\\\"" + std::string(100, '[') +
+             "\",\"result\":{\"result\":{\"dataJson\":\"" + list + "\"}}}",
+         true},
+    };
+    for (const auto& c : cases) {
+        std::string why;
+        auto got = ConfigJson::ParseRecommendation(c.text, &why);
+        EXPECT_EQ(got != nullptr, c.fills) << c.text.substr(0, 80) << ": " << why;
+        if (!c.fills) {
+            EXPECT_EQ(why, "the answer nests deeper than " + std::to_string(bound) + " levels");
+        }
+    }
+}
+
 TEST(FeatureSwitches, SpeakInLevelOrdinals) {
     LW::Fea fea;
     fea.interactionLoca = std::vector<int>{3, 5};
