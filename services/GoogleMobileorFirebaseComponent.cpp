@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
 
 #include "data/DataComponent.h"
 #include "framework/core/CoroutineHelper.h"
@@ -53,6 +54,15 @@ std::string RemoveBom(std::string text) {
     for (auto at = text.find(bom); at != std::string::npos; at = text.find(bom, at))
         text.erase(at, bom.size());
     return text;
+}
+
+// The start of `text` for the log, cut at a character boundary, with its full size when cut.
+std::string Excerpt(std::string_view text, std::size_t limit) {
+    if (text.size() <= limit) return std::string(text);
+    std::size_t cut = limit;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return std::string(text.substr(0, cut)) + "... (" + std::to_string(text.size()) +
+           " bytes in all)";
 }
 
 }  // namespace
@@ -187,12 +197,18 @@ void GoogleMobileorFirebaseComponent::InItAd() {
 }
 
 void GoogleMobileorFirebaseComponent::OnConfig(const std::string& text) {
-    gd::Debug::Log("----------------------" + text);
+    gd::Debug::Log("----------------------" + Excerpt(text, kLogExcerpt));
+    if (text.size() > kConfigTextLimit) {
+        gd::Debug::LogError("delivered configuration of " + std::to_string(text.size()) +
+                            " bytes is over the limit of " + std::to_string(kConfigTextLimit) +
+                            ", the current one stays");
+        return;
+    }
     std::string error;
     auto next = ConfigJson::ParseRootObject(RemoveBom(text), &error);
     if (!next) {
         gd::Debug::LogError("delivered configuration does not parse, the current one stays: " +
-                            error);
+                            Excerpt(error, kLogExcerpt));
         return;
     }
     root = std::move(next);

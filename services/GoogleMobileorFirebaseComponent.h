@@ -11,6 +11,7 @@
 //
 // Callbacks of the outside services (advertising SDK, configuration SDK) reach this component
 // only on the main thread.
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -42,6 +43,12 @@ class GoogleMobileorFirebaseComponent : public BaseComponent, public IAdEvent, p
     // How long the recommendation request may take ("recommend_timeout_seconds").
     static constexpr double kRecommendTimeoutSeconds = 10;
     static constexpr float kConfigPollSeconds = 10;
+    // A delivered configuration larger than this is refused unread: the same bound as any text
+    // the game downloads, far above a real document's few kilobytes.
+    static constexpr std::size_t kConfigTextLimit = 1u << 20;
+    // How much of a delivered document, or of the reason it was refused, goes into the log: the
+    // SDK may deliver every few seconds for hours.
+    static constexpr std::size_t kLogExcerpt = 2048;
 
     GoogleMobileorFirebaseComponent();
     ~GoogleMobileorFirebaseComponent() override;
