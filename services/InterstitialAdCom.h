@@ -1,22 +1,19 @@
 #pragma once
 // The interstitial slot: the rewarded slot's cycle of buffering, top-up, fail-over, expiry sweep
-// and show, without a reward. A shown interstitial answers true when it is closed, false when it
-// failed to show or nothing could be shown.
+// and show (FullScreenSlot), without a reward. A shown interstitial answers true when it is
+// closed, false when it failed to show or nothing could be shown.
+#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/ads/MobileAds.h"
-#include "services/BaseMobile.h"
-#include "services/Mobile.h"
+#include "services/FullScreenSlot.h"
 
 namespace LW {
 
-class InterstitialAdCom : public BaseMobile {
+class InterstitialAdCom : public FullScreenSlot<InterstitialAdCom, gd::InterstitialAd> {
   public:
-    using Record = Mobile<std::shared_ptr<gd::InterstitialAd>>;
-
     void InIt(std::shared_ptr<AdCommon> adCommon, IAdEvent* adEvent) override;
     void ShowAd(std::function<void(bool)> _eventBAd) override;
 
@@ -27,14 +24,20 @@ class InterstitialAdCom : public BaseMobile {
     int CacheIndex = 0;  // above 0 while a top-up is under way
 
   private:
+    friend class FullScreenSlot<InterstitialAdCom, gd::InterstitialAd>;
+    static constexpr const char* kShowLog = "插页广告缓存次数：";
+
     void InItInterstitialAd();
-    void ReqAd();
-    void LoadInterstitialAd();
     void ShowInterstitialAd();
-    void Sweep();
-    void OnLoaded(const std::string& id, std::shared_ptr<gd::InterstitialAd> ad,
-                  std::optional<gd::AdError> error);
-    bool IsShown(const gd::InterstitialAd* ad) const;
+
+    std::shared_ptr<Record>& Shown() { return Interstitial; }
+    std::vector<std::shared_ptr<Record>>& Buffer() { return BufferInterstitialAd; }
+    std::vector<std::shared_ptr<Record>>& Expired() { return CacheBufferInterstitialAd; }
+    int& Counter() { return CacheIndex; }
+    void Present(Record& r) { r.ad->Show(); }
+    // The placement the advert on screen came from, not the slot's latest request.
+    const std::string& ClickedAdId() { return Interstitial->adId; }
+    void Closed();
 };
 
 }  // namespace LW

@@ -1,22 +1,20 @@
 #pragma once
 // The rewarded slot: keeps loaded adverts ready, tops the buffer up from the section's
-// placements with fail-over, drops adverts that waited an hour, shows the oldest on request and
-// answers true once the user earned the reward (false when nothing could be shown).
+// placements with fail-over, drops adverts that waited an hour, shows the oldest on request
+// (FullScreenSlot) and answers true once the user earned the reward (false when nothing could be
+// shown; nothing when the advert is closed before the reward).
+#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/ads/MobileAds.h"
-#include "services/BaseMobile.h"
-#include "services/Mobile.h"
+#include "services/FullScreenSlot.h"
 
 namespace LW {
 
-class RewardedAdCom : public BaseMobile {
+class RewardedAdCom : public FullScreenSlot<RewardedAdCom, gd::RewardedAd> {
   public:
-    using Record = Mobile<std::shared_ptr<gd::RewardedAd>>;
-
     void InIt(std::shared_ptr<AdCommon> adCommon, IAdEvent* adEvent) override;
     void ShowAd(std::function<void(bool)> _eventBAd) override;
 
@@ -27,15 +25,20 @@ class RewardedAdCom : public BaseMobile {
     int cachaeIndex = 0;  // above 0 while a top-up is under way
 
   private:
+    friend class FullScreenSlot<RewardedAdCom, gd::RewardedAd>;
+    static constexpr const char* kShowLog = "激励广告缓存次数：";
+
     void InItRewardedAd();
-    void ReqAd();
-    void LoadRewardedAd();
     void ShowRewardedAd();
-    void Sweep();
-    void OnLoaded(const std::string& id, std::shared_ptr<gd::RewardedAd> ad,
-                  std::optional<gd::AdError> error);
-    // Events of the advert on screen; those of any other advert are stale and dropped.
-    bool IsShown(const gd::RewardedAd* ad) const;
+
+    std::shared_ptr<Record>& Shown() { return Rewarded; }
+    std::vector<std::shared_ptr<Record>>& Buffer() { return BufferRewardAd; }
+    std::vector<std::shared_ptr<Record>>& Expired() { return CacheBufferRewardAd; }
+    int& Counter() { return cachaeIndex; }
+    void Present(Record& r);
+    // The slot's latest request, which a top-up may have moved on from the advert on screen.
+    const std::string& ClickedAdId() { return adId; }
+    void Closed();
 };
 
 }  // namespace LW
