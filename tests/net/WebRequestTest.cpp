@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -75,6 +76,24 @@ class WebRequests : public EngineTest {
         });
         server.Get("/to-hello", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("/hello");
+        });
+        server.Get("/loop", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("/loop");
+        });
+        // A few kilobytes on the wire that unpack to 64 MiB.
+        server.Get("/bomb", [](const httplib::Request&, httplib::Response& res) {
+            static const std::string packed = [] {
+                const std::string zeros(64u << 20, '\0');
+                std::string out;
+                httplib::detail::gzip_compressor gzip;
+                gzip.compress(zeros.data(), zeros.size(), true, [&](const char* data, size_t n) {
+                    out.append(data, n);
+                    return true;
+                });
+                return out;
+            }();
+            res.set_header("Content-Encoding", "gzip");
+            res.set_content(packed, "application/octet-stream");
         });
         thread = std::thread([this] { server.listen_after_bind(); });
         while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -176,6 +195,58 @@ TEST_F(WebRequests, AnswersAboveTheLimitOfTheirKindAreRefused) {
     }
 }
 
+// The bound holds for what the client unpacks, not for the bytes on the wire.
+TEST_F(WebRequests, ACompressedAnswerThatUnpacksBeyondTheLimitIsRefused) {
+    auto r = gd::WebRequest::Get(Url("/bomb"))->Send();
+    Await(r);
+    EXPECT_FALSE(r->succeeded());
+    EXPECT_NE(r->error().find("answer larger than 1 MiB refused"), std::string::npos) << r->error();
+    EXPECT_TRUE(r->data().empty());
+}
+
+// A peer that sends header lines without end: libcurl's own bound (300 KB of headers) ends the
+// transfer at once.
+TEST_F(WebRequests, EndlessHeadersFailTheRequest) {
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::listen(listener, 1), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+    std::atomic<long long> sent{0};
+    std::thread peer([&] {
+        const int fd = ::accept(listener, nullptr, nullptr);
+        if (fd < 0) return;
+        char request[4096];
+        (void)::recv(fd, request, sizeof request, 0);
+        const std::string status = "HTTP/1.1 200 OK\r\n";
+        const std::string line = "X-Pad: " + std::string(1000, 'a') + "\r\n";
+        (void)::send(fd, status.data(), status.size(), MSG_NOSIGNAL);
+        // Up to 64 MiB of headers, until the client hangs up.
+        while (sent < (64ll << 20)) {
+            const ssize_t n = ::send(fd, line.data(), line.size(), MSG_NOSIGNAL);
+            if (n <= 0) break;
+            sent += n;
+        }
+        ::close(fd);
+    });
+    auto r = gd::WebRequest::Get("http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/");
+    r->timeoutSeconds(2);
+    const auto start = std::chrono::steady_clock::now();
+    r->Send();
+    Await(r);
+    const double took =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ::shutdown(listener, SHUT_RDWR);
+    ::close(listener);
+    peer.join();
+    EXPECT_FALSE(r->succeeded());
+    EXPECT_NE(r->error().find("Too large response headers"), std::string::npos) << r->error();
+    EXPECT_LT(took, 1.0) << "cut off by the bound, not by the time limit";
+}
+
 TEST_F(WebRequests, AServerThatNeverAnswersTimesOut) {
     auto r = gd::WebRequest::Get(Url("/silent"));
     r->timeoutSeconds(0.3);
@@ -212,6 +283,7 @@ TEST_F(WebRequests, FailuresCarryAnErrorText) {
         {Url("/missing"), "HTTP 404", 404},
         {"http://127.0.0.1:" + std::to_string(closedPort) + "/x", "", 0},
         {Url("/to-file"), "", 302},  // a redirect may not lead to a local file
+        {Url("/loop"), "Maximum (5) redirects followed", 302},
         {"ftp://127.0.0.1/x", "unsupported address", 0},
         {"config.json", "unsupported address", 0},
         {"file:///nonexistent/gearduel/config.json", "", 0},
