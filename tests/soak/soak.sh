@@ -112,7 +112,20 @@ else
     ASAN_OPTIONS="detect_leaks=1:halt_on_error=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}" \
         UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}" \
         SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-        "${timer[@]}" "$game" "${args[@]}" >"$work/out" 2>"$work/err"
+        "${timer[@]}" "$game" "${args[@]}" >"$work/out" 2>"$work/err" &
+    runner=$!
+    # The resident memory every few seconds, against the battles played: memory that stays
+    # reachable (and so escapes the leak check at exit) shows as growth. Each line:
+    # "<battles played> <resident KiB>".
+    : >"$work/rss"
+    while kill -0 "$runner" 2>/dev/null; do
+        pid=$(pgrep -P "$runner" -x gearduel 2>/dev/null | head -n 1)
+        [[ -n "$pid" ]] || pid=$runner
+        kib=$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2>/dev/null)
+        [[ -n "$kib" ]] && echo "$(grep -c '^autoplay: battle ' "$work/out") $kib" >>"$work/rss"
+        sleep 3
+    done
+    wait "$runner"
     echo $? >"$work/rc"
     if [[ ! -s "$work/time" ]]; then
         awk -v a="$started" -v b="$(date +%s.%N)" 'BEGIN { printf "? %.2f\n", b - a }' >"$work/time"
@@ -216,6 +229,14 @@ for slot in Banner AutoBanner Interaction Reward; do
         "${figure[$slot.BPlaceLoad]}" "${figure[$slot.BPlaceError]}" "${figure[$slot.BAdReq]}" \
         "${figure[$slot.BAdImp]}" "$((figure[$slot.BAdError] - figure[$slot.empty]))" "${figure[$slot.empty]}"
 done
+# Resident memory early in the run (once a tenth of the battles were played) and at its end.
+if [[ -s "$work/rss" ]]; then
+    awk -v tenth=$(((battles + 9) / 10)) '
+        $1 >= tenth && !early { early = $2; at = $1 }
+        { last = $2; n = $1 }
+        END { if (early) printf "soak: resident memory %d MiB after %d battles, %d MiB after %d\n",
+                  early / 1024, at, last / 1024, n }' "$work/rss"
+fi
 echo "soak: saved level ${saved:-none} (expected $expect_saved), sanitizer reports $(wc -l <"$work/sanitizer" 2>/dev/null || echo 0)"
 
 if ((${#failures[@]})); then
