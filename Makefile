@@ -70,7 +70,7 @@ SOAK_BUILD_DIR ?= build-test
 SOAK_BATTLES ?= 200
 SOAK_SEED ?= 1
 .PHONY: soak
-soak: deps-build
+soak: deps-test
 	@tools/install-packages.sh time
 	cmake -S . -B $(SOAK_BUILD_DIR) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DGD_SANITIZE=ON -DGD_BUILD_TESTS=ON
 	cmake --build $(SOAK_BUILD_DIR) -j $(JOBS) --target gearduel gearduel-save
