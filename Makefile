@@ -71,7 +71,8 @@ SOAK_BATTLES ?= 200
 SOAK_SEED ?= 1
 .PHONY: soak
 soak: deps-test
-	@tools/install-packages.sh time
+	@# GNU time measures the peak memory; without it the soak still runs and says so.
+	-@tools/install-packages.sh time
 	cmake -S . -B $(SOAK_BUILD_DIR) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DGD_SANITIZE=ON -DGD_BUILD_TESTS=ON
 	cmake --build $(SOAK_BUILD_DIR) -j $(JOBS) --target gearduel gearduel-save
 	tests/soak/soak.sh --build-dir $(SOAK_BUILD_DIR) --battles $(SOAK_BATTLES) --seed $(SOAK_SEED)
