@@ -1,6 +1,7 @@
 #include "services/ConfigJson.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/serial/JsonMap.h"
 
@@ -69,6 +70,35 @@ int Nesting(std::string_view text, int limit) {
     return deepest;
 }
 
+// The first text member of the placements longer than ConfigJson::kMaxText, as an error naming
+// it; empty when there is none. Each of them is repeated in the log line and the analytics
+// event of every advert request, so a huge one would be copied out again at every refresh.
+std::string OverlongText(const RootObject& root) {
+    if (!root.ad) return "";
+    const std::pair<const char*, const AdCommon*> sections[] = {
+        {"banner", root.ad->banner.get()},
+        {"autobanner", root.ad->autobanner.get()},
+        {"reward", root.ad->reward.get()},
+        {"interaction", root.ad->interaction.get()}};
+    for (const auto& [name, section] : sections) {
+        if (!section || !section->network) continue;
+        for (std::size_t i = 0; i < section->network->size(); ++i) {
+            const auto& n = (*section->network)[i];
+            if (!n) continue;
+            const std::pair<const char*, const std::optional<std::string>*> texts[] = {
+                {"p", &n->p}, {"appid", &n->appid}, {"placementid", &n->placementid}};
+            for (const auto& [key, value] : texts) {
+                if (!*value || (*value)->size() <= ConfigJson::kMaxText) continue;
+                return std::string("ad.") + name + ".network[" + std::to_string(i) + "]." + key +
+                       ": a text of " + std::to_string((*value)->size()) +
+                       " bytes, longer than the " + std::to_string(ConfigJson::kMaxText) +
+                       " a placement's text may take";
+            }
+        }
+    }
+    return "";
+}
+
 }  // namespace
 
 std::shared_ptr<RootObject> ConfigJson::ParseRootObject(std::string_view text, std::string* error) {
@@ -81,7 +111,12 @@ std::shared_ptr<RootObject> ConfigJson::ParseRootObject(std::string_view text, s
             r.Field("fea", root->fea, MapFea);
         },
         error);
-    return ok ? root : nullptr;
+    if (!ok) return nullptr;
+    if (std::string why = OverlongText(*root); !why.empty()) {
+        if (error) *error = std::move(why);
+        return nullptr;
+    }
+    return root;
 }
 
 std::shared_ptr<OpenScreenData> ConfigJson::ParseOpenScreenData(std::string_view text,

@@ -2,6 +2,7 @@
 // Text <-> records of the configuration document, the recommendation body and the promotion
 // list. A parse either hands out a complete record or nothing; `error` then says which member
 // broke the mapping.
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,8 +18,12 @@ class ConfigJson {
     // The recommendation answer nests a few levels; one nested deeper than this is refused
     // unread.
     static constexpr int kMaxNesting = 64;
+    // The longest network label, application id or placement id a document may give (real ones
+    // are a few dozen characters); a longer one fails the document.
+    static constexpr std::size_t kMaxText = 1024;
 
-    // Every U+FEFF is removed first, wherever it stands.
+    // Every U+FEFF is removed first, wherever it stands. A placement text longer than kMaxText
+    // fails the parse as a wrong type does.
     static std::shared_ptr<RootObject> ParseRootObject(std::string_view text,
                                                        std::string* error = nullptr);
     static std::shared_ptr<OpenScreenData> ParseOpenScreenData(std::string_view text,

@@ -67,6 +67,7 @@ std::vector<Bad> Malformed() {
         {"cache count that overflows a double", Replace(good, "\"cacheCount\":1",
                                                         "\"cacheCount\":1e400")},
         {"a two-megabyte placement id", Replace(good, "banner-x", huge)},
+        {"a hundred-kilobyte network label", Replace(good, "sim-x", std::string(100000, 'p'))},
         {"a two-megabyte string cut short", "{\"ad\":\"" + huge},
         {"not UTF-8", Replace(good, "sim-x", "sim-\xff\xfe")},
         {"null", "null"},

@@ -169,6 +169,13 @@ TEST(ConfigDocument, WrongTypesFailTheWholeParseAndNameTheMember) {
         {"", "not valid JSON"},
         {kDoc.substr(0, kDoc.size() - 2), "not valid JSON"},
         {Replace(kDoc, "\"netB\", \"w\": 1", "\"netB\", \"w\": 1,"), "not valid JSON"},
+        // Placement texts have a bound (1024 passes, see below).
+        {Replace(kDoc, "rw-2", std::string(ConfigJson::kMaxText + 1, 'r')),
+         "ad.reward.network[1].placementid: a text of 1025 bytes"},
+        {Replace(kDoc, "\"netB\", \"w\": 1", "\"" + std::string(100000, 'n') + "\", \"w\": 1"),
+         "ad.interaction.network[0].p: a text of 100000 bytes"},
+        {Replace(kDoc, "\"appid\": \"app\"", "\"appid\": \"" + std::string(5000, 'a') + "\""),
+         "ad.banner.network[0].appid"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -176,6 +183,10 @@ TEST(ConfigDocument, WrongTypesFailTheWholeParseAndNameTheMember) {
         EXPECT_EQ(error.rfind(c.path, 0), 0u)
             << "error \"" << error << "\" should start with " << c.path;
     }
+    const auto longest = ConfigJson::ParseRootObject(
+        Replace(kDoc, "rw-2", std::string(ConfigJson::kMaxText, 'r')));
+    ASSERT_TRUE(longest);
+    EXPECT_EQ((*longest->ad->reward->network)[1]->placementid->size(), ConfigJson::kMaxText);
 }
 
 TEST(ConfigDocument, AbsentAndNullMembersKeepTheirZeroValues) {
