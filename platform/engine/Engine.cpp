@@ -361,6 +361,7 @@ void Engine::FlushDestroyed() {
                     auto& comps = go->components_;
                     for (auto it = comps.begin(); it != comps.end(); ++it)
                         if (it->get() == c) {
+                            GameObject::NoteHierarchyChanged();
                             comps.erase(it);
                             break;
                         }

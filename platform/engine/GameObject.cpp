@@ -14,11 +14,12 @@ void Call(Behaviour* b, const char* callback, F&& f) {
 }  // namespace
 
 GameObject::GameObject(std::string name) { name_ = std::move(name); }
-GameObject::~GameObject() = default;
+GameObject::~GameObject() { NoteHierarchyChanged(); }
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
     std::unique_ptr<GameObject> owned(new GameObject(std::move(name)));
     GameObject* go = owned.get();
+    NoteHierarchyChanged();
     go->Attach(std::make_unique<Transform>());
     if (parent) {
         go->parent_ = parent->gameObject();
@@ -45,6 +46,7 @@ void GameObject::SetActive(bool value) {
     if (value == activeSelf_) return;
     const bool before = activeInHierarchy();
     activeSelf_ = value;
+    NoteHierarchyChanged();
     const bool after = activeInHierarchy();
     if (before != after) PropagateActivation(after);
 }
@@ -96,6 +98,7 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
 Component* GameObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->gameObject_ = this;
+    NoteHierarchyChanged();
     if (auto* t = dynamic_cast<Transform*>(c)) {
         if (transform_) {
             t->CopyPlacementFrom(*transform_);
@@ -112,6 +115,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
 }
 
 std::unique_ptr<GameObject> GameObject::Detach() {
+    NoteHierarchyChanged();
     if (parent_) {
         auto& siblings = parent_->children_;
         for (auto it = siblings.begin(); it != siblings.end(); ++it)

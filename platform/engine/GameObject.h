@@ -1,6 +1,8 @@
 #pragma once
 // A named node of a scene: tag, active flag, components and child objects.
 // An object owns its children and components; a scene owns its root objects.
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -82,6 +84,14 @@ public:
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+    // Counts changes of the hierarchy: objects and components added or freed, parents, sibling
+    // order and activity. Caches of hierarchy lookups (a canvas's parent canvas, its walk) keep
+    // the value they were built at and rebuild once it moved on.
+    static std::uint64_t hierarchyVersion() {
+        return hierarchyVersion_.load(std::memory_order_relaxed);
+    }
+    static void NoteHierarchyChanged() { hierarchyVersion_.fetch_add(1, std::memory_order_relaxed); }
+
 private:
     friend class Transform;
     friend class Scene;
@@ -108,6 +118,7 @@ private:
     GameObject* parent_ = nullptr;
     Scene* scene_ = nullptr;  // set on roots only
     std::vector<std::unique_ptr<GameObject>> children_;
+    inline static std::atomic<std::uint64_t> hierarchyVersion_{1};
 };
 
 template <class T>

@@ -14,6 +14,7 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
 }
 
 void Scene::AddRoot(std::unique_ptr<GameObject> go, int index) {
+    GameObject::NoteHierarchyChanged();
     go->scene_ = this;
     go->parent_ = nullptr;
     if (index < 0 || index >= static_cast<int>(roots_.size()))

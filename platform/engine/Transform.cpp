@@ -69,6 +69,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         GameObject* pg = newParent->gameObject();
         go->parent_ = pg;
         pg->children_.push_back(std::move(owned));
+        GameObject::NoteHierarchyChanged();
     } else {
         if (!rootScene || !rootScene->isLoaded()) rootScene = Engine::Current().activeScene();
         rootScene->AddRoot(std::move(owned));
@@ -119,6 +120,7 @@ void Transform::SetSiblingIndex(int index) {
     const int last = static_cast<int>(list.size()) - 1;
     const int to = std::clamp(index, 0, last);
     if (from == to) return;
+    GameObject::NoteHierarchyChanged();
     auto owned = std::move(list[static_cast<size_t>(from)]);
     list.erase(list.begin() + from);
     list.insert(list.begin() + to, std::move(owned));

@@ -41,6 +41,8 @@ public:
     // The direct child with that name, or a path "a/b/c" of direct children; null if none.
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform* other) const;
+    // True for the UI's RectTransform; lets per-frame UI code skip a dynamic_cast.
+    bool isRectTransform() const { return isRect_; }
 
 protected:
     friend class GameObject;
@@ -52,6 +54,7 @@ protected:
     Vector3 localPosition_;
     Vector3 localEuler_;
     Vector3 localScale_ = Vector3::one();
+    bool isRect_ = false;
 };
 
 }  // namespace gd

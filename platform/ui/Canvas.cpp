@@ -36,53 +36,50 @@ Rect Intersect(const Rect& a, const Rect& b) {
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-Canvas* ParentCanvas(const Component& c) {
-    const Transform* p = c.transform()->parent();
-    return p ? p->gameObject()->GetComponentInParent<Canvas>() : nullptr;
-}
+// Bumped by whatever changes which canvases draw themselves or their order (enabling, the
+// sorting setters); with the hierarchy version it keys the cached draw order.
+std::uint64_t canvasVersion = 1;
 
-// The alpha and raycast blocking that the groups above `go` (excluding it) hand down.
-UIDrawContext InheritedContext(const GameObject* go) {
-    UIDrawContext ctx;
-    std::vector<const CanvasGroup*> groups;
-    for (const Transform* t = go->transform()->parent(); t; t = t->parent()) {
-        for (auto* g : t->gameObject()->GetComponents<CanvasGroup>())
-            if (g->enabled()) groups.push_back(g);
-    }
-    // Nearest first: stop after a group that ignores its parents.
-    for (const CanvasGroup* g : groups) {
-        ctx.alpha *= g->alpha;
-        ctx.blocksRaycasts = ctx.blocksRaycasts && g->blocksRaycasts;
-        if (g->ignoreParentGroups) break;
-    }
-    return ctx;
-}
-
-void WalkObject(const GameObject* go, UIDrawContext ctx, bool isStart,
-                const std::function<void(const Graphic&, const UIDrawContext&)>& visit) {
-    if (!go->activeSelf()) return;
-    if (!isStart)
-        if (auto* c = go->GetComponent<Canvas>(); c && c->enabled() && c->DrawsItself()) return;
-    for (auto* g : go->GetComponents<CanvasGroup>()) {
-        if (!g->enabled()) continue;
-        ctx.alpha = g->ignoreParentGroups ? g->alpha : ctx.alpha * g->alpha;
-        ctx.blocksRaycasts =
-            g->ignoreParentGroups ? g->blocksRaycasts : ctx.blocksRaycasts && g->blocksRaycasts;
-    }
-    for (auto& comp : go->components())
-        if (auto* g = dynamic_cast<const Graphic*>(comp.get()); g && g->enabled()) visit(*g, ctx);
-    UIDrawContext childCtx = ctx;
-    if (auto* m = go->GetComponent<RectMask2D>(); m && m->enabled())
-        if (auto* rt = dynamic_cast<const RectTransform*>(go->transform())) {
-            const Rect r = rt->worldRect();
-            childCtx.clip = ctx.clipped ? Intersect(ctx.clip, r) : r;
-            childCtx.clipped = true;
-        }
-    const Transform* t = go->transform();
-    for (int i = 0; i < t->childCount(); ++i)
-        WalkObject(t->GetChild(i)->gameObject(), childCtx, false, visit);
-}
+// One object of a canvas's part of the hierarchy, in walk order (parent before children), with
+// the components the walk needs; `end` is the index past its subtree.
+struct WalkNode {
+    const GameObject* object;
+    const Canvas* canvas;  // the object's first canvas: a nested one may draw itself
+    const RectMask2D* mask;
+    const RectTransform* rect;
+    int end;
+    int groupsBegin, groupsEnd;
+    int graphicsBegin, graphicsEnd;
+};
 }  // namespace
+
+struct Canvas::WalkCache {
+    std::uint64_t version = 0;
+    std::vector<WalkNode> nodes;
+    std::vector<const CanvasGroup*> groups;
+    std::vector<const Graphic*> graphics;
+    std::vector<const CanvasGroup*> inherited;  // the groups above the canvas, nearest first
+
+    void Add(const GameObject* go) {
+        const int index = static_cast<int>(nodes.size());
+        WalkNode n{go, go->GetComponent<Canvas>(), go->GetComponent<RectMask2D>(),
+                   RectTransform::Of(go->transform()), 0, 0, 0, 0, 0};
+        n.groupsBegin = static_cast<int>(groups.size());
+        n.graphicsBegin = static_cast<int>(graphics.size());
+        for (auto& comp : go->components()) {
+            if (auto* g = dynamic_cast<const CanvasGroup*>(comp.get()))
+                groups.push_back(g);
+            else if (auto* gr = dynamic_cast<const Graphic*>(comp.get()))
+                graphics.push_back(gr);
+        }
+        n.groupsEnd = static_cast<int>(groups.size());
+        n.graphicsEnd = static_cast<int>(graphics.size());
+        nodes.push_back(n);
+        const Transform* t = go->transform();
+        for (int i = 0; i < t->childCount(); ++i) Add(t->GetChild(i)->gameObject());
+        nodes[static_cast<size_t>(index)].end = static_cast<int>(nodes.size());
+    }
+};
 
 bool GroupsAllowInteraction(const GameObject* go) {
     for (const Transform* t = go->transform(); t; t = t->parent()) {
@@ -99,27 +96,48 @@ bool GroupsAllowInteraction(const GameObject* go) {
 
 void Canvas::overrideSorting(bool v) {
     overrideSorting_ = v;
+    ++canvasVersion;
     if (sourceId_) DrawSources::SetOrder(sourceId_, sortingOrder());
 }
 
+void Canvas::CacheLookups() const {
+    const std::uint64_t v = GameObject::hierarchyVersion();
+    if (lookupsVersion_ == v) return;
+    const Transform* p = transform()->parent();
+    parentCanvas_ = p ? p->gameObject()->GetComponentInParent<Canvas>() : nullptr;
+    scaler_ = GetComponent<CanvasScaler>();
+    lookupsVersion_ = v;
+}
+
+const Canvas* Canvas::parentCanvas() const {
+    CacheLookups();
+    return parentCanvas_;
+}
+
+const CanvasScaler* Canvas::scaler() const {
+    CacheLookups();
+    return scaler_;
+}
+
 int Canvas::sortingOrder() const {
-    if (isRootCanvas() || overrideSorting_) return sortingOrder_;
-    Canvas* p = ParentCanvas(*this);
+    if (overrideSorting_) return sortingOrder_;
+    const Canvas* p = parentCanvas();
     return p ? p->sortingOrder() : sortingOrder_;
 }
 
 void Canvas::sortingOrder(int v) {
     sortingOrder_ = v;
+    ++canvasVersion;
     if (sourceId_) DrawSources::SetOrder(sourceId_, sortingOrder());
 }
 
 bool Canvas::isRootCanvas() const {
-    return ParentCanvas(*this) == nullptr;
+    return parentCanvas() == nullptr;
 }
 
 Canvas* Canvas::rootCanvas() const {
     const Canvas* c = this;
-    while (Canvas* p = ParentCanvas(*c)) c = p;
+    while (const Canvas* p = c->parentCanvas()) c = p;
     return const_cast<Canvas*>(c);
 }
 
@@ -135,13 +153,13 @@ Camera* Canvas::eventCamera() const {
 
 float Canvas::scaleFactor() const {
     const Canvas* root = rootCanvas();
-    auto* rt = dynamic_cast<const RectTransform*>(root->transform());
+    auto* rt = RectTransform::Of(root->transform());
     return rt ? rt->lossyScale().x : 1.0f;
 }
 
 void Canvas::Refresh() {
     if (!isRootCanvas()) return;
-    auto* rt = dynamic_cast<RectTransform*>(transform());
+    auto* rt = RectTransform::Of(transform());
     if (!rt) {
         if (!warnedNoRect_)
             Debug::LogError("the canvas on " + name() +
@@ -153,7 +171,7 @@ void Canvas::Refresh() {
     const float sh = static_cast<float>(Screen::height() > 0 ? Screen::height() : 1);
     Vector2 size{ReferenceSpace::width, ReferenceSpace::height};
     float unitsToReference = 1;  // reference units per canvas unit
-    if (auto* scaler = GetComponent<CanvasScaler>();
+    if (auto* scaler = this->scaler();
         scaler && scaler->enabled() && scaler->screenMatchMode != ScreenMatchMode::Letterbox) {
         const Vector2 ref = scaler->referenceResolution;
         const float rw = ref.x > 0 ? ref.x : ReferenceSpace::width,
@@ -197,9 +215,55 @@ void Canvas::RefreshAll() {
     for (Canvas* c : DrawOrder()) c->Refresh();
 }
 
+const Canvas::WalkCache& Canvas::walkCache() const {
+    const std::uint64_t v = GameObject::hierarchyVersion();
+    if (walk_ && walk_->version == v) return *walk_;
+    auto w = std::make_shared<WalkCache>();
+    w->version = v;
+    for (const Transform* t = transform()->parent(); t; t = t->parent())
+        for (auto* g : t->gameObject()->GetComponents<CanvasGroup>()) w->inherited.push_back(g);
+    w->Add(gameObject());
+    walk_ = std::move(w);
+    return *walk_;
+}
+
+void Canvas::WalkNodes(const WalkCache& w, int index, UIDrawContext ctx, bool isStart,
+                       const std::function<void(const Graphic&, const UIDrawContext&)>& visit) const {
+    const WalkNode& n = w.nodes[static_cast<size_t>(index)];
+    if (!n.object->activeSelf()) return;
+    if (!isStart && n.canvas && n.canvas->enabled() && n.canvas->DrawsItself()) return;
+    for (int i = n.groupsBegin; i < n.groupsEnd; ++i) {
+        const CanvasGroup* g = w.groups[static_cast<size_t>(i)];
+        if (!g->enabled()) continue;
+        ctx.alpha = g->ignoreParentGroups ? g->alpha : ctx.alpha * g->alpha;
+        ctx.blocksRaycasts =
+            g->ignoreParentGroups ? g->blocksRaycasts : ctx.blocksRaycasts && g->blocksRaycasts;
+    }
+    for (int i = n.graphicsBegin; i < n.graphicsEnd; ++i)
+        if (const Graphic* g = w.graphics[static_cast<size_t>(i)]; g->enabled()) visit(*g, ctx);
+    UIDrawContext childCtx = ctx;
+    if (n.mask && n.mask->enabled() && n.rect) {
+        const Rect r = n.rect->worldRect();
+        childCtx.clip = ctx.clipped ? Intersect(ctx.clip, r) : r;
+        childCtx.clipped = true;
+    }
+    for (int c = index + 1; c < n.end; c = w.nodes[static_cast<size_t>(c)].end)
+        WalkNodes(w, c, childCtx, false, visit);
+}
+
 void Canvas::Walk(const std::function<void(const Graphic&, const UIDrawContext&)>& visit) const {
-    UIDrawContext ctx = InheritedContext(gameObject());
-    WalkObject(gameObject(), ctx, true, visit);
+    walkCache();
+    const std::shared_ptr<const WalkCache> w = walk_;  // kept alive through the visits
+    // The groups above hand down their alpha and blocking, nearest first, up to one that
+    // ignores its parents.
+    UIDrawContext ctx;
+    for (const CanvasGroup* g : w->inherited) {
+        if (!g->enabled()) continue;
+        ctx.alpha *= g->alpha;
+        ctx.blocksRaycasts = ctx.blocksRaycasts && g->blocksRaycasts;
+        if (g->ignoreParentGroups) break;
+    }
+    WalkNodes(*w, 0, ctx, true, visit);
 }
 
 void Canvas::Draw(DrawList& out) const {
@@ -211,21 +275,30 @@ void Canvas::Draw(DrawList& out) const {
 }
 
 std::vector<Canvas*> Canvas::DrawOrder() {
+    // Asked several times a frame (layout, drawing, every touch): sorted again only once the
+    // hierarchy or a canvas changed.
+    static std::vector<Canvas*> cached;
+    static std::uint64_t cachedHierarchy = 0, cachedCanvases = 0;
+    const std::uint64_t hv = GameObject::hierarchyVersion();
+    if (cachedHierarchy == hv && cachedCanvases == canvasVersion) return cached;
     auto& all = Enabled();
     std::erase_if(all, [](const Entry& e) { return !e.canvas; });
-    std::vector<std::pair<Canvas*, long long>> list;
+    std::vector<std::pair<Canvas*, int>> list;
     for (auto& e : all)
         if (e.canvas->DrawsItself() && e.canvas->gameObject()->activeInHierarchy())
-            list.emplace_back(e.canvas.get(), e.serial);
-    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
-        return a.first->sortingOrder() < b.first->sortingOrder();
-    });
-    std::vector<Canvas*> out;
-    for (auto& p : list) out.push_back(p.first);
-    return out;
+            list.emplace_back(e.canvas.get(), e.canvas->sortingOrder());
+    // Enabled() is in enabling order, so a stable sort keeps the later enabled on top.
+    std::stable_sort(list.begin(), list.end(),
+                     [](const auto& a, const auto& b) { return a.second < b.second; });
+    cached.clear();
+    for (auto& p : list) cached.push_back(p.first);
+    cachedHierarchy = hv;
+    cachedCanvases = canvasVersion;
+    return cached;
 }
 
 void Canvas::OnEnable() {
+    ++canvasVersion;
     enableSerial_ = nextSerial++;
     Enabled().push_back({Ref<Canvas>(this), enableSerial_});
     Refresh();
@@ -239,6 +312,7 @@ void Canvas::OnEnable() {
 }
 
 void Canvas::OnDisable() {
+    ++canvasVersion;
     if (sourceId_) DrawSources::Remove(sourceId_);
     sourceId_ = 0;
     std::erase_if(Enabled(),

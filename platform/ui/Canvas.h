@@ -7,7 +7,9 @@
 //
 // A root canvas lays its own rectangle out over the reference space (see CanvasScaler); every
 // canvas's world space is the reference space, so UI world coordinates are reference units.
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -17,6 +19,9 @@
 namespace gd {
 
 class Camera;
+class CanvasGroup;
+class CanvasScaler;
+class RectMask2D;
 class RectTransform;
 
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
@@ -59,11 +64,29 @@ class Canvas : public Behaviour {
     void OnDisable() override;
 
   private:
+    struct WalkCache;
+
+    // The nearest canvas above this one (null for a root) and this object's scaler.
+    const Canvas* parentCanvas() const;
+    const CanvasScaler* scaler() const;
+    void CacheLookups() const;
+    const WalkCache& walkCache() const;
+    void WalkNodes(const WalkCache& w, int index, UIDrawContext ctx, bool isStart,
+                   const std::function<void(const Graphic&, const UIDrawContext&)>& visit) const;
+
     bool overrideSorting_ = false;
     int sortingOrder_ = 0;
     int sourceId_ = 0;
     long long enableSerial_ = 0;
     bool warnedNoRect_ = false;
+
+    // Hierarchy lookups, valid while GameObject::hierarchyVersion() keeps the value they were
+    // made at: a frame then walks and sorts the canvases without searching components.
+    mutable const Canvas* parentCanvas_ = nullptr;
+    mutable const CanvasScaler* scaler_ = nullptr;
+    mutable std::uint64_t lookupsVersion_ = 0;
+    // Shared so that a walk in progress keeps its nodes if a visit makes the canvas rebuild them.
+    mutable std::shared_ptr<const WalkCache> walk_;
 };
 
 // How a root canvas fits the screen. Without a scaler (or in Letterbox mode) the canvas is the

@@ -10,7 +10,7 @@ namespace gd {
 GD_REGISTER_TYPE(gd::Graphic, gd::Behaviour);
 
 RectTransform* Graphic::rectTransform() const {
-    return dynamic_cast<RectTransform*>(transform());
+    return RectTransform::Of(transform());
 }
 
 Canvas* Graphic::canvas() const {

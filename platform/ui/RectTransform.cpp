@@ -29,7 +29,7 @@ RectTransform* RectTransform::Create(std::string name, Transform* parent, Vector
 }
 
 Rect RectTransform::ParentRect() const {
-    if (auto* p = dynamic_cast<const RectTransform*>(parent())) return p->rect();
+    if (auto* p = Of(parent())) return p->rect();
     return {};
 }
 
@@ -127,7 +127,7 @@ void RectTransform::Stretch() {
 
 void RectTransform::RelayoutChildren() {
     for (int i = 0; i < childCount(); ++i) {
-        auto* child = dynamic_cast<RectTransform*>(GetChild(i));
+        auto* child = Of(GetChild(i));
         if (!child) continue;
         // anchoredPosition() still reads against the reference the child was laid out with.
         const Vector2 before = child->anchorRef_;

@@ -22,6 +22,15 @@ class GameObject;
 
 class RectTransform : public Transform {
   public:
+    RectTransform() { isRect_ = true; }
+    // The transform as a RectTransform, or null when it is a plain one.
+    static RectTransform* Of(Transform* t) {
+        return t && t->isRectTransform() ? static_cast<RectTransform*>(t) : nullptr;
+    }
+    static const RectTransform* Of(const Transform* t) {
+        return t && t->isRectTransform() ? static_cast<const RectTransform*>(t) : nullptr;
+    }
+
     // A new active object carrying a RectTransform under `parent` (null: a scene root), centred
     // on its parent's centre with the given size.
     static RectTransform* Create(std::string name, Transform* parent = nullptr,
