@@ -36,7 +36,9 @@ class GlyphAtlas {
     int pageCount() const { return static_cast<int>(pages_.size()); }
     size_t glyphCount() const { return glyphs_.size(); }
 
-    static constexpr int kPageSize = 1024;
+    // Small pages: a screen's text fills one or two, and each takes its whole size in memory
+    // as soon as it exists. Past kMaxPages (8 MB) the atlas starts afresh.
+    static constexpr int kPageSize = 512;
     static constexpr int kMaxPages = 8;
     // Larger text is rasterised at this size and scaled.
     static constexpr int kMaxPixelSize = 256;

@@ -28,7 +28,7 @@ Renderer::Renderer(SDL_Renderer* renderer)
     : renderer_(renderer), textures_(renderer), glyphs_(renderer) {
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(renderer, &info) == 0 && std::string(info.name) == "software";
-    textures_.KeepPixels(software_);
+    textures_.ResampleCopies(software_);
 }
 
 // An upright rectangle of one colour showing a whole-texel part of its picture, as most UI
@@ -65,13 +65,18 @@ bool Renderer::DrawAsRect(const DrawCommand& c, const CachedTexture* t, const SD
         const SDL_FRect whole{std::round(dst.x), std::round(dst.y), std::round(dst.x + dst.w) - std::round(dst.x),
                               std::round(dst.y + dst.h) - std::round(dst.y)};
         const int dw = static_cast<int>(whole.w), dh = static_cast<int>(whole.h);
-        SDL_Texture* texture = t->texture;
+        SDL_Texture* texture = nullptr;
         const SDL_Rect* part = &src;
         if (dw != src.w || dh != src.h)
             if (const CachedTexture* scaled = textures_.Scaled(c.texture, src, dw, dh)) {
                 texture = scaled->texture;
                 part = nullptr;
             }
+        if (!texture) {
+            const CachedTexture* full = textures_.Get(c.texture);
+            if (!full) return true;  // logged by the cache
+            texture = full->texture;
+        }
         SDL_SetTextureColorMod(texture, col.r, col.g, col.b);
         SDL_SetTextureAlphaMod(texture, col.a);
         SDL_RenderCopyF(renderer_, texture, part, part ? &dst : &whole);
@@ -132,6 +137,8 @@ void Renderer::Draw(const DrawList& list) {
     originX_ = (w - kReferenceWidth * scale_) / 2;
     originY_ = (h - kReferenceHeight * scale_) / 2;
     stats_ = {};
+    // Resampled copies of pictures not on screen are kept up to a few screenfuls of the output.
+    textures_.ScaledBudget(std::max<size_t>(8u << 20, static_cast<size_t>(w) * h * 4 * kScaledScreens));
     glyphs_.Trim();
     textures_.BeginFrame();
 
@@ -193,12 +200,14 @@ void Renderer::DrawShape(const DrawCommand& c, const SDL_Rect& clip) {
             ReportOnce(c.sourceObjectId, "a triangle index is out of range");
             return;
         }
+    // Only the picture's size is needed to tell whether a resampled copy will do.
     const CachedTexture* t = nullptr;
     if (!c.texture.empty()) {
-        t = textures_.Get(c.texture);
+        t = textures_.Find(c.texture);
         if (!t) return;  // logged by the cache
     }
     if (software_ && DrawAsRect(c, t, clip)) return;
+    if (t && !(t = textures_.Get(c.texture))) return;
     Batch(t ? t->texture : nullptr, clip);
     const int base = static_cast<int>(vertices_.size());
     for (const DrawVertex& v : c.vertices) {

@@ -25,6 +25,8 @@ class Renderer {
   public:
     static constexpr float kReferenceWidth = 720;
     static constexpr float kReferenceHeight = 1280;
+    // Screenfuls of the output that resampled copies of pictures not drawn this frame may take.
+    static constexpr int kScaledScreens = 8;
 
     // Does not own `renderer`; destroy this first.
     explicit Renderer(SDL_Renderer* renderer);

@@ -44,46 +44,100 @@ std::string TextureCache::FileOf(std::string_view address) {
     return {};
 }
 
-const CachedTexture* TextureCache::Get(const std::string& address) {
+const CachedTexture* TextureCache::Find(const std::string& address) {
+    Picture* p = Entry(address);
+    return p ? &p->c : nullptr;
+}
+
+TextureCache::Picture* TextureCache::Entry(const std::string& address) {
     if (auto it = textures_.find(address); it != textures_.end()) return &it->second;
     if (missing_.count(address)) return nullptr;
-    if (SDL_Surface* picture = Textures::Registered(address)) {
-        SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, picture);
-        if (!t) {
-            Debug::LogError("cannot make a texture of picture '" + address + "': " + SDL_GetError());
-            missing_.insert(address);
-            return nullptr;
+    Picture p;
+    if (!Load(address, p)) return nullptr;
+    return &(textures_[address] = p);
+}
+
+const CachedTexture* TextureCache::Get(const std::string& address) {
+    Picture* p = Entry(address);
+    if (!p || (!p->c.texture && (missing_.count(address) || !Load(address, *p)))) return nullptr;
+    p->lastDrawn = frame_;
+    return &p->c;
+}
+
+SDL_Texture* TextureCache::MakeTexture(SDL_Surface* picture, const std::string& what) {
+    SDL_Texture* t = nullptr;
+    if (!resample_) {
+        t = SDL_CreateTextureFromSurface(renderer_, picture);
+    } else {
+        // A streaming texture: the software renderer lends out its pixels as they are, so they
+        // are the source of the resampled copies as well.
+        SDL_Surface* argb = picture->format->format == SDL_PIXELFORMAT_ARGB8888
+                                ? picture
+                                : SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (argb) {
+            t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                  argb->w, argb->h);
+            if (t && (SDL_LockSurface(argb) != 0 ||
+                      SDL_UpdateTexture(t, nullptr, argb->pixels, argb->pitch) != 0)) {
+                SDL_DestroyTexture(t);
+                t = nullptr;
+            }
+            SDL_UnlockSurface(argb);
+            if (argb != picture) SDL_FreeSurface(argb);
         }
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-        CachedTexture c{t, picture->w, picture->h, nullptr};
-        if (keepPixels_) c.pixels = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0);
-        return &(textures_[address] = c);
     }
-    const std::string file = FileOf(address);
-    if (file.empty()) {
-        Debug::LogError("missing picture '" + address + "': no such file in the content folders");
-        missing_.insert(address);
-        return nullptr;
-    }
-    SDL_Surface* loaded = IMG_Load(file.c_str());
-    SDL_Surface* argb = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-    SDL_FreeSurface(loaded);
-    SDL_Texture* t = argb ? SDL_CreateTextureFromSurface(renderer_, argb) : nullptr;
     if (!t) {
-        Debug::LogError("cannot load picture " + file + ": " + (argb ? SDL_GetError() : IMG_GetError()));
-        SDL_FreeSurface(argb);
-        missing_.insert(address);
+        Debug::LogError("cannot make a texture of " + what + ": " + SDL_GetError());
         return nullptr;
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    CachedTexture c{t, argb->w, argb->h, nullptr};
-    if (keepPixels_)
-        c.pixels = argb;
-    else
+    return t;
+}
+
+// Loads the picture's full-size texture into `p`, the first time or again after it was dropped.
+bool TextureCache::Load(const std::string& address, Picture& p) {
+    SDL_Texture* t = nullptr;
+    int w = 0, h = 0;
+    if (SDL_Surface* picture = Textures::Registered(address)) {
+        t = MakeTexture(picture, "picture '" + address + "'");
+        w = picture->w;
+        h = picture->h;
+    } else {
+        const std::string file = FileOf(address);
+        if (file.empty()) {
+            Debug::LogError("missing picture '" + address + "': no such file in the content folders");
+            missing_.insert(address);
+            return false;
+        }
+        SDL_Surface* loaded = IMG_Load(file.c_str());
+        SDL_Surface* argb = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+        SDL_FreeSurface(loaded);
+        if (!argb) {
+            Debug::LogError("cannot load picture " + file + ": " + IMG_GetError());
+            missing_.insert(address);
+            return false;
+        }
+        t = MakeTexture(argb, "picture " + file);
+        w = argb->w;
+        h = argb->h;
         SDL_FreeSurface(argb);
-    return &(textures_[address] = c);
+    }
+    if (!t) {
+        missing_.insert(address);
+        return false;
+    }
+    p.c = {t, w, h};
+    ++p.loads;
+    fullBytes_ += static_cast<size_t>(w) * h * 4;
+    return true;
+}
+
+void TextureCache::Drop(Picture& p) {
+    if (!p.c.texture) return;
+    Free(p.c.texture);
+    p.c.texture = nullptr;
+    fullBytes_ -= static_cast<size_t>(p.c.width) * p.c.height * 4;
 }
 
 void TextureCache::Free(SDL_Texture* t) {
@@ -94,26 +148,45 @@ void TextureCache::Free(SDL_Texture* t) {
 }
 
 const CachedTexture* TextureCache::Scaled(const std::string& address, const SDL_Rect& part, int w, int h) {
-    const CachedTexture* source = Get(address);
-    if (!source || !source->pixels || w <= 0 || h <= 0) return nullptr;
+    if (!resample_ || w <= 0 || h <= 0) return nullptr;
+    Picture* p = Entry(address);
+    if (!p) return nullptr;
     const ScaledKey key{address, part.x, part.y, part.w, part.h, w, h};
     if (auto it = scaled_.find(key); it != scaled_.end()) {
         it->second.lastUsed = frame_;
         return &it->second.texture;
     }
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Rect from = part;
-    if (!out || SDL_SoftStretchLinear(source->pixels, &from, out, nullptr) != 0) {
-        SDL_FreeSurface(out);
+    if (!p->c.texture && (missing_.count(address) || !Load(address, *p))) return nullptr;
+    p->lastSource = frame_;
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!t) return nullptr;
+    void *from = nullptr, *to = nullptr;
+    int fromPitch = 0, toPitch = 0;
+    SDL_Surface *source = nullptr, *out = nullptr;
+    bool ok = SDL_LockTexture(p->c.texture, nullptr, &from, &fromPitch) == 0;
+    if (ok) {
+        if (SDL_LockTexture(t, nullptr, &to, &toPitch) == 0) {
+            source = SDL_CreateRGBSurfaceWithFormatFrom(from, p->c.width, p->c.height, 32, fromPitch,
+                                                        SDL_PIXELFORMAT_ARGB8888);
+            out = SDL_CreateRGBSurfaceWithFormatFrom(to, w, h, 32, toPitch, SDL_PIXELFORMAT_ARGB8888);
+            SDL_Rect src = part;
+            ok = source && out && SDL_SoftStretchLinear(source, &src, out, nullptr) == 0;
+            SDL_UnlockTexture(t);
+        } else {
+            ok = false;
+        }
+        SDL_UnlockTexture(p->c.texture);
+    }
+    SDL_FreeSurface(source);
+    SDL_FreeSurface(out);
+    if (!ok) {
+        SDL_DestroyTexture(t);
         return nullptr;
     }
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, out);
-    SDL_FreeSurface(out);
-    if (!t) return nullptr;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     scaledBytes_ += static_cast<size_t>(w) * h * 4;
     ScaledEntry& e = scaled_[key];
-    e.texture = {t, w, h, nullptr};
+    e.texture = {t, w, h};
     e.lastUsed = frame_;
     return &e.texture;
 }
@@ -131,8 +204,7 @@ void TextureCache::Release(std::string_view address) {
     }
     auto it = textures_.find(address);
     if (it == textures_.end()) return;
-    Free(it->second.texture);
-    SDL_FreeSurface(it->second.pixels);
+    Drop(it->second);
     textures_.erase(it);
 }
 
@@ -140,20 +212,30 @@ bool TextureCache::IsLoaded(std::string_view address) const {
     return textures_.find(address) != textures_.end();
 }
 
+// Copies not drawn this frame go, the longest unused first, until the rest fit the budget.
+void TextureCache::TrimScaled() {
+    if (scaledBytes_ <= scaledBudget_) return;
+    std::vector<decltype(scaled_)::iterator> unused;
+    for (auto it = scaled_.begin(); it != scaled_.end(); ++it)
+        if (it->second.lastUsed < frame_) unused.push_back(it);
+    std::stable_sort(unused.begin(), unused.end(),
+                     [](auto a, auto b) { return a->second.lastUsed < b->second.lastUsed; });
+    for (auto it : unused) {
+        if (scaledBytes_ <= scaledBudget_) break;
+        scaledBytes_ -= static_cast<size_t>(it->second.texture.width) * it->second.texture.height * 4;
+        deferred_.push_back(it->second.texture.texture);
+        scaled_.erase(it);
+    }
+}
+
 void TextureCache::EndFrame() {
     drawing_ = false;
-    // Scaled copies not used this frame go once they take more than their budget.
-    constexpr size_t kScaledBudget = 96u << 20;
-    if (scaledBytes_ > kScaledBudget)
-        for (auto it = scaled_.begin(); it != scaled_.end();) {
-            if (it->second.lastUsed < frame_) {
-                scaledBytes_ -= static_cast<size_t>(it->second.texture.width) * it->second.texture.height * 4;
-                deferred_.push_back(it->second.texture.texture);
-                it = scaled_.erase(it);
-            } else {
-                ++it;
-            }
-        }
+    TrimScaled();
+    if (resample_)
+        for (auto& [address, p] : textures_)
+            if (p.c.texture && p.lastDrawn < 0 &&
+                frame_ - p.lastSource >= (p.loads > 1 ? kWarmFrames : 0))
+                Drop(p);
     ++frame_;
     for (SDL_Texture* t : deferred_) SDL_DestroyTexture(t);
     deferred_.clear();
@@ -163,11 +245,9 @@ void TextureCache::Clear() {
     for (auto& [key, e] : scaled_) Free(e.texture.texture);
     scaled_.clear();
     scaledBytes_ = 0;
-    for (auto& [address, c] : textures_) {
-        Free(c.texture);
-        SDL_FreeSurface(c.pixels);
-    }
+    for (auto& [address, p] : textures_) Drop(p);
     textures_.clear();
+    fullBytes_ = 0;
     missing_.clear();
     if (!drawing_) EndFrame();
 }

@@ -4,6 +4,16 @@
 // built-in resource ("Res/portrait" -> "resources/Res/portrait.png"). A picture that cannot be
 // found or decoded draws nothing and is logged once; Release forgets that too, so a file that
 // appears later is picked up.
+//
+// With resampled copies on (the software renderer), a picture drawn at another size than its
+// own is drawn from a copy made at that size, and its full-size pixels are kept only while they
+// are needed: a picture that is only ever drawn through its copies gives them up at the end of
+// the frame that made the copies (the copies stay), and loads them again if a copy of a new size
+// is asked for; from then on they stay a few seconds after each use, so that a picture whose size
+// is animated is not decoded every frame. The full-size texture then also serves as the source
+// of the copies (a streaming texture, whose pixels the software renderer hands out as they are),
+// so no second copy of the pixels is kept. Copies not drawn for a while go once they take more
+// than their budget.
 #include <SDL.h>
 
 #include <map>
@@ -15,9 +25,8 @@
 namespace gd {
 
 struct CachedTexture {
-    SDL_Texture* texture = nullptr;
+    SDL_Texture* texture = nullptr;  // null while only resampled copies of the picture are kept
     int width = 0, height = 0;
-    SDL_Surface* pixels = nullptr;  // ARGB8888 copy, kept only when scaled copies are made
 };
 
 class TextureCache {
@@ -27,18 +36,28 @@ class TextureCache {
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
-    // The picture at `address`, loading it on first use; null when it is missing.
+    // The picture at `address` with its full-size texture, loading it (again) when needed; null
+    // when it is missing.
     const CachedTexture* Get(const std::string& address);
+    // The picture's size, loading it on first use; its texture may be null (see above). Null
+    // when it is missing.
+    const CachedTexture* Find(const std::string& address);
     // A part of a picture resampled to w x h pixels, made once and kept while it is used, so
     // that the software renderer copies it 1:1 instead of stretching it every frame (which it
-    // does slowly, through a temporary surface). Null when the picture has no kept pixels.
+    // does slowly, through a temporary surface). Null when resampled copies are off.
     const CachedTexture* Scaled(const std::string& address, const SDL_Rect& part, int w, int h);
-    void KeepPixels(bool on) { keepPixels_ = on; }
+    void ResampleCopies(bool on) { resample_ = on; }
+    // Bytes of resampled copies kept beyond those drawn in the last frame.
+    void ScaledBudget(size_t bytes) { scaledBudget_ = bytes; }
     // Frees the picture (the next Get loads it again). Safe while a frame is being drawn: the
     // texture is freed once that frame is done.
     void Release(std::string_view address);
     bool IsLoaded(std::string_view address) const;
     size_t size() const { return textures_.size(); }
+    // Pixel bytes held: full-size textures and resampled copies.
+    size_t bytes() const { return fullBytes_ + scaledBytes_; }
+    size_t scaledBytes() const { return scaledBytes_; }
+    size_t scaledCount() const { return scaled_.size(); }
     void Clear();
 
     // Set by the renderer around a frame, so releases in the middle of it are deferred.
@@ -48,10 +67,17 @@ class TextureCache {
     // The file an address stands for, or empty.
     static std::string FileOf(std::string_view address);
 
+    // Frames a picture's full-size pixels stay after its last use as a source once they had to
+    // be loaded again (3 s at 30 fps).
+    static constexpr long long kWarmFrames = 90;
+
   private:
-    SDL_Renderer* renderer_;
-    std::map<std::string, CachedTexture, std::less<>> textures_;
-    std::set<std::string, std::less<>> missing_;
+    struct Picture {
+        CachedTexture c;
+        long long lastDrawn = -1;   // frame its full-size texture was last drawn directly
+        long long lastSource = -1;  // frame it was last resampled from
+        int loads = 0;
+    };
     struct ScaledEntry {
         CachedTexture texture;
         long long lastUsed = 0;
@@ -61,12 +87,21 @@ class TextureCache {
         int x, y, w, h, dw, dh;
         auto operator<=>(const ScaledKey&) const = default;
     };
+    Picture* Entry(const std::string& address);
+    bool Load(const std::string& address, Picture& p);
+    SDL_Texture* MakeTexture(SDL_Surface* picture, const std::string& what);
+    void Drop(Picture& p);
     void Free(SDL_Texture* t);
+    void TrimScaled();
 
+    SDL_Renderer* renderer_;
+    std::map<std::string, Picture, std::less<>> textures_;
+    std::set<std::string, std::less<>> missing_;
     std::map<ScaledKey, ScaledEntry> scaled_;
-    size_t scaledBytes_ = 0;
+    size_t scaledBytes_ = 0, fullBytes_ = 0;
+    size_t scaledBudget_ = 16u << 20;
     long long frame_ = 0;
-    bool keepPixels_ = false;
+    bool resample_ = false;
     std::vector<SDL_Texture*> deferred_;
     bool drawing_ = false;
 };

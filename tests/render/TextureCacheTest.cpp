@@ -1,0 +1,144 @@
+// Pictures drawn at another size than their own on the software renderer: what the resampled
+// copy shows, which pixels the cache keeps afterwards, and how much of them.
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "RenderSupport.h"
+#include "platform/render/TextureCache.h"
+
+namespace rendertest {
+namespace {
+
+constexpr const char* kPicture = "Bundle/test/gradient.png";
+
+// A render test over a content folder of its own holding an opaque 64x48 gradient, so that a
+// copy made from the wrong pixels (or from none) shows.
+class TextureCacheTest : public RenderTest {
+  protected:
+    TextureCacheTest() {
+        root_ = std::filesystem::temp_directory_path() /
+                ("gd_texture_cache_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(root_ / "Bundle/test");
+        gd::SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 64, 48, 32, SDL_PIXELFORMAT_ARGB8888));
+        for (int y = 0; y < s->h; ++y)
+            for (int x = 0; x < s->w; ++x)
+                static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] =
+                    SDL_MapRGBA(s->format, static_cast<Uint8>(x * 4), static_cast<Uint8>(y * 5),
+                                static_cast<Uint8>((x * y) & 255), 255);
+        file_ = (root_ / kPicture).string();
+        EXPECT_EQ(IMG_SavePNG(s.get(), file_.c_str()), 0) << IMG_GetError();
+        gd::ContentPaths::authoredRoot(root_.string());  // the fixture restores the old one
+    }
+    ~TextureCacheTest() override {
+        std::error_code ec;
+        std::filesystem::remove_all(root_, ec);
+    }
+
+    // What the picture's file (or a part of it, in texels) looks like stretched to w x h, as a
+    // test computes it.
+    gd::SurfacePtr Expected(int w, int h, SDL_Rect part = {0, 0, 64, 48}) const {
+        gd::SurfacePtr loaded(IMG_Load(file_.c_str()));
+        gd::SurfacePtr argb(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+        gd::SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+        EXPECT_EQ(SDL_SoftStretchLinear(argb.get(), &part, out.get(), nullptr), 0);
+        return out;
+    }
+
+    // The picture drawn w x h output pixels large with its top-left corner at (10, 10).
+    static gd::DrawList At(int w, int h, gd::Rect uv = {0, 0, 1, 1}) {
+        gd::DrawList list;
+        list.clearColor = gd::Color::black();
+        list.commands.push_back(
+            Quad({10, 1280 - 10 - static_cast<float>(h), static_cast<float>(w), static_cast<float>(h)},
+                 gd::Color::white(), kPicture, uv));
+        return list;
+    }
+
+    // Output pixels at (10, 10) that differ from `expected`.
+    static int Differing(SDL_Surface* shot, SDL_Surface* expected) {
+        int n = 0;
+        for (int y = 0; y < expected->h; ++y)
+            for (int x = 0; x < expected->w; ++x)
+                n += !PixelAt(shot, 10 + x, 10 + y).Near(PixelAt(expected, x, y), 1);
+        return n;
+    }
+
+    gd::TextureCache& cache() { return display->renderer().textures(); }
+    bool FullSizeKept() { return cache().Find(kPicture)->texture != nullptr; }
+
+    std::filesystem::path root_;
+    std::string file_;
+};
+
+// The copy shows the picture stretched, and once it is made the full-size pixels go: only the
+// copy is kept, and drawing the same size again needs nothing else (not even the file).
+TEST_F(TextureCacheTest, ACopyAtAnotherSizeIsThePictureStretchedAndAllThatIsKept) {
+    OpenDisplay();
+    const gd::SurfacePtr expected = Expected(100, 75);
+    gd::SurfacePtr first = Shot(At(100, 75));
+    EXPECT_EQ(Differing(first.get(), expected.get()), 0);
+    EXPECT_FALSE(FullSizeKept());
+    EXPECT_EQ(cache().scaledCount(), 1u);
+    EXPECT_EQ(cache().bytes(), 100u * 75 * 4);
+
+    std::filesystem::remove(file_);
+    gd::SurfacePtr again = Shot(At(100, 75));
+    EXPECT_EQ(Differing(again.get(), expected.get()), 0);
+    EXPECT_FALSE(Logged("gradient"));
+
+    // A new size needs the file again: gone, it draws nothing and says so once.
+    gd::SurfacePtr other = Shot(At(90, 60));
+    Shot(At(90, 60));
+    EXPECT_TRUE(PixelAt(other.get(), 50, 40).Near({0, 0, 0, 255}));
+    int reported = 0;
+    for (const std::string& line : log->Texts()) reported += line.find("gradient") != std::string::npos;
+    EXPECT_EQ(reported, 1);
+}
+
+// A picture that had to be loaded again for a new size is being resized (a tween): its pixels
+// stay a few seconds after their last use, then go. A picture drawn at its own size keeps its
+// texture: that is what is drawn.
+TEST_F(TextureCacheTest, APictureLoadedAgainForANewSizeStaysAWhileThenGoes) {
+    OpenDisplay();
+    Shot(At(100, 75));
+    EXPECT_FALSE(FullSizeKept());
+    gd::SurfacePtr resized = Shot(At(120, 90));
+    EXPECT_EQ(Differing(resized.get(), Expected(120, 90).get()), 0);
+    EXPECT_TRUE(FullSizeKept());
+    for (long long i = 0; i < gd::TextureCache::kWarmFrames; ++i) display->Draw(At(120, 90));
+    EXPECT_FALSE(FullSizeKept());
+    EXPECT_EQ(cache().bytes(), (100u * 75 + 120u * 90) * 4);
+    // A part of the picture (its lower right quarter) is resampled from that part only.
+    gd::SurfacePtr quarter = Shot(At(70, 50, {0.5f, 0.5f, 0.5f, 0.5f}));
+    EXPECT_EQ(Differing(quarter.get(), Expected(70, 50, {32, 24, 32, 24}).get()), 0);
+
+    gd::SurfacePtr own = Shot(At(64, 48));
+    EXPECT_EQ(Differing(own.get(), Expected(64, 48).get()), 0);
+    for (long long i = 0; i < gd::TextureCache::kWarmFrames + 2; ++i) display->Draw(At(64, 48));
+    EXPECT_TRUE(FullSizeKept());
+}
+
+// A picture whose size changes every frame makes a copy every frame; those no longer drawn go
+// once they pass the budget (a few screenfuls), the oldest first.
+TEST_F(TextureCacheTest, CopiesNoLongerDrawnStayWithinTheirBudget) {
+    OpenDisplay();
+    const size_t budget = 720u * 1280 * 4 * gd::Renderer::kScaledScreens;
+    size_t most = 0;
+    for (int i = 0; i < 40; ++i) {
+        display->Draw(At(600, 500 + i));
+        most = std::max(most, cache().scaledBytes());
+    }
+    EXPECT_LE(most, budget + 600u * 540 * 4);
+    EXPECT_LT(cache().scaledCount(), 40u);
+    EXPECT_GT(cache().scaledCount(), 10u);  // up to the budget, copies are kept for reuse
+    gd::SurfacePtr last = Shot(At(600, 539));
+    EXPECT_EQ(Differing(last.get(), Expected(600, 539).get()), 0);
+}
+
+}  // namespace
+}  // namespace rendertest
