@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "platform/assets/Addressables.h"
 #include "platform/audio/WavFile.h"
@@ -29,15 +28,22 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, std::string&
         error = path + ": cannot open";
         return nullptr;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    auto clip = FromBytes(std::filesystem::path(path).filename().string(), ss.str(), error);
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    std::string bytes(size > 0 ? static_cast<size_t>(size) : 0, '\0');
+    if (size < 0 || !in.read(bytes.data(), size)) {
+        error = path + ": cannot read";
+        return nullptr;
+    }
+    auto clip = FromBytes(std::filesystem::path(path).filename().string(), std::move(bytes), error);
     if (!clip) error = path + ": " + error;
     return clip;
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromBytes(std::string name, std::string bytes, std::string& error) {
-    auto wav = DecodeWav(bytes, error);
+    // Only the header: the samples are decoded by the output when the clip first plays.
+    auto wav = ReadWavFormat(bytes, error);
     if (!wav) return nullptr;
     if (wav->frames() == 0) {
         error = "no samples";

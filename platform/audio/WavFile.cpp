@@ -25,7 +25,7 @@ constexpr uint16_t kFormatExtensible = 0xfffe;
 
 }  // namespace
 
-std::optional<WavData> DecodeWav(std::string_view bytes, std::string& error) {
+std::optional<WavFormat> ReadWavFormat(std::string_view bytes, std::string& error) {
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t size = bytes.size();
     if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0) {
@@ -82,13 +82,29 @@ std::optional<WavData> DecodeWav(std::string_view bytes, std::string& error) {
         error = "zero channels or sample rate";
         return std::nullopt;
     }
+    WavFormat f;
+    f.sampleRate = static_cast<int>(rate);
+    f.channels = channels;
+    f.bitsPerSample = bits;
+    f.isFloat = floatPcm;
+    f.dataOffset = static_cast<size_t>(pcm - data);
+    const size_t frameBytes = static_cast<size_t>(bits / 8) * channels;
+    f.dataBytes = (pcmSize / frameBytes) * frameBytes;
+    return f;
+}
+
+std::optional<WavData> DecodeWav(std::string_view bytes, std::string& error) {
+    const auto f = ReadWavFormat(bytes, error);
+    if (!f) return std::nullopt;
+    const unsigned char* pcm = reinterpret_cast<const unsigned char*>(bytes.data()) + f->dataOffset;
+    const int bits = f->bitsPerSample;
+    const bool floatPcm = f->isFloat;
     WavData wav;
-    wav.sampleRate = static_cast<int>(rate);
-    wav.channels = channels;
+    wav.sampleRate = f->sampleRate;
+    wav.channels = f->channels;
     wav.bitsPerSample = bits;
-    const size_t step = bits / 8;
-    const size_t frameBytes = step * channels;
-    const size_t count = (pcmSize / frameBytes) * channels;
+    const size_t step = static_cast<size_t>(bits / 8);
+    const size_t count = f->dataBytes / step;
     wav.samples.resize(count);
     for (size_t i = 0; i < count; ++i) {
         const unsigned char* p = pcm + i * step;

@@ -20,6 +20,25 @@ struct WavData {
     double length() const { return sampleRate > 0 ? static_cast<double>(frames()) / sampleRate : 0.0; }
 };
 
+// What a WAV file holds, read from its header alone: its samples stay where they are.
+struct WavFormat {
+    int sampleRate = 0;
+    int channels = 0;
+    int bitsPerSample = 0;
+    bool isFloat = false;
+    size_t dataOffset = 0;  // where the samples start in the file's bytes
+    size_t dataBytes = 0;   // whole frames only
+
+    long long frames() const {
+        const size_t frameBytes = static_cast<size_t>(bitsPerSample / 8) * channels;
+        return frameBytes > 0 ? static_cast<long long>(dataBytes / frameBytes) : 0;
+    }
+    double length() const { return sampleRate > 0 ? static_cast<double>(frames()) / sampleRate : 0.0; }
+};
+
+// Checks a WAV file and reads its format without decoding it; the same refusals as DecodeWav.
+std::optional<WavFormat> ReadWavFormat(std::string_view bytes, std::string& error);
+
 // Decodes a whole WAV file; on failure returns nullopt and says why in `error`.
 std::optional<WavData> DecodeWav(std::string_view bytes, std::string& error);
 

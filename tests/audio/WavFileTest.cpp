@@ -69,6 +69,11 @@ TEST(WavFileTest, RefusesWhatItCannotPlayAndSaysWhy) {
         std::string error;
         EXPECT_FALSE(gd::DecodeWav(c.bytes, error));
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        // A clip is checked from the header alone, with the same refusals.
+        std::string headerError;
+        EXPECT_FALSE(gd::ReadWavFormat(c.bytes, headerError));
+        EXPECT_EQ(headerError, error);
+        EXPECT_FALSE(gd::AudioClip::FromBytes("x.wav", c.bytes, headerError));
     }
     std::string error;
     EXPECT_FALSE(gd::AudioClip::Load("/nonexistent/dir/x.wav", error));
@@ -82,6 +87,12 @@ TEST(WavFileTest, TruncatedDataIsCutToWholeFrames) {
     auto wav = gd::DecodeWav(bytes, error);
     ASSERT_TRUE(wav) << error;
     EXPECT_EQ(wav->frames(), 499);
+    // The clip's length comes from its header and agrees with what decoding finds.
+    auto clip = gd::AudioClip::FromBytes("cut.wav", bytes, error);
+    ASSERT_TRUE(clip) << error;
+    EXPECT_EQ(clip->samples(), 499);
+    EXPECT_NEAR(clip->length(), 499 / 22050.0, 1e-12);
+    EXPECT_EQ(clip->channels(), 2);
 }
 
 }  // namespace
