@@ -20,7 +20,6 @@
 // notification (true) when it comes up and (false) when it closes.
 #include <nlohmann/json_fwd.hpp>
 
-#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
