@@ -79,9 +79,10 @@ void Wait(double seconds) {
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
 
-// Streams `block` again and again, `pause` apart, until the client goes.
+// Streams `block` again and again, `pause` apart, until the client goes. Sent as it is (the
+// server would compress JSON for a client that accepts it, as this one does).
 void Stream(httplib::Response& res, std::string block, std::chrono::milliseconds pause) {
-    res.set_chunked_content_provider("application/json",
+    res.set_chunked_content_provider("application/octet-stream",
                                      [block, pause](std::size_t, httplib::DataSink& sink) {
                                          std::this_thread::sleep_for(pause);
                                          return sink.write(block.data(), block.size());
@@ -142,14 +143,14 @@ const std::vector<Fault>& Faults() {
                            "}");
          },
          "recommendation unusable: the answer nests deeper than"},
-        // Compressed on the wire to a few kilobytes: the bound holds for what it unpacks to.
         {"ManyMegabytesWithALength",
-         [MiB](auto& res) { Text(res, std::string(8 * MiB, ' ') + GoodAnswer()); },
+         [MiB](auto& res) {
+             res.set_content(std::string(8 * MiB, ' ') + GoodAnswer(), "application/octet-stream");
+         },
          "answer larger than 1 MiB refused"},
         {"ManyMegabytesInChunks",
          [](auto& res) {
-             // Eight blocks of a megabyte each, then the good answer: far too late. Sent as
-             // is (the server compresses JSON for a client that accepts it, as this one does).
+             // Eight blocks of a megabyte each, then the good answer: far too late.
              auto sent = std::make_shared<int>(0);
              res.set_chunked_content_provider(
                  "application/octet-stream", [sent](std::size_t, httplib::DataSink& sink) {
