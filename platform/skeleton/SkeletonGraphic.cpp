@@ -22,6 +22,16 @@ Skeleton* SkeletonGraphic::skeleton() {
 
 gd::AnimationState* SkeletonGraphic::state() {
     skeleton();
+    // Without a skeleton (its file missing or broken, which was logged) playbacks still run their
+    // course: every animation is unknown and ends at the next update, so a screen that waits for
+    // one to complete goes on instead of waiting forever.
+    if (!state_ && !skeleton_) {
+        auto none = std::make_shared<SkeletonData>();
+        none->name = asset_ && !asset_->address().empty()
+                         ? asset_->address()
+                         : (gameObject() ? gameObject()->name() : std::string("skeleton"));
+        state_ = std::make_unique<gd::AnimationState>(std::move(none));
+    }
     return state_.get();
 }
 
