@@ -10,8 +10,9 @@ Transform* Component::transform() const { return gameObject_->transform(); }
 const std::string& Component::name() const { return gameObject_->name(); }
 const std::string& Component::tag() const { return gameObject_->tag(); }
 
-void detail::SetCallbackMask(Behaviour* b, bool update, bool lateUpdate) {
+void detail::SetCallbackMask(Behaviour* b, bool update, bool lateUpdate, bool parentChanged) {
     b->wantsUpdate_ = update;
+    b->wantsParentChanged_ = parentChanged;
     b->wantsLateUpdate_ = lateUpdate;
 }
 

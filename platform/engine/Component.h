@@ -13,7 +13,7 @@ class GameObject;
 class Transform;
 class Behaviour;
 namespace detail {
-void SetCallbackMask(Behaviour* b, bool update, bool lateUpdate);
+void SetCallbackMask(Behaviour* b, bool update, bool lateUpdate, bool parentChanged);
 }
 
 class Component : public Object {
@@ -53,6 +53,9 @@ public:
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
+    // After this object, or one above it, was moved under another parent (the RectTransforms
+    // are laid out in their new parents by then). Only types that override it are called.
+    virtual void OnTransformParentChanged() {}
 
     // Runs the routine at once up to its first wait; it then resumes from the frame loop until it
     // ends, is stopped, or this behaviour's object is destroyed or deactivated.
@@ -63,16 +66,18 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
-    friend void detail::SetCallbackMask(Behaviour*, bool, bool);
+    friend class Transform;
+    friend void detail::SetCallbackMask(Behaviour*, bool, bool, bool);
     bool enabled_ = true;
     bool awake_ = false;
     bool started_ = false;
     bool wantsUpdate_ = false;
     bool wantsLateUpdate_ = false;
+    bool wantsParentChanged_ = false;
 };
 
 namespace detail {
-void SetCallbackMask(Behaviour* b, bool update, bool lateUpdate);
+void SetCallbackMask(Behaviour* b, bool update, bool lateUpdate, bool parentChanged);
 
 // Creates a component and records which per-frame callbacks its type overrides.
 template <class T>
@@ -80,7 +85,9 @@ std::unique_ptr<T> MakeComponent() {
     auto c = std::make_unique<T>();
     if constexpr (std::is_base_of_v<Behaviour, T>) {
         SetCallbackMask(c.get(), !std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>,
-                        !std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>);
+                        !std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>,
+                        !std::is_same_v<decltype(&T::OnTransformParentChanged),
+                                        void (Behaviour::*)()>);
     }
     return c;
 }

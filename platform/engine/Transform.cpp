@@ -87,8 +87,26 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         }
     }
     OnTransformParentChanged(worldPositionStays);
+    NotifyParentChanged();
     const bool nowActive = go->activeInHierarchy();
     if (wasActive != nowActive) go->PropagateActivation(nowActive);
+}
+
+void Transform::NotifyParentChanged() {
+    std::vector<Ref<Behaviour>> listeners;
+    std::vector<const GameObject*> pending{gameObject()};
+    while (!pending.empty()) {
+        const GameObject* go = pending.back();
+        pending.pop_back();
+        for (auto& c : go->components())
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->wantsParentChanged_)
+                listeners.emplace_back(b);
+        for (auto& ch : go->children_) pending.push_back(ch.get());
+    }
+    for (auto& r : listeners)
+        if (Behaviour* b = r.get(); b && b->awake_ && !b->IsDestroyed())
+            Engine::Guard(b->name() + ".OnTransformParentChanged",
+                          [b] { b->OnTransformParentChanged(); });
 }
 
 int Transform::childCount() const { return static_cast<int>(gameObject()->children_.size()); }

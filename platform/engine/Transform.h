@@ -50,6 +50,8 @@ protected:
     // layout, or the world placement that SetParent kept).
     virtual void OnTransformParentChanged(bool /*worldPositionStays*/) {}
     virtual void CopyPlacementFrom(const Transform& other);
+    // Tells the behaviours of this object and its descendants that want to know.
+    void NotifyParentChanged();
 
     Vector3 localPosition_;
     Vector3 localEuler_;

@@ -195,6 +195,9 @@ void Canvas::Refresh() {
         size = {sw / pixelsPerUnit, sh / pixelsPerUnit};
         unitsToReference = pixelsPerUnit / ReferenceSpace::scale();
     }
+    if (!authored_)
+        authored_ = AuthoredRect{rt->anchorMin(), rt->anchorMax(), rt->pivot(), rt->sizeDelta(),
+                                 rt->anchoredPosition3D(), rt->localScale()};
     // Place the canvas so its centre is the reference centre and one canvas unit is
     // unitsToReference reference units in the world.
     const Transform* parent = rt->parent();
@@ -317,6 +320,20 @@ void Canvas::OnDisable() {
     sourceId_ = 0;
     std::erase_if(Enabled(),
                   [this](const Entry& e) { return !e.canvas || e.canvas.get() == this; });
+}
+
+void Canvas::OnTransformParentChanged() {
+    if (!authored_ || isRootCanvas()) return;
+    const AuthoredRect a = *authored_;
+    authored_.reset();
+    RectTransform* rt = RectTransform::Of(transform());
+    if (!rt) return;
+    rt->localScale(a.localScale);
+    rt->anchorMin(a.anchorMin);
+    rt->anchorMax(a.anchorMax);
+    rt->pivot(a.pivot);
+    rt->sizeDelta(a.sizeDelta);
+    rt->anchoredPosition3D(a.anchoredPosition);
 }
 
 // The rest of the canvas fields are declared with the other UI fields.

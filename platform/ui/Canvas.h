@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -62,6 +63,7 @@ class Canvas : public Behaviour {
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnTransformParentChanged() override;
 
   private:
     struct WalkCache;
@@ -79,6 +81,14 @@ class Canvas : public Behaviour {
     int sourceId_ = 0;
     long long enableSerial_ = 0;
     bool warnedNoRect_ = false;
+    // The rectangle as it was before Refresh laid it out as a root; given back once the canvas
+    // is nested again (a panel with its own canvas is built at the scene root, then moved under
+    // its layer, where its authored anchors must hold).
+    struct AuthoredRect {
+        Vector2 anchorMin, anchorMax, pivot, sizeDelta;
+        Vector3 anchoredPosition, localScale;
+    };
+    std::optional<AuthoredRect> authored_;
 
     // Hierarchy lookups, valid while GameObject::hierarchyVersion() keeps the value they were
     // made at: a frame then walks and sorts the canvases without searching components.
