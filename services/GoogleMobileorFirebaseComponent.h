@@ -46,9 +46,9 @@ class GoogleMobileorFirebaseComponent : public BaseComponent, public IAdEvent, p
     // A delivered configuration larger than this is refused unread: the same bound as any text
     // the game downloads, far above a real document's few kilobytes.
     static constexpr std::size_t kConfigTextLimit = 1u << 20;
-    // How much of a delivered document, or of the reason it was refused, goes into the log: the
-    // SDK may deliver every few seconds for hours.
-    static constexpr std::size_t kLogExcerpt = 2048;
+    // How much of a delivered document, or of the reason it was refused, goes into the log: a
+    // real document (a few kilobytes) whole, but not megabytes every few seconds for hours.
+    static constexpr std::size_t kLogExcerpt = 16u << 10;
 
     GoogleMobileorFirebaseComponent();
     ~GoogleMobileorFirebaseComponent() override;

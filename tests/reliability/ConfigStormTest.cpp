@@ -5,9 +5,10 @@
 // size of what arrives, and its banner and adverts follow the last good document.
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/javabridge/FakeJavaBridge.h"
@@ -103,7 +104,46 @@ class ConfigStorm : public GameRun {
         return n;
     }
 
+    // The next delivery of the storm: good documents a and b by turns on even calls, the
+    // malformed ones in turn on odd calls.
+    void DeliverNext() {
+        if ((goods + bads) % 2 == 0) {
+            lastGood = good[static_cast<std::size_t>(goods++ % 2)];
+            Deliver(lastGood);
+        } else {
+            Deliver(bad[static_cast<std::size_t>(bads++) % bad.size()].text);
+        }
+    }
+    // The tag of the last good document delivered.
+    std::string Tag() const { return lastGood == good[0] ? "a" : "b"; }
+
+    // The last good document is the one in force, and every slot works from it.
+    void ExpectTheLastGoodDocumentInForce() {
+        ASSERT_TRUE(google()->root);
+        EXPECT_EQ(google()->root->fea->AdCloseProb, Tag() == "a" ? 11 : 22);
+        EXPECT_EQ(*(*google()->root->ad->interaction->network)[0]->placementid,
+                  "interaction-" + Tag());
+        ASSERT_TRUE(google()->bannerad);
+        ASSERT_TRUE(google()->interstitial);
+        ASSERT_TRUE(google()->rewarded);
+        EXPECT_EQ(google()->bannerad->adcom, google()->root->ad->banner);
+        EXPECT_EQ(google()->interstitial->adcom, google()->root->ad->interaction);
+        EXPECT_EQ(google()->rewarded->adcom, google()->root->ad->reward);
+    }
+    // The banner on screen is the last good document's once its period has come round.
+    void ExpectTheBannerOfTheLastGoodDocument() {
+        EXPECT_TRUE(Until(
+            [&] {
+                return simulator->visibleBanners() == std::vector<std::string>{"banner-" + Tag()};
+            },
+            6));
+    }
+
     std::shared_ptr<gd::FakeJavaBridge> bridge = std::make_shared<gd::FakeJavaBridge>();
+    const std::vector<std::string> good = {Document("a", 11), Document("b", 22)};
+    const std::vector<Bad> bad = Malformed();
+    int goods = 0, bads = 0;
+    std::string lastGood;
 };
 
 TEST_F(ConfigStorm, AMinuteOfDeliveriesHalfMalformedKeepsTheLastGoodDocumentAndThePlay) {
@@ -114,8 +154,6 @@ TEST_F(ConfigStorm, AMinuteOfDeliveriesHalfMalformedKeepsTheLastGoodDocumentAndT
         << "the advert slots and the configuration SDK never started";
     ASSERT_TRUE(Until([&] { return !simulator->visibleBanners().empty(); }, 10));
 
-    const std::vector<std::string> good = {Document("a", 11), Document("b", 22)};
-    const std::vector<Bad> bad = Malformed();
     const std::size_t bytesBefore = LoggedBytes();
     const int refusedBefore = Count("delivered configuration");
 
@@ -123,17 +161,9 @@ TEST_F(ConfigStorm, AMinuteOfDeliveriesHalfMalformedKeepsTheLastGoodDocumentAndT
     bot = std::make_unique<app::Autoplay>(
         host.engine(), app::AutoplaySettings{1, 0.1, 60},
         [this](const std::string& line) { botLines.push_back(line); });
-    const int frames = 60 * 30;
-    int bads = 0, goods = 0;
-    std::string lastGood;
     bool battleDuringStorm = false;
-    for (int frame = 0; frame < frames; ++frame) {
-        if (frame % 2 == 0) {
-            lastGood = good[static_cast<std::size_t>(goods++ % 2)];
-            Deliver(lastGood);
-        } else {
-            Deliver(bad[static_cast<std::size_t>(bads++) % bad.size()].text);
-        }
+    for (int frame = 0; frame < 60 * 30; ++frame) {
+        DeliverNext();
         Frames(1);
         battleDuringStorm |= ui()->Get<LW::UIBattleScenePanel>() != nullptr;
     }
@@ -142,18 +172,9 @@ TEST_F(ConfigStorm, AMinuteOfDeliveriesHalfMalformedKeepsTheLastGoodDocumentAndT
     // Each malformed delivery was refused with one line saying why, and nothing else flooded:
     // two-megabyte documents are not copied into the log.
     EXPECT_EQ(Count("delivered configuration") - refusedBefore, bads);
-    for (const auto& b : bad) EXPECT_TRUE(b.text.size() < 4096 || !Logged(b.text)) << b.kind;
+    for (const auto& b : bad) EXPECT_TRUE(b.text.size() < 20000 || !Logged(b.text)) << b.kind;
     EXPECT_LT(LoggedBytes() - bytesBefore, 16u << 20) << "the log took every delivery whole";
-
-    // The last good document is the one in force, and every slot works from it.
-    ASSERT_TRUE(google()->root);
-    EXPECT_EQ(google()->root->fea->AdCloseProb, lastGood == good[0] ? 11 : 22);
-    const std::string tag = lastGood == good[0] ? "a" : "b";
-    EXPECT_EQ(*(*google()->root->ad->interaction->network)[0]->placementid, "interaction-" + tag);
-    ASSERT_TRUE(google()->bannerad);
-    EXPECT_EQ(google()->bannerad->adcom, google()->root->ad->banner);
-    EXPECT_EQ(google()->interstitial->adcom, google()->root->ad->interaction);
-    EXPECT_EQ(google()->rewarded->adcom, google()->root->ad->reward);
+    ExpectTheLastGoodDocumentInForce();
 
     // The game went on: the battle was fought during the storm and the bot finishes it.
     EXPECT_TRUE(battleDuringStorm);
@@ -163,11 +184,30 @@ TEST_F(ConfigStorm, AMinuteOfDeliveriesHalfMalformedKeepsTheLastGoodDocumentAndT
     const auto saved = Saved();
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->Level, 20005);
+    ExpectTheBannerOfTheLastGoodDocument();
+}
 
-    // The banner on screen is the last good document's once its period has come round.
-    EXPECT_TRUE(Until(
-        [&] { return simulator->visibleBanners() == std::vector<std::string>{"banner-" + tag}; },
-        6));
+// The SDK delivers from the moment it is started, before the advertising SDK has answered: the
+// slots, built later, take the document in force then, and the banner they show follows the
+// storm to its last good document.
+TEST_F(ConfigStorm, DeliveriesFromTheFirstFrameReachTheSlotsBuiltAfterThem) {
+    Launch(20004);
+    int beforeSlots = 0;
+    for (int frame = 0; frame < 20 * 30; ++frame) {
+        if (bridge->liveProxies() > 0) {
+            beforeSlots += !google()->IsUpdateAd;
+            DeliverNext();
+        }
+        Frames(1);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    Frames(1);
+    EXPECT_GT(beforeSlots, 0) << "every delivery came after the slots";
+    EXPECT_GT(bads, 200);
+    EXPECT_EQ(Count("delivered configuration"), bads);
+    ASSERT_TRUE(HomeOpens());
+    ExpectTheLastGoodDocumentInForce();
+    ExpectTheBannerOfTheLastGoodDocument();
 }
 
 }  // namespace
