@@ -35,12 +35,13 @@ using Respond = std::function<void(httplib::Response&)>;
 constexpr double kTimeout = 1;
 
 std::string GoodAnswer() {
-    const nlohmann::json list = {
-        {"data",
-         {{{"url", "http://127.0.0.1:1/a.png"}, {"jump", "https://a.example/"},
-           {"packageName", "com.a"}},
-          {{"url", "http://127.0.0.1:1/b.png"}, {"jump", "https://b.example/"},
-           {"packageName", "com.b"}}}}};
+    const nlohmann::json list = {{"data",
+                                  {{{"url", "http://127.0.0.1:1/a.png"},
+                                    {"jump", "https://a.example/"},
+                                    {"packageName", "com.a"}},
+                                   {{"url", "http://127.0.0.1:1/b.png"},
+                                    {"jump", "https://b.example/"},
+                                    {"packageName", "com.b"}}}}};
     const nlohmann::json doc = {{"errorCode", 0},
                                 {"result", {{"result", {{"dataJson", list.dump()}}}}}};
     return doc.dump();
@@ -93,8 +94,7 @@ const std::vector<Fault>& Faults() {
     const std::size_t MiB = 1u << 20;
     static const std::vector<Fault> faults = {
         {"AGoodAnswer", [](auto& res) { Text(res, GoodAnswer()); }, "", false, true},
-        {"NoNetworkAtAll", [](auto& res) { Text(res, GoodAnswer()); },
-         "offline: no network", true},
+        {"NoNetworkAtAll", [](auto& res) { Text(res, GoodAnswer()); }, "offline: no network", true},
         {"NoServiceListening", nullptr, "Couldn't connect to server"},
         {"AnswersJustAfterTheTimeLimit",
          [](auto& res) {
@@ -109,8 +109,7 @@ const std::vector<Fault>& Faults() {
          },
          "timed out"},
         {"TricklesOneByteAtATimeForever",
-         [](auto& res) { Stream(res, " ", std::chrono::milliseconds(100)); },
-         "timed out"},
+         [](auto& res) { Stream(res, " ", std::chrono::milliseconds(100)); }, "timed out"},
         {"Status500", [](auto& res) { Text(res, GoodAnswer(), 500); }, "HTTP 500"},
         {"Status404", [](auto& res) { Text(res, GoodAnswer(), 404); }, "HTTP 404"},
         {"EmptyAnswer", [](auto& res) { res.status = 204; }, ""},
@@ -139,8 +138,8 @@ const std::vector<Fault>& Faults() {
         {"AnErrorCodeNestedAHundredThousandDeep",
          [](auto& res) {
              const std::size_t depth = 100000;
-             Text(res, "{\"errorCode\": " + std::string(depth, '[') + std::string(depth, ']') +
-                           "}");
+             Text(res,
+                  "{\"errorCode\": " + std::string(depth, '[') + std::string(depth, ']') + "}");
          },
          "recommendation unusable: the answer nests deeper than"},
         {"ManyMegabytesWithALength",
@@ -152,23 +151,21 @@ const std::vector<Fault>& Faults() {
          [](auto& res) {
              // Eight blocks of a megabyte each, then the good answer: far too late.
              auto sent = std::make_shared<int>(0);
-             res.set_chunked_content_provider(
-                 "application/octet-stream", [sent](std::size_t, httplib::DataSink& sink) {
-                     if (++*sent > 8) {
-                         const std::string tail = GoodAnswer();
-                         sink.write(tail.data(), tail.size());
-                         sink.done();
-                         return true;
-                     }
-                     const std::string block(1u << 20, ' ');
-                     return sink.write(block.data(), block.size());
-                 });
+             res.set_chunked_content_provider("application/octet-stream",
+                                              [sent](std::size_t, httplib::DataSink& sink) {
+                                                  if (++*sent > 8) {
+                                                      const std::string tail = GoodAnswer();
+                                                      sink.write(tail.data(), tail.size());
+                                                      sink.done();
+                                                      return true;
+                                                  }
+                                                  const std::string block(1u << 20, ' ');
+                                                  return sink.write(block.data(), block.size());
+                                              });
          },
          "answer larger than 1 MiB refused", false, false, true},
         {"ABodyThatNeverEnds",
-         [](auto& res) {
-             Stream(res, std::string(64 * 1024, '['), std::chrono::milliseconds(0));
-         },
+         [](auto& res) { Stream(res, std::string(64 * 1024, '['), std::chrono::milliseconds(0)); },
          "answer larger than 1 MiB refused", false, false, true},
     };
     return faults;

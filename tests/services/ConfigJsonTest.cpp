@@ -183,8 +183,8 @@ TEST(ConfigDocument, WrongTypesFailTheWholeParseAndNameTheMember) {
         EXPECT_EQ(error.rfind(c.path, 0), 0u)
             << "error \"" << error << "\" should start with " << c.path;
     }
-    const auto longest = ConfigJson::ParseRootObject(
-        Replace(kDoc, "rw-2", std::string(ConfigJson::kMaxText, 'r')));
+    const auto longest =
+        ConfigJson::ParseRootObject(Replace(kDoc, "rw-2", std::string(ConfigJson::kMaxText, 'r')));
     ASSERT_TRUE(longest);
     EXPECT_EQ((*longest->ad->reward->network)[1]->placementid->size(), ConfigJson::kMaxText);
 }
