@@ -70,6 +70,8 @@ std::vector<Bad> Malformed() {
         {"a two-megabyte placement id", Replace(good, "banner-x", huge)},
         {"a hundred-kilobyte network label", Replace(good, "sim-x", std::string(100000, 'p'))},
         {"a two-megabyte string cut short", "{\"ad\":\"" + huge},
+        {"nested two hundred thousand deep",
+         "{\"ad\":" + std::string(200000, '[') + std::string(200000, ']') + "}"},
         {"not UTF-8", Replace(good, "sim-x", "sim-\xff\xfe")},
         {"null", "null"},
         {"a list", "[]"},

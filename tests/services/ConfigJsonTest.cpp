@@ -320,6 +320,11 @@ TEST(RecommendationAnswer, NestingDeeperThanTheBoundIsRefusedUnread) {
         {nested(bound), true},
         {nested(bound + 1), false},
         {nested(200000), false},
+        // Inside dataJson the brackets are text of the answer; the list itself is mapped
+        // without being turned back into text.
+        {"{\"errorCode\":0,\"result\":{\"result\":{\"dataJson\":\"{\\\"data\\\":" +
+             std::string(200000, '[') + std::string(200000, ']') + "}\"}}}",
+         false},
         // 100 brackets in a string, and an escaped quote that does not end it.
         {"{\"errorCode\":\"0\",\"s\":\"\\\"" + std::string(100, '[') +
              "\",\"result\":{\"result\":{\"dataJson\":\"" + list + "\"}}}",
@@ -329,7 +334,7 @@ TEST(RecommendationAnswer, NestingDeeperThanTheBoundIsRefusedUnread) {
         std::string why;
         auto got = ConfigJson::ParseRecommendation(c.text, &why);
         EXPECT_EQ(got != nullptr, c.fills) << c.text.substr(0, 80) << ": " << why;
-        if (!c.fills) {
+        if (!c.fills && c.text.find("dataJson\":\"{") == std::string::npos) {
             EXPECT_EQ(why, "the answer nests deeper than " + std::to_string(bound) + " levels");
         }
     }
