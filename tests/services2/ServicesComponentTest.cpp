@@ -241,6 +241,25 @@ TEST_F(ServicesTest, DeliveredConfigurationsSwapTheBannerOrAreIgnored) {
     EXPECT_EQ(google->rewarded->adcom, google->root->ad->reward);
 }
 
+// A delivered document may take up to 1 MiB (blanks included); a longer one is refused unread,
+// and the log keeps only the start of either.
+TEST_F(ServicesTest, DeliveredConfigurationsAreBoundedInSizeAndInTheLog) {
+    const std::size_t limit = LW::GoogleMobileorFirebaseComponent::kConfigTextLimit;
+    const std::string doc = ConfigText("\"reviewLevel\":7");
+    const std::string largest = doc + std::string(limit - doc.size(), ' ');
+    google->OnConfig(largest);
+    ASSERT_TRUE(google->root);
+    EXPECT_EQ(google->root->fea->reviewLevel, 7);
+    EXPECT_TRUE(Logged("... (1048576 bytes in all)"));
+    EXPECT_FALSE(Logged(largest));
+
+    auto before = google->root;
+    google->OnConfig(ConfigText("\"reviewLevel\":8") + std::string(limit, ' '));
+    EXPECT_EQ(google->root, before);
+    EXPECT_TRUE(Logged("delivered configuration of " + std::to_string(limit + doc.size()) +
+                       " bytes is over the limit of 1048576, the current one stays"));
+}
+
 TEST_F(ServicesTest, RewardedRequestsGoToTheSlotAndAnswerTheCaller) {
     Configure("");
     std::vector<bool> answers;
