@@ -13,6 +13,10 @@ gd::SystemLanguage Language::GetLanguage() {
         loaded_ = true;
         langList.clear();
         auto asset = gd::Resources::Load<gd::TextAsset>("Language");
+        // A build without its list would quietly play in English on every device.
+        if (!asset)
+            gd::Debug::LogError("the language list \"Language\" is missing from the built-in resources: "
+                                "every device plays in English");
         std::string text = asset ? asset->text : std::string();
         gd::Debug::Log(text);
         // One name a line with CR LF ends reads like a comma-separated list; a bare LF does not

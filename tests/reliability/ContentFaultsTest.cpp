@@ -314,6 +314,12 @@ std::vector<Case> Cases() {
     cases.push_back({"CountdownSkeletonMissing", countdown, Missing(),
                      {countdown + ": skeleton file not found", noPlay}});
     cases.push_back({"CountdownSkeletonTruncated", countdown, Truncated(), {noPlay}});
+    cases.push_back({"GearSideSkeletonWrongFieldType", kFirstSide, [](const fs::path& f) {
+                         json tree = json::parse(ReadAll(f));
+                         tree["bones"][1]["y"] = "high";
+                         WriteAll(f, tree.dump(1));
+                     },
+                     {"skeleton data not found: " + kFirstSide}});
 
     // Tables: a row of each that the first battle reads, with a cell that is not a number.
     cases.push_back({"MonsterRowBroken", "resources/Data/monster.txt",
@@ -332,6 +338,17 @@ std::vector<Case> Cases() {
     cases.push_back({"DialogueRowBroken", "resources/Data/contant_English.txt", Row("201", "201"),
                      {"table Data/contant_English, line 8, column 1: the row has 1 cells, column 1 is missing; the row is left out",
                       "story 40003/1: line id \"201\" is not in Data/contant_English"}});
+    // Whole tables: without monsters the fight is against a fighter of no strength; without the
+    // gear table no piece can be worn, so the start never opens; without the language list every
+    // device plays in English.
+    cases.push_back({"MonsterTableEmpty", "resources/Data/monster.txt", Bytes(""),
+                     {"fighter \"Monster\": no monster row for level 20001"}});
+    cases.push_back({"ResTableMissing", "resources/Data/res.txt", Missing(),
+                     {"table Data/res is missing from the built-in resources",
+                      "board gear 1001 has no row in the gear table"},
+                     Goes::NoResult});
+    cases.push_back({"LanguageListMissing", "resources/Language.txt", Missing(),
+                     {"the language list \"Language\" is missing from the built-in resources: every device plays in English"}});
     cases.push_back({"TextTableMissing", "resources/Data/English.txt", Missing(),
                      {"table Data/English is missing from the built-in resources"}});
     return cases;
