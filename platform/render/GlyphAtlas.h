@@ -37,9 +37,9 @@ class GlyphAtlas {
     size_t glyphCount() const { return glyphs_.size(); }
 
     // Small pages: a screen's text fills one or two, and each takes its whole size in memory
-    // as soon as it exists. Past kMaxPages (8 MB) the atlas starts afresh.
+    // as soon as it exists. Past kMaxPages (4 MB) the atlas starts afresh.
     static constexpr int kPageSize = 512;
-    static constexpr int kMaxPages = 8;
+    static constexpr int kMaxPages = 4;
     // Larger text is rasterised at this size and scaled.
     static constexpr int kMaxPixelSize = 256;
 

@@ -153,6 +153,7 @@ const CachedTexture* TextureCache::Scaled(const std::string& address, const SDL_
     if (!p) return nullptr;
     const ScaledKey key{address, part.x, part.y, part.w, part.h, w, h};
     if (auto it = scaled_.find(key); it != scaled_.end()) {
+        if (it->second.lastUsed != frame_) ++it->second.frames;
         it->second.lastUsed = frame_;
         return &it->second.texture;
     }
@@ -184,6 +185,14 @@ const CachedTexture* TextureCache::Scaled(const std::string& address, const SDL_
         return nullptr;
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    // A picture loaded just to make this copy (never drawn itself, so no command of this frame
+    // refers to it) gives its pixels up at once: a screen's worth of pictures loaded in one
+    // frame then never holds all of them at full size together.
+    if (p->loads == 1 && p->lastDrawn < 0) {
+        SDL_DestroyTexture(p->c.texture);
+        p->c.texture = nullptr;
+        fullBytes_ -= static_cast<size_t>(p->c.width) * p->c.height * 4;
+    }
     scaledBytes_ += static_cast<size_t>(w) * h * 4;
     ScaledEntry& e = scaled_[key];
     e.texture = {t, w, h};
@@ -212,12 +221,22 @@ bool TextureCache::IsLoaded(std::string_view address) const {
     return textures_.find(address) != textures_.end();
 }
 
-// Copies not drawn this frame go, the longest unused first, until the rest fit the budget.
+// A copy drawn in one frame only and not in this one goes; of the other copies not drawn this
+// frame, the longest unused go first until the rest fit the budget.
 void TextureCache::TrimScaled() {
-    if (scaledBytes_ <= scaledBudget_) return;
     std::vector<decltype(scaled_)::iterator> unused;
-    for (auto it = scaled_.begin(); it != scaled_.end(); ++it)
-        if (it->second.lastUsed < frame_) unused.push_back(it);
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        ScaledEntry& e = it->second;
+        if (e.lastUsed < frame_ && e.frames == 1) {
+            scaledBytes_ -= static_cast<size_t>(e.texture.width) * e.texture.height * 4;
+            deferred_.push_back(e.texture.texture);
+            it = scaled_.erase(it);
+            continue;
+        }
+        if (e.lastUsed < frame_) unused.push_back(it);
+        ++it;
+    }
+    if (scaledBytes_ <= scaledBudget_) return;
     std::stable_sort(unused.begin(), unused.end(),
                      [](auto a, auto b) { return a->second.lastUsed < b->second.lastUsed; });
     for (auto it : unused) {
@@ -233,8 +252,8 @@ void TextureCache::EndFrame() {
     TrimScaled();
     if (resample_)
         for (auto& [address, p] : textures_)
-            if (p.c.texture && p.lastDrawn < 0 &&
-                frame_ - p.lastSource >= (p.loads > 1 ? kWarmFrames : 0))
+            if (p.c.texture && frame_ - p.lastSource >= (p.loads > 1 ? kWarmFrames : 0) &&
+                (p.lastDrawn < 0 || frame_ - p.lastDrawn >= kIdleFrames))
                 Drop(p);
     ++frame_;
     for (SDL_Texture* t : deferred_) SDL_DestroyTexture(t);

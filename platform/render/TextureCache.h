@@ -7,13 +7,15 @@
 //
 // With resampled copies on (the software renderer), a picture drawn at another size than its
 // own is drawn from a copy made at that size, and its full-size pixels are kept only while they
-// are needed: a picture that is only ever drawn through its copies gives them up at the end of
-// the frame that made the copies (the copies stay), and loads them again if a copy of a new size
-// is asked for; from then on they stay a few seconds after each use, so that a picture whose size
-// is animated is not decoded every frame. The full-size texture then also serves as the source
-// of the copies (a streaming texture, whose pixels the software renderer hands out as they are),
-// so no second copy of the pixels is kept. Copies not drawn for a while go once they take more
-// than their budget.
+// are needed: a picture that is only ever drawn through its copies gives them up as soon as the
+// copy is made (the copy stays), and loads them again if a copy of a new size is asked for; from
+// then on they stay a second after each use, so that a picture whose size is animated is not
+// decoded every frame. A picture drawn at full size gives up its texture once it has not been
+// drawn for ten seconds' worth of frames. The full-size texture is also the source of the
+// copies (a streaming texture, whose pixels the software renderer hands out as they are), so no
+// second copy of the pixels is kept. A copy drawn in one frame only (a step of a size animation)
+// goes when the next frame does not draw it; the others not drawn for a while go, the longest
+// unused first, once they take more than their budget.
 #include <SDL.h>
 
 #include <map>
@@ -68,8 +70,9 @@ class TextureCache {
     static std::string FileOf(std::string_view address);
 
     // Frames a picture's full-size pixels stay after its last use as a source once they had to
-    // be loaded again (3 s at 30 fps).
-    static constexpr long long kWarmFrames = 90;
+    // be loaded again (1 s at 30 fps), and after it was last drawn at full size (10 s).
+    static constexpr long long kWarmFrames = 30;
+    static constexpr long long kIdleFrames = 300;
 
   private:
     struct Picture {
@@ -81,6 +84,7 @@ class TextureCache {
     struct ScaledEntry {
         CachedTexture texture;
         long long lastUsed = 0;
+        int frames = 1;  // frames it was drawn in
     };
     struct ScaledKey {
         std::string address;

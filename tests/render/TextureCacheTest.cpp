@@ -101,9 +101,9 @@ TEST_F(TextureCacheTest, ACopyAtAnotherSizeIsThePictureStretchedAndAllThatIsKept
 }
 
 // A picture that had to be loaded again for a new size is being resized (a tween): its pixels
-// stay a few seconds after their last use, then go. A picture drawn at its own size keeps its
-// texture: that is what is drawn.
-TEST_F(TextureCacheTest, APictureLoadedAgainForANewSizeStaysAWhileThenGoes) {
+// stay a moment after their last use, then go. A picture drawn at its own size keeps its
+// texture while it is drawn, and gives it up after some seconds of not being drawn.
+TEST_F(TextureCacheTest, FullSizePixelsStayWhileTheyAreUsedThenGo) {
     OpenDisplay();
     Shot(At(100, 75));
     EXPECT_FALSE(FullSizeKept());
@@ -117,27 +117,54 @@ TEST_F(TextureCacheTest, APictureLoadedAgainForANewSizeStaysAWhileThenGoes) {
     gd::SurfacePtr quarter = Shot(At(70, 50, {0.5f, 0.5f, 0.5f, 0.5f}));
     EXPECT_EQ(Differing(quarter.get(), Expected(70, 50, {32, 24, 32, 24}).get()), 0);
 
-    gd::SurfacePtr own = Shot(At(64, 48));
-    EXPECT_EQ(Differing(own.get(), Expected(64, 48).get()), 0);
+    const gd::SurfacePtr own = Expected(64, 48);
+    EXPECT_EQ(Differing(Shot(At(64, 48)).get(), own.get()), 0);
     for (long long i = 0; i < gd::TextureCache::kWarmFrames + 2; ++i) display->Draw(At(64, 48));
+    EXPECT_TRUE(FullSizeKept());
+    for (long long i = 0; i < gd::TextureCache::kIdleFrames; ++i) display->Draw(At(120, 90));
+    EXPECT_FALSE(FullSizeKept());
+    EXPECT_EQ(Differing(Shot(At(64, 48)).get(), own.get()), 0);
     EXPECT_TRUE(FullSizeKept());
 }
 
-// A picture whose size changes every frame makes a copy every frame; those no longer drawn go
-// once they pass the budget (a few screenfuls), the oldest first.
+// A size animation makes a copy every frame from pixels kept warm (not decoded again: the file
+// may even be gone), and leaves no trail of copies behind it.
+TEST_F(TextureCacheTest, ASizeAnimationIsDrawnFromWarmPixelsAndLeavesNoCopiesBehind) {
+    OpenDisplay();
+    const gd::SurfacePtr last = Expected(200 + 7 * 19, 150 + 5 * 19);
+    display->Draw(At(200, 150));
+    display->Draw(At(207, 155));
+    std::filesystem::remove(file_);
+    for (int i = 2; i < 20; ++i) {
+        display->Draw(At(200 + 7 * i, 150 + 5 * i));
+        EXPECT_LE(cache().scaledCount(), 2u) << i;
+    }
+    EXPECT_EQ(Differing(display->Capture().get(), last.get()), 0);
+    EXPECT_FALSE(Logged("gradient"));
+}
+
+// Copies drawn over several frames are worth keeping when they go off screen, up to their
+// budget (a few screenfuls); past it the longest unused go first.
 TEST_F(TextureCacheTest, CopiesNoLongerDrawnStayWithinTheirBudget) {
     OpenDisplay();
     const size_t budget = 720u * 1280 * 4 * gd::Renderer::kScaledScreens;
     size_t most = 0;
     for (int i = 0; i < 40; ++i) {
         display->Draw(At(600, 500 + i));
+        display->Draw(At(600, 500 + i));
         most = std::max(most, cache().scaledBytes());
     }
     EXPECT_LE(most, budget + 600u * 540 * 4);
     EXPECT_LT(cache().scaledCount(), 40u);
-    EXPECT_GT(cache().scaledCount(), 10u);  // up to the budget, copies are kept for reuse
-    gd::SurfacePtr last = Shot(At(600, 539));
-    EXPECT_EQ(Differing(last.get(), Expected(600, 539).get()), 0);
+    EXPECT_GT(cache().scaledCount(), 10u);
+    EXPECT_EQ(Differing(Shot(At(600, 539)).get(), Expected(600, 539).get()), 0);
+    // The oldest went: once the picture's own pixels have gone too, drawing it again needs the
+    // file.
+    for (long long i = 0; i < gd::TextureCache::kWarmFrames; ++i) display->Draw(At(600, 539));
+    EXPECT_FALSE(FullSizeKept());
+    std::filesystem::remove(file_);
+    display->Draw(At(600, 500));
+    EXPECT_TRUE(Logged("gradient"));
 }
 
 }  // namespace
