@@ -6,7 +6,9 @@
 #include <arpa/inet.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -189,8 +191,16 @@ class NetworkFaults : public GameRun, public ::testing::WithParamInterface<Fault
                             ++*posts;
                             GetParam().respond(res);
                         });
+            const pid_t parent = ::getpid();
             service = ::fork();
             if (service == 0) {
+                // Ends with the test program even if that crashes, and holds none of its output
+                // pipes open (the test runner waits for those to close).
+                ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+                if (::getppid() != parent) ::_exit(0);
+                const int null = ::open("/dev/null", O_WRONLY);
+                ::dup2(null, STDOUT_FILENO);
+                ::dup2(null, STDERR_FILENO);
                 server.listen_after_bind();
                 ::_exit(0);
             }
