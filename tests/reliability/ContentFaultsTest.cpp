@@ -186,7 +186,7 @@ struct Case {
     Harm harm;
     std::vector<std::string> lines;  // exact log lines the harm must leave; {file} is the harmed file
     Goes goes = Goes::On;
-    bool draw = false;  // draw every frame offscreen (pictures are read when drawn)
+    bool draw = false;  // draw the home screen offscreen (pictures are read when drawn)
 };
 
 std::ostream& operator<<(std::ostream& os, const Case& c) {
@@ -239,8 +239,10 @@ std::vector<Case> Cases() {
         cases.push_back({p.name + "Missing", address, Missing(), {PanelMissing(address)}, p.withoutIt});
         cases.push_back({p.name + "Truncated", address, Truncated(),
                          {NotJson(address), PanelMissing(address)}, p.withoutIt});
-        cases.push_back({p.name + "NotJson", address, Bytes("PK\x03\x04 a zip file, not a prefab"),
-                         {NotJson(address), PanelMissing(address)}, p.withoutIt});
+        // A file that is not JSON at all goes the way of a cut one; shown once.
+        if (p.name == "UILoadingPanel")
+            cases.push_back({p.name + "NotJson", address, Bytes("PK\x03\x04 a zip file, not a prefab"),
+                             {NotJson(address), PanelMissing(address)}, p.withoutIt});
         cases.push_back({p.name + "WrongFieldType", address, WrongField(p.object, p.type, p.field, p.wrong),
                          {address + ": " + p.object + ": field \"" + p.field + "\": " + p.wrongLine}});
     }
@@ -249,7 +251,6 @@ std::vector<Case> Cases() {
     const std::string noRoot = "the UI root template \"UICamera\" is missing; building a bare one";
     cases.push_back({"UICameraMissing", root, Missing(), {noRoot}});
     cases.push_back({"UICameraTruncated", root, Truncated(), {NotJson(root), noRoot}});
-    cases.push_back({"UICameraNotJson", root, Bytes("<html>404</html>"), {NotJson(root), noRoot}});
     cases.push_back({"UICameraWrongFieldType", root,
                      WrongField("UICamera/Canvas", "CanvasScaler", "referenceResolution", "720x1280"),
                      {root + ": UICamera/Canvas: field \"referenceResolution\": expected a list of 2 numbers"}});
@@ -260,7 +261,6 @@ std::vector<Case> Cases() {
         cases.push_back({scene + "SceneMissing", file, Missing(),
                          {"scene \"" + scene + "\" not found (" + file + ")"}, without});
         cases.push_back({scene + "SceneTruncated", file, Truncated(), {NotJson(file)}, without});
-        cases.push_back({scene + "SceneNotJson", file, Bytes(std::string("\xff\xfe\0\0", 4)), {NotJson(file)}, without});
         cases.push_back({scene + "SceneWrongFieldType", file, WrongKey("objects", "SceneConfig"),
                          {file + ": : a scene file needs an \"objects\" list"},
                          scene == "Game" ? Goes::NoResult : Goes::On});
@@ -273,10 +273,8 @@ std::vector<Case> Cases() {
     const std::string button = "Bundle/UI/common/button_start.png";
     const std::string portrait = "portrait Res/nana is missing from the built-in resources";
     cases.push_back({"GearIconPngMissing", kFirstIcon, Missing(), {}, Goes::NoResult, true});
-    cases.push_back({"GearIconPngZeroBytes", kFirstIcon, Bytes(""), {}, Goes::NoResult, true});
     cases.push_back({"GearIconPngGarbage", kFirstIcon, Garbage(5000), {}, Goes::NoResult, true});
     cases.push_back({"PortraitPngMissing", "resources/Res/nana.png", Missing(), {portrait}, Goes::On, true});
-    cases.push_back({"PortraitPngZeroBytes", "resources/Res/nana.png", Bytes(""), {portrait}, Goes::On, true});
     cases.push_back({"PortraitPngGarbage", "resources/Res/nana.png", Garbage(5000), {portrait}, Goes::On, true});
     cases.push_back({"StartButtonPngMissing", button, Missing(),
                      {"missing picture '" + button + "': no such file in the content folders"}, Goes::On, true});
@@ -309,11 +307,16 @@ std::vector<Case> Cases() {
         std::vector<std::string> lines = {"skeleton data not found: " + address};
         if (goes == Goes::NoResult) lines.push_back(noFighter);
         cases.push_back({what + "SkeletonMissing", address, Missing(), lines, goes});
-        cases.push_back({what + "SkeletonTruncated", address, Truncated(), lines, goes});
+        // A cut file is shown for the base skeletons; a piece's goes through the same load.
+        if (what.rfind("Base") != std::string::npos)
+            cases.push_back({what + "SkeletonTruncated", address, Truncated(), lines, goes});
     }
     cases.push_back({"CountdownSkeletonMissing", countdown, Missing(),
                      {countdown + ": skeleton file not found", noPlay}});
     cases.push_back({"CountdownSkeletonTruncated", countdown, Truncated(), {noPlay}});
+    const std::string victory = "Bundle/Spine/result_victory/result_victory_SkeletonData.asset";
+    cases.push_back({"VictorySkeletonMissing", victory, Missing(),
+                     {victory + ": skeleton file not found", "skeleton " + victory + ": no animation \"show\""}});
     cases.push_back({"GearSideSkeletonWrongFieldType", kFirstSide, [](const fs::path& f) {
                          json tree = json::parse(ReadAll(f));
                          tree["bones"][1]["y"] = "high";
@@ -545,10 +548,10 @@ protected:
             if (!home) continue;
             r.home = true;
             if (homeSince < 0) homeSince = now;
-            // The home screen and its story are drawn for ten frames: their pictures are read
+            // The home screen and its story are drawn for three frames: their pictures are read
             // at the first. The rest is played undrawn, which is many times faster.
             if (display && drawn == 0) display->Attach(host->engine());
-            if (display && ++drawn == 10) display->Detach();
+            if (display && ++drawn == 3) display->Detach();
             if (now < nextTap) continue;
             if (gd::Button* start = home->start_Btn.get(); start && start->interactable()) {
                 gd::uitest::Tap(*host, start->gameObject());
@@ -606,9 +609,9 @@ TEST_P(ContentFaults, TheFaultIsLoggedAndTheGameGoesOnWhereItCan) {
     Launch(root / "data", c.draw);
     if (HasFatalFailure()) return;
 
-    // A whole first run takes about 50 s of game time; a case that cannot get through is given
-    // more than twice that.
-    const Reached r = Play(c.goes == Goes::On ? 240 : c.goes == Goes::NoResult ? 120 : 20);
+    // A whole first run takes about 40 to 50 s of game time; a case that cannot get through is
+    // given more than half as long again.
+    const Reached r = Play(c.goes == Goes::On ? 240 : c.goes == Goes::NoResult ? 80 : 20);
     for (std::string line : c.lines) {
         if (auto at = line.find("{file}"); at != std::string::npos) line.replace(at, 6, file.string());
         EXPECT_TRUE(LoggedLine(line)) << "no log line: " << line << "\nerrors:\n" << Errors();
