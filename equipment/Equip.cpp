@@ -218,7 +218,11 @@ void Equip::Update() {
             if (gd::GameObject* box = adBox_.get()) box->SetActive(false);
         }
     } else if (auto* ui = GameEntity::UI()) {
-        ui->Show<UIGeneralPromptPanel>(std::string("Reward Video Not Available"));
+        // The player's language when its table has the line; the English text otherwise.
+        constexpr int kNoRewardVideoText = 24;
+        DataComponent* data = GameEntity::Data();
+        const localData* row = data ? data->LocalData.Find(kNoRewardVideoText) : nullptr;
+        ui->Show<UIGeneralPromptPanel>(row ? row->content : std::string("Reward Video Not Available"));
     }
 }
 

@@ -48,6 +48,14 @@ int SavedLevel() {
     return data ? data->ChangeLevel() : 0;
 }
 
+// The start button's word is live text over its picture, and a button's tint reaches only its
+// picture: the word fades with a disabled button by hand.
+void TintStartLabel(gd::Button* start) {
+    if (!start) return;
+    const gd::Color tint = start->interactable() ? gd::Color::white() : start->disabledColor;
+    for (gd::Text* text : start->gameObject()->GetComponentsInChildren<gd::Text>(true)) text->tint(tint);
+}
+
 }  // namespace
 
 void UIPlayerModelInfoPanel::Open(std::vector<std::any> /*objs*/) {
@@ -60,6 +68,7 @@ void UIPlayerModelInfoPanel::Start() {
     setOff_Btn = GetObj<gd::Button>("setting_Off");
     set_Template = GetObj<gd::Image>("set_Template");
     start_Btn = GetObj<gd::Button>("start_Btn");
+    TintStartLabel(start_Btn.get());
     Privacy = GetObj<gd::Button>("Privacy");
     Vibration = GetObj<gd::Toggle>("Vibration");
     Audio = GetObj<gd::Toggle>("Audio");
@@ -128,6 +137,7 @@ void UIPlayerModelInfoPanel::ShowCurrentSwitches() {
 
 void UIPlayerModelInfoPanel::EnableStart() {
     if (gd::Button* start = start_Btn.get()) start->interactable(true);
+    TintStartLabel(start_Btn.get());
     if (gd::RectTransform* glow = start_green.get()) glow->gameObject()->SetActive(true);
     if (start_Btn_tweener) {
         start_Btn_tweener->Play();
@@ -149,6 +159,7 @@ void UIPlayerModelInfoPanel::OnDisable() {
     if (gd::Button* start = start_Btn.get()) {
         start->interactable(false);
         start->transform()->localScale(gd::Vector3::one());
+        TintStartLabel(start);
     }
     if (gd::RectTransform* glow = start_green.get()) glow->gameObject()->SetActive(false);
 }

@@ -1,16 +1,23 @@
-// Every live text of the story and the prompt fits its box in every language: the boxes and
-// text settings are read from the panels' layout files, the texts from the dialogue tables, and
-// measured by the UI's own text layout (the wrapping the screen draws).
+// Every live text of the story, the prompt and every localized label fits its box in every
+// language: the boxes and text settings are read from the layout files, the texts from the
+// dialogue and label tables, and measured by the UI's own text layout (the wrapping the screen
+// draws).
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "data/Localization.h"
+#include "platform/assets/Prefab.h"
 #include "platform/engine/GameObject.h"
+#include "platform/render/Fonts.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "support/EngineFixture.h"
@@ -95,6 +102,75 @@ std::vector<Line> DialogueLines() {
     return out;
 }
 
+std::string ReadText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// The shipped languages ("Language": names separated by commas or CR LF).
+std::vector<std::string> Languages() {
+    std::string list = ReadText(kContent / "resources" / "Language.txt");
+    std::vector<std::string> out;
+    std::string name;
+    for (size_t i = 0; i <= list.size(); ++i) {
+        const bool end = i == list.size();
+        if (end || list[i] == ',' || list[i] == '\n') {
+            if (!name.empty() && name.back() == '\r') name.pop_back();
+            if (!name.empty()) out.push_back(name);
+            name.clear();
+        } else {
+            name += list[i];
+        }
+    }
+    return out;
+}
+
+// One language's label table: id -> text (the three header lines skipped).
+std::map<int, std::string> Labels(const std::string& language) {
+    std::map<int, std::string> out;
+    std::stringstream in(ReadText(kContent / "resources" / "Data" / (language + ".txt")));
+    std::string row;
+    for (int n = 0; std::getline(in, row); ++n) {
+        if (row.size() && row.back() == '\r') row.pop_back();
+        const size_t comma = row.find(',');
+        if (n < 3 || comma == std::string::npos) continue;
+        out[std::stoi(row.substr(0, comma))] = row.substr(comma + 1);
+    }
+    return out;
+}
+
+// Characters of a line that no face of its style draws (they would show as boxes).
+std::string MissingGlyphs(const gd::TextStyle& style, const std::string& text) {
+    std::string missing;
+    for (const gd::LaidGlyph& g : gd::Fonts::Layout(style, text).glyphs) {
+        TTF_Font* face = gd::Fonts::Open(g.face, style.size);
+        if (!face || !TTF_GlyphIsProvided32(face, g.codepoint))
+            missing += " U+" + std::to_string(static_cast<unsigned>(g.codepoint));
+    }
+    return missing;
+}
+
+// Every layout file the game ships: prefabs, and the root objects of scenes.
+std::vector<std::pair<std::string, nlohmann::json>> Layouts() {
+    std::vector<std::pair<std::string, nlohmann::json>> out;
+    for (const auto& entry : fs::recursive_directory_iterator(kContent)) {
+        const std::string ext = entry.path().extension().string();
+        const std::string rel = fs::relative(entry.path(), kContent).string();
+        if (ext == ".prefab") out.emplace_back(rel, ReadJson(entry.path()));
+        if (ext == ".scene")
+            for (const auto& object : ReadJson(entry.path()).value("objects", nlohmann::json::array()))
+                out.emplace_back(rel + ":" + object.value("name", ""), object);
+    }
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return out;
+}
+
+std::string PathOf(const gd::Transform* t, const gd::Transform* root) {
+    std::string path;
+    for (; t && t != root; t = t->parent()) path = "/" + t->gameObject()->name() + path;
+    return path;
+}
+
 class TextFit : public gdtest::EngineTest {
   protected:
     gd::Text* Label(const Box& box) {
@@ -129,13 +205,63 @@ TEST_F(TextFit, EveryStoryLineAndSpeakerFitsItsBoxInEveryLanguage) {
     }
 }
 
-TEST_F(TextFit, ThePromptFitsOnOneLineOfItsPlate) {
+// The prompt shows the label of a missing reward video, or the English text when a table lacks it.
+TEST_F(TextFit, ThePromptFitsItsPlateInEveryLanguage) {
     const auto layout = ReadJson(kContent / "Bundle" / "UIPrefab" / "UIGeneralPromptPanel.prefab");
     const Box box = BoxOf(layout, "Prompt", "Label");
     gd::Text* text = Label(box);
-    text->text("Reward Video Not Available");
-    EXPECT_LE(text->preferredWidth(), box.width);
-    EXPECT_LE(text->preferredHeight(), box.height);
+    std::vector<std::string> prompts{"Reward Video Not Available"};
+    for (const std::string& language : Languages()) prompts.push_back(Labels(language)[24]);
+    for (const std::string& prompt : prompts) {
+        text->text(prompt);
+        EXPECT_LE(text->preferredHeight(), box.height) << prompt;
+        for (const std::string& line : gd::Fonts::Wrap({box.font, box.fontSize}, prompt, box.width))
+            EXPECT_LE(gd::Fonts::Measure({box.font, box.fontSize}, line).x, box.width) << prompt;
+    }
+}
+
+// Every label of every layout, in every shipped language: its row exists, each of its characters
+// has a glyph, and it fits its box (on one line when the box holds one line).
+TEST_F(TextFit, EveryLocalizedLabelFitsItsBoxInEveryLanguage) {
+    std::vector<std::pair<std::string, std::map<int, std::string>>> tables;
+    for (const std::string& language : Languages()) tables.emplace_back(language, Labels(language));
+    ASSERT_GE(tables.size(), 7u);
+
+    // Built under an inactive screen-sized parent: rectangles resolve, nothing wakes.
+    auto* screen = gd::RectTransform::Create("screen", nullptr, {720, 1280});
+    screen->gameObject()->SetActive(false);
+    int labels = 0;
+    for (const auto& [file, tree] : Layouts()) {
+        gd::PrefabAsset asset{file, std::make_shared<const nlohmann::json>(tree)};
+        gd::GameObject* root = gd::PrefabLoader::Instantiate(asset, screen);
+        ASSERT_NE(root, nullptr) << file;
+        for (LW::Localization* local : root->GetComponentsInChildren<LW::Localization>(true)) {
+            if (local->localType != LW::LocalType::Text) continue;
+            auto* text = local->GetComponent<gd::Text>();
+            auto* rect = dynamic_cast<gd::RectTransform*>(local->transform());
+            const std::string where = file + " " + PathOf(local->transform(), screen->transform());
+            ASSERT_TRUE(text && rect) << where << " has no Text or no rectangle";
+            ++labels;
+            const gd::Vector2 size = rect->size();
+            const gd::TextStyle style{text->font, text->fontSize};
+            const bool oneLine = size.y < 2 * gd::Fonts::LineHeight(style) * text->lineSpacing;
+            for (const auto& [language, table] : tables) {
+                SCOPED_TRACE(where + " id " + std::to_string(local->id) + " in " + language);
+                const auto row = table.find(local->id);
+                if (row == table.end()) {
+                    ADD_FAILURE() << "no row";
+                    continue;
+                }
+                text->text(row->second);
+                EXPECT_EQ(MissingGlyphs(style, row->second), "") << row->second;
+                if (oneLine) {
+                    EXPECT_LE(text->preferredWidth(), size.x) << row->second;
+                }
+                EXPECT_LE(text->preferredHeight(), size.y) << row->second;
+            }
+        }
+    }
+    EXPECT_GE(labels, 1);
 }
 
 }  // namespace

@@ -199,7 +199,6 @@ def battle_screen(png_root, rows):
     out.append(img(ui + "battle/duel_track", 60, 1090))
     out.append(img(ui + "battle/duel_window", 300, 1090, 150, 68))
     out.append(img(ui + "battle/duel_handle", 380, 1072))
-    out.append(img(ui + "battle/duel_tap", 250, 990))
     return '<svg xmlns="http://www.w3.org/2000/svg" width="720" height="1280">%s</svg>' % "".join(out)
 
 

@@ -166,8 +166,10 @@ def button_text(w, h, label, top, bottom, lip, icon=None):
     if icon:
         k = bh * 0.5
         s.add(*icon(sw / 2 + bh * 0.5 + 4, face_mid, k))
+    # Without a label the face is left clear for the layout's live, translated text.
+    if label and icon:
         s.add(text(sw / 2 + bh * 0.5 + (bw - bh * 0.5) / 2 + 6, face_mid + size * 0.36, label, size))
-    else:
+    elif label:
         s.add(text(w / 2, face_mid + size * 0.36, label, size, spacing=2))
     return s
 
@@ -297,7 +299,7 @@ def logo(w, h):
     s.add(circle(cx, cy, h * 0.17, fill=s.lin([ORANGE, ORANGE_D]), sw=LW))
     s.add(path(rounded_poly(star_points(cx, cy + 2, h * 0.12, h * 0.055), 3), fill=s.lin([WHITE, CREAM]), sw=LW_SMALL))
     s.add(*ribbon(s, cx, h * 0.74, w * 0.74, h * 0.3, CORAL, CORAL_D, PLUM))
-    s.add(text(cx, h * 0.74 + h * 0.1, "GEAR DUEL", h * 0.2, fill=s.lin([WHITE, SUN]), sw=h * 0.05, spacing=3))
+    # The title on the ribbon is live text (the game's name is translated).
     return s
 
 
@@ -350,12 +352,12 @@ def lock_icon():
 
 
 def badge_new():
-    w, h = 80, 44
+    # Wide enough for the word in every language ("NUEVO"); the word is the layout's live text.
+    w, h = 100, 44
     s = Svg(w, h)
     s.add(rect(2, 6, w - 4, h - 10, (h - 10) / 2, fill=INK, stroke=None, sw=0, opacity=0.25))
     s.add(rect(2, 2, w - 4, h - 10, (h - 10) / 2, fill=s.lin([CORAL, CORAL_D]), sw=LW_SMALL))
     s.add(rect(12, 6, w - 24, 7, 3, fill=WHITE, stroke=None, sw=0, opacity=0.4))
-    s.add(text(w / 2, 28, "NEW", 20, sw=4, spacing=1))
     return s
 
 
@@ -513,13 +515,6 @@ def duel_handle():
     return s
 
 
-def duel_tap():
-    w, h = 220, 96
-    s = Svg(w, h)
-    s.add(text(w / 2, h * 0.72, "TAP!", 64, fill=s.lin([WHITE, SUN]), sw=11, spacing=3))
-    return s
-
-
 def fx(kind):
     if kind == "finalblow":
         d = 420
@@ -583,12 +578,10 @@ def banner(victory):
         for (sx, sy, r) in ((cx - 150, cy - 92, 26), (cx, cy - 112, 34), (cx + 150, cy - 92, 26)):
             s.add(path(rounded_poly(star_points(sx, sy, r, r * 0.48), 3), fill=s.lin([SUN, SUN_D]), sw=LW_SMALL + 1))
         s.add(*ribbon(s, cx, cy, w * 0.74, h * 0.34, ORANGE, ORANGE_D, CORAL_D))
-        s.add(text(cx, cy + 20, "VICTORY!", 64, fill=s.lin([WHITE, SUN]), sw=12, spacing=2))
     else:
         s.add(*ribbon(s, cx, cy, w * 0.74, h * 0.34, "#8C7BA6", "#5B4A78", "#46385E"))
         for (x1, y1, x2, y2) in ((cx - 200, cy - 40, cx - 170, cy + 10), (cx + 190, cy - 36, cx + 160, cy + 20)):
             s.add(polyline([(x1, y1), ((x1 + x2) / 2 + 10, (y1 + y2) / 2), (x2, y2)], stroke=INK, sw=4, opacity=0.6))
-        s.add(text(cx, cy + 20, "DEFEAT", 64, fill=s.lin([WHITE, "#C9C2D9"]), sw=12, spacing=4))
         for i, (dx, dy) in enumerate(((-190, -70), (200, -80), (-120, -110))):
             s.add(path("M%s %s q-8 -16 0 -26 q8 10 0 26 z" % (f(cx + dx), f(cy + dy)), fill=TEAL, stroke=INK, sw=3, opacity=0.9))
     return s
@@ -823,8 +816,8 @@ def build():
     put(ui + "common/logo", logo(600, 300), "game title, loading screen")
     put(ui + "common/panel_frame", panel_frame(640, 760), "generic framed panel (corners within 40 px: may be sliced)")
     put(ui + "common/panel_ribbon", title_ribbon(500, 120), "title ribbon over a panel (settings, promotion)")
-    put(ui + "common/button_start", button_text(320, 132, "START", "#FFB347", ORANGE_D, "#B9471A"), "start button (start_Btn)")
-    put(ui + "common/button_home", button_text(280, 102, "HOME", "#6FDCF0", TEAL, TEAL_D, icon=house), "result screen home button (home_btn)")
+    put(ui + "common/button_start", button_text(320, 132, None, "#FFB347", ORANGE_D, "#B9471A"), "start button (start_Btn)")
+    put(ui + "common/button_home", button_text(280, 102, None, "#6FDCF0", TEAL, TEAL_D, icon=house), "result screen home button (home_btn)")
     put(ui + "common/button_settings", button_round(100, CREAM, PAPER, SUN_D, lambda x, y, k: cog(x, y, k * 0.44, fill=SUN)),
         "settings button (setting_On)")
     put(ui + "common/button_settings_off", button_round(100, "#FFB347", ORANGE_D, "#B9471A", icon_chevron_up), "closes the settings drop-down (setting_Off)")
@@ -836,7 +829,7 @@ def build():
     put(ui + "common/toggle_vibration", button_round(88, "#6FDCF0", TEAL, TEAL_D, lambda x, y, k: phone_buzz(x, y, k * 0.62)), "haptics toggle background (Vibration)")
     put(ui + "common/toggle_off", toggle_off_mark(88), "toggle mark shown while a toggle is on (that feature off)")
     put(ui + "common/dropdown", dropdown(124, 380), "settings drop-down (set_Template), filled from the top")
-    put(ui + "common/prompt", prompt_strip(560, 84), "floating prompt plate (Prompt): cream, under ink text")
+    put(ui + "common/prompt", prompt_strip(660, 84), "floating prompt plate (Prompt): cream, under ink text")
     put(ui + "common/loading_track", hp_track_sized(520, 50), "loading bar track")
     put(ui + "common/loading_fill", fill_image(508, 36, "orange"), "loading bar fill (BarVaule)")
     put(ui + "home/board_panel", board_panel(704, 470), "backing of one board page")
@@ -865,7 +858,6 @@ def build():
     put(ui + "battle/duel_track", duel_track(), "duel bar track (slider background)")
     put(ui + "battle/duel_window", duel_window(), "duel success window (safearea), stretched to its anchors")
     put(ui + "battle/duel_handle", duel_handle(), "duel bar handle")
-    put(ui + "battle/duel_tap", duel_tap(), "\"TAP!\" call-out over the duel bar")
     for k in ("hit", "kick", "guard", "finalblow"):
         put(ui + "battle/fx_" + k, fx(k), "battle effect: " + k)
     put(ui + "result/banner_victory", banner(True), "victory banner (Sksucces, win_tog)")
