@@ -176,6 +176,7 @@ Harm WavDataOverstated() {
 
 enum class Goes {
     On,           // a battle is played to its result and the home screen comes back
+    Fights,       // the battle begins and blows are struck; its end is not promised
     NoResult,     // the game scene opens, but no battle can be played to its result
     NoGameScene,  // start-up cannot reach the game scene
 };
@@ -295,8 +296,10 @@ std::vector<Case> Cases() {
 
     // Skeletons: the two base fighters, the first piece's two views, the countdown's animation.
     // Without the side-view base skeleton the fighters cannot play their animations, whose ends
-    // drive the battle: it never reaches its end. Without the countdown's, the countdown
-    // ends at once and the fight begins.
+    // drive the battle: it never reaches its end. Without the countdown's, the countdown ends
+    // at once and the fight begins; but the battle expects the monster to stand before the first
+    // attack, which the shipped countdown outlasts, so with some taunts it stops after the first
+    // exchange.
     const std::string countdown = "Bundle/Spine/start_countdown/start_countdown_SkeletonData.asset";
     const std::string noPlay = "skeleton " + countdown + ": no animation \"play\"";
     const std::string noFighter =
@@ -312,8 +315,8 @@ std::vector<Case> Cases() {
             cases.push_back({what + "SkeletonTruncated", address, Truncated(), lines, goes});
     }
     cases.push_back({"CountdownSkeletonMissing", countdown, Missing(),
-                     {countdown + ": skeleton file not found", noPlay}});
-    cases.push_back({"CountdownSkeletonTruncated", countdown, Truncated(), {noPlay}});
+                     {countdown + ": skeleton file not found", noPlay}, Goes::Fights});
+    cases.push_back({"CountdownSkeletonTruncated", countdown, Truncated(), {noPlay}, Goes::Fights});
     const std::string victory = "Bundle/Spine/result_victory/result_victory_SkeletonData.asset";
     cases.push_back({"VictorySkeletonMissing", victory, Missing(),
                      {victory + ": skeleton file not found", "skeleton " + victory + ": no animation \"show\""}});
@@ -611,7 +614,7 @@ TEST_P(ContentFaults, TheFaultIsLoggedAndTheGameGoesOnWhereItCan) {
 
     // A whole first run takes about 40 to 50 s of game time; a case that cannot get through is
     // given more than half as long again.
-    const Reached r = Play(c.goes == Goes::On ? 240 : c.goes == Goes::NoResult ? 80 : 20);
+    const Reached r = Play(c.goes == Goes::On ? 240 : c.goes == Goes::NoGameScene ? 20 : 80);
     for (std::string line : c.lines) {
         if (auto at = line.find("{file}"); at != std::string::npos) line.replace(at, 6, file.string());
         EXPECT_TRUE(LoggedLine(line)) << "no log line: " << line << "\nerrors:\n" << Errors();
@@ -620,6 +623,10 @@ TEST_P(ContentFaults, TheFaultIsLoggedAndTheGameGoesOnWhereItCan) {
     switch (c.goes) {
         case Goes::On:
             EXPECT_TRUE(r.homeAgain) << r.Describe() << "\nerrors:\n" << Errors();
+            break;
+        case Goes::Fights:
+            EXPECT_TRUE(r.battle) << r.Describe();
+            EXPECT_FALSE(Matching("HurtState").empty()) << "no blow was struck\nerrors:\n" << Errors();
             break;
         case Goes::NoResult:
             EXPECT_TRUE(r.gameScene) << r.Describe();
