@@ -151,6 +151,8 @@ class BattleTest : public gdtest::GameTest {
 
     void Fight(LW::FighterStats player, LW::monsterData monster, LW::VsBattle* duel = nullptr) {
         LW::BattleFighters::Options options;
+        if (!playerSpine.empty()) options.playerSpine = playerSpine;
+        if (!monsterSpine.empty()) options.monsterSpine = monsterSpine;
         options.playerStats = player;
         options.monsterRow = monster;
         options.duel = duel;
@@ -209,6 +211,8 @@ class BattleTest : public gdtest::GameTest {
         std::make_shared<gd::RecordingHapticsBackend>();
     std::deque<int> ints;
     std::deque<float> floats;
+    // The fighters' base skeletons; empty: the side view fighter for both.
+    std::string playerSpine, monsterSpine;
     LW::Player* player = nullptr;
     LW::Monster* monster = nullptr;
     Timeline* timeline = nullptr;

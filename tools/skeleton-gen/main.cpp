@@ -370,6 +370,18 @@ json Fighter(const std::string& name, const std::string& viewName, const json& d
             for (auto& [slot, a] : fs.partSkins[part].items()) full[slot] = a;
         skins["skin_1"] = full;
         for (const char* part : kParts) skins[part] = fs.partSkins[part];
+        // Other faces of a body picture (same canvas and joint), for animations to swap in.
+        if (desc["rigs"][viewName].contains("faces"))
+            for (auto& [slot, faces] : desc["rigs"][viewName]["faces"].items()) {
+                if (!fs.bodySkin.contains(slot))
+                    Fail(name + ": faces for slot " + slot + ", which the " + viewName +
+                         " view does not have");
+                for (const auto& face : faces) {
+                    json region = fs.bodySkin[slot][slot];
+                    region["path"] = face;
+                    fs.bodySkin[slot][face.get<std::string>()] = region;
+                }
+            }
         skins["default"] = fs.bodySkin;
         json anims = json::object();
         for (auto& [an, ad] : desc["animations"][viewName].items())
