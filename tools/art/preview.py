@@ -151,6 +151,8 @@ def home_screen(png_root, rows):
                    % (y + 8, 292 * v * 0.82, 292 * v, img(ui + "home/attr_fill_blue", 0, 0)))
     out.append(img(ui + "home/start_glow", 360, 460))
     out.append(img(ui + "common/button_start", 400, 494))
+    # Words on buttons and badges are the layout's live labels; the mock-up writes them in English.
+    out.append(label(560, 566, "FIGHT", 42, "middle"))
     out.append(img(ui + "home/board_panel", 8, 780))
     cells = [r["icon"] for r in rows][:14]
     for i, icon in enumerate(cells):
@@ -164,7 +166,8 @@ def home_screen(png_root, rows):
             out.append('<rect x="%g" y="%g" width="124" height="124" rx="18" fill="#000" opacity="0.45"/>' % (x + 2, y + 2))
             out.append(img(ui + "home/lock", x + 35, y + 28))
         if i == 4:
-            out.append(img(ui + "home/badge_new", x + 56, y - 14))
+            out.append(img(ui + "home/badge_new", x + 36, y - 14))
+            out.append(label(x + 86, y + 12, "NEW", 18, "middle"))
         if i == 10:
             out.append(img(ui + "home/ad_box", x + 6, y + 86))
             out.append(label(x + 40, y + 116, "0/2", 22, "middle"))

@@ -241,7 +241,9 @@ int main(int argc, char** argv) {
                 ui()->Hide<LW::UIOpenScreenAdvertisingPanel>();
                 run.Advance(0.5);
             }
-            ui()->Show<LW::UIGeneralPromptPanel>(std::string("Reward Video Not Available"));
+            // The prompt of a reward video that did not come, in the run's language.
+            const auto* noVideo = LW::GameEntity::Data()->LocalData.Find(24);
+            ui()->Show<LW::UIGeneralPromptPanel>(noVideo ? noVideo->content : std::string("Reward Video Not Available"));
             // Early: the prompt rises and its box fades out over a second.
             run.Advance(0.15);
             run.Shot("prompt");

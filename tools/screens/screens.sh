@@ -1,7 +1,8 @@
 #!/bin/sh
 # Makes the screenshots under docs/screens with gearduel-screens (a scripted first run through
-# every screen): the whole set at the reference 720x1280 and at 540x960, and the introduction
-# story in the languages with the longest lines and in the CJK ones.
+# every screen): the whole set at the reference 720x1280 and at 540x960, the introduction story
+# in the languages with the longest lines and in the CJK ones, and the screens with labels in
+# Japanese and Indonesian (the longest labels).
 #     tools/screens/screens.sh [BUILD] [OUT]
 # BUILD defaults to build-shots (its bin/gearduel-screens is used), OUT to docs/screens.
 set -eu
@@ -10,6 +11,10 @@ tool=${1:-$here/build-shots}/bin/gearduel-screens
 out=${2:-$here/docs/screens}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+
+label_langs="Japanese Indonesian"
+# Of those runs: the screens that carry labels (title, start, badges, duel hint, results, prompt).
+label_shots="loading guide_start home_level2 duel_bar result_win lose_result_loss prompt"
 
 # One job per set, all at once; each writes into its own folder, then is copied out by name.
 run() {  # name args...
@@ -20,6 +25,10 @@ run 720x1280 --size 720x1280 &
 run 540x960 --size 540x960 &
 for lang in Spanish Indonesian Portuguese Japanese Korean ChineseSimplified; do
     run "lang_$lang" --size 720x1280 --language "$lang" --dialogue-only &
+done
+# The labelled screens in a CJK language and in the Latin one with the longest labels.
+for lang in $label_langs; do
+    run "labels_$lang" --size 720x1280 --language "$lang" &
 done
 wait
 [ ! -e "$work/failed" ] || exit 1
@@ -36,5 +45,10 @@ for lang in Spanish Indonesian Portuguese Japanese Korean ChineseSimplified; do
     # Only the lower part, where the story's box and speakers are (keeps the folder small).
     convert "$work/lang_$lang/intro_dialogue.png" -gravity south -crop 720x600+0+0 +repage -strip \
         "$out/lang_${lang}_intro_dialogue.png"
+done
+for lang in $label_langs; do
+    for shot in $label_shots; do
+        convert "$work/labels_$lang/$shot.png" -strip "$out/lang_${lang}_$shot.png"
+    done
 done
 ls -l "$out"
