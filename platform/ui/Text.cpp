@@ -215,16 +215,28 @@ void Text::Populate(const UIDrawContext& ctx) const {
     const RectTransform* rt = rectTransform();
     if (!rt || !ctx.list || rt->IsDegenerate() || text_.empty()) return;
     const Color t = tint();
-    for (auto& p : Layout()) {
-        if (p.text.find_first_not_of(' ') == std::string::npos) continue;
-        const Color c{p.color.r * t.r, p.color.g * t.g, p.color.b * t.b,
-                      p.color.a * t.a * ctx.alpha};
-        if (c.a <= 0) continue;
-        DrawCommand cmd = MakeQuad(ctx, p.box, c);
-        cmd.text = std::move(p.text);
+    std::vector<TextPiece> pieces = Layout();
+    std::erase_if(pieces, [](const TextPiece& p) { return p.text.find_first_not_of(' ') == std::string::npos; });
+    auto emit = [&](const TextPiece& p, const Rect& box, Color c) {
+        if (c.a <= 0) return;
+        DrawCommand cmd = MakeQuad(ctx, box, c);
+        cmd.text = p.text;
         cmd.textStyle = p.style;
         ctx.list->commands.push_back(std::move(cmd));
+    };
+    if (outlineWidth > 0) {
+        // All outline copies first, so that one run's outline never covers its neighbour's face.
+        const float w = outlineWidth, d = outlineWidth * 0.8f;
+        const Vector2 around[8] = {{w, 0}, {-w, 0}, {0, w}, {0, -w}, {d, d}, {d, -d}, {-d, d}, {-d, -d}};
+        for (const auto& p : pieces) {
+            const Color c{outlineColor.r, outlineColor.g, outlineColor.b,
+                          outlineColor.a * p.color.a * t.a * ctx.alpha};
+            for (const Vector2& o : around)
+                emit(p, Rect{p.box.x + o.x, p.box.y + o.y, p.box.width, p.box.height}, c);
+        }
     }
+    for (const auto& p : pieces)
+        emit(p, p.box, Color{p.color.r * t.r, p.color.g * t.g, p.color.b * t.b, p.color.a * t.a * ctx.alpha});
 }
 
 }  // namespace gd

@@ -58,7 +58,8 @@ GD_REGISTER_FIELDS(Text, Field("text", static_cast<void (Text::*)(std::string)>(
                    EnumField("verticalOverflow", &Text::verticalOverflow,
                              Names<VerticalWrapMode>{{"Truncate", VerticalWrapMode::Truncate},
                                                      {"Overflow", VerticalWrapMode::Overflow}}),
-                   Field("supportRichText", &Text::supportRichText), Field("lineSpacing", &Text::lineSpacing));
+                   Field("supportRichText", &Text::supportRichText), Field("lineSpacing", &Text::lineSpacing),
+                   Field("outlineWidth", &Text::outlineWidth), Field("outlineColor", &Text::outlineColor));
 
 GD_REGISTER_FIELDS(Selectable, Field("interactable", &Selectable::interactable),
                    Field("targetGraphic", &Selectable::targetGraphic), Field("normalColor", &Selectable::normalColor),
