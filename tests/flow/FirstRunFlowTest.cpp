@@ -26,6 +26,7 @@
 #include "framework/core/GameEntity.h"
 #include "framework/core/InIt.h"
 #include "framework/ui/UIComponent.h"
+#include "framework/ui/UILoadingPanel.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Host.h"
@@ -155,8 +156,14 @@ class FirstRun : public ::testing::Test {
 
 TEST_F(FirstRun, FromTheFirstLaunchThroughOneBattleAndBackHomeThenARestart) {
     // --- first launch: no save, the guide and the introduction story over the home screen
+    // The loading screen stays up half a second over the story and takes the taps meant for it
+    // until it is gone, as a player would see it.
     ASSERT_TRUE(Until(
-        [&] { return ui()->Get<LW::UIDialogSystemPanel>() && ui()->Get<LW::UIGuidePanel>(); }, 10));
+        [&] {
+            return ui()->Get<LW::UIDialogSystemPanel>() && ui()->Get<LW::UIGuidePanel>() &&
+                   !ui()->Get<LW::UILoadingPanel>();
+        },
+        10));
     EXPECT_TRUE(Logged("第一次进入游戏，初始化数据!"));
     EXPECT_TRUE(Logged("首次进入游戏! 冷启动"));
     EXPECT_FALSE(Saved());
