@@ -22,23 +22,53 @@ namespace {
 }();
 }  // namespace
 
-std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, std::string& error) {
+namespace {
+bool ReadFile(const std::string& path, std::string& bytes, std::string& error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = path + ": cannot open";
-        return nullptr;
+        return false;
     }
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
     in.seekg(0, std::ios::beg);
-    std::string bytes(size > 0 ? static_cast<size_t>(size) : 0, '\0');
+    bytes.assign(size > 0 ? static_cast<size_t>(size) : 0, '\0');
     if (size < 0 || !in.read(bytes.data(), size)) {
         error = path + ": cannot read";
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, std::string& error) {
+    std::string bytes;
+    if (!ReadFile(path, bytes, error)) return nullptr;
+    auto clip = FromBytes(std::filesystem::path(path).filename().string(), std::move(bytes), error);
+    if (!clip) {
+        error = path + ": " + error;
         return nullptr;
     }
-    auto clip = FromBytes(std::filesystem::path(path).filename().string(), std::move(bytes), error);
-    if (!clip) error = path + ": " + error;
+    // The samples stay in the file until something plays them: a silent run never needs them.
+    clip->path_ = path;
+    std::string().swap(clip->bytes_);
     return clip;
+}
+
+std::string AudioClip::ReadBytes(std::string& error) const {
+    if (path_.empty()) return bytes_;
+    std::string bytes;
+    if (!ReadFile(path_, bytes, error)) return {};
+    const auto wav = ReadWavFormat(bytes, error);
+    if (!wav) {
+        error = path_ + ": " + error;
+        return {};
+    }
+    if (wav->sampleRate != frequency_ || wav->channels != channels_ || wav->frames() != frames_) {
+        error = path_ + ": no longer the clip that was loaded";
+        return {};
+    }
+    return bytes;
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromBytes(std::string name, std::string bytes, std::string& error) {

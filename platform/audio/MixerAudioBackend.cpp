@@ -22,7 +22,15 @@ int MixVolume(float v) {
 
 Mix_Chunk* ChunkOf(AudioClip& clip) {
     if (!clip.native) {
-        SDL_RWops* rw = SDL_RWFromConstMem(clip.bytes().data(), static_cast<int>(clip.bytes().size()));
+        // The chunk holds the samples converted to the output's format; the file's bytes are
+        // needed only while it is made.
+        std::string error;
+        const std::string bytes = clip.ReadBytes(error);
+        if (bytes.empty()) {
+            Debug::LogError("audio: cannot prepare " + clip.name() + ": " + error);
+            return nullptr;
+        }
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
         Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
         if (!chunk) {
             Debug::LogError("audio: cannot prepare " + clip.name() + ": " + Mix_GetError());

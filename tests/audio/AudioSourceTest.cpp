@@ -2,8 +2,12 @@
 // and the SDL_mixer channel rules (a paused channel is not "playing").
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -12,6 +16,7 @@
 #include "platform/audio/MixerAudioBackend.h"
 #include "platform/audio/RecordingAudioBackend.h"
 #include "platform/audio/WavFile.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "support/EngineFixture.h"
 
@@ -154,6 +159,27 @@ TEST(MixerAudioBackendTest, PausedChannelIsNotPlayingAndChannelsGrow) {
     EXPECT_FALSE(mixer->IsPlaying(v));
     mixer->ReleaseVoice(voices[3]);
     EXPECT_EQ(mixer->AcquireVoice("again"), voices[3]) << "a freed channel is reused";
+
+    // A clip loaded from a file plays from the file's bytes read when it first plays; one whose
+    // file went meanwhile is logged and stays silent.
+    const auto dir = std::filesystem::temp_directory_path() / ("gd_mixer_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string wav = gd::EncodeWav16(std::vector<int16_t>(22050, 900), 22050, 1);
+    std::ofstream((dir / "a.wav").string(), std::ios::binary) << wav;
+    std::ofstream((dir / "b.wav").string(), std::ios::binary) << wav;
+    auto fromFile = gd::AudioClip::Load((dir / "a.wav").string(), error);
+    auto gone = gd::AudioClip::Load((dir / "b.wav").string(), error);
+    ASSERT_TRUE(fromFile && gone) << error;
+    std::filesystem::remove(dir / "b.wav");
+    auto log = std::make_shared<gd::CaptureLogSink>();
+    gd::Debug::AddSink(log);
+    mixer->Play(v, fromFile, {});
+    EXPECT_TRUE(mixer->IsPlaying(v));
+    mixer->Play(voices[0], gone, {});
+    EXPECT_FALSE(mixer->IsPlaying(voices[0]));
+    EXPECT_TRUE(log->Contains("b.wav"));
+    gd::Debug::RemoveSink(log);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

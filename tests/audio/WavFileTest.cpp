@@ -1,7 +1,11 @@
 // WAV decoding: the formats a clip may come in, and the files we refuse with a reason.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/audio/AudioClip.h"
@@ -93,6 +97,35 @@ TEST(WavFileTest, TruncatedDataIsCutToWholeFrames) {
     EXPECT_EQ(clip->samples(), 499);
     EXPECT_NEAR(clip->length(), 499 / 22050.0, 1e-12);
     EXPECT_EQ(clip->channels(), 2);
+}
+
+// A clip loaded from a file keeps only what its header says; its bytes are read again when an
+// output needs them, and a file that went or changed since is refused, naming it.
+TEST(WavFileTest, AClipFromAFileKeepsNoSamplesAndReadsThemWhenAsked) {
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("gd_clip_" + std::to_string(::getpid()) + ".wav")).string();
+    const std::string bytes = gd::EncodeWav16(std::vector<int16_t>(22050, 1200), 22050, 1);
+    auto write = [&](const std::string& b) { std::ofstream(path, std::ios::binary) << b; };
+    write(bytes);
+    std::string error;
+    auto clip = gd::AudioClip::Load(path, error);
+    ASSERT_TRUE(clip) << error;
+    EXPECT_EQ(clip->heldBytes(), 0u);
+    EXPECT_NEAR(clip->length(), 1.0, 1e-9);
+    EXPECT_EQ(clip->ReadBytes(error), bytes);
+
+    write(gd::EncodeWav16(std::vector<int16_t>(100, 1200), 22050, 1));
+    EXPECT_TRUE(clip->ReadBytes(error).empty());
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+    std::filesystem::remove(path);
+    error.clear();
+    EXPECT_TRUE(clip->ReadBytes(error).empty());
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+
+    auto inMemory = gd::AudioClip::FromBytes("m.wav", bytes, error);
+    ASSERT_TRUE(inMemory) << error;
+    EXPECT_EQ(inMemory->heldBytes(), bytes.size());
+    EXPECT_EQ(inMemory->ReadBytes(error), bytes);
 }
 
 }  // namespace
