@@ -37,9 +37,10 @@ run: build
 		echo "the last frame is in $(CURDIR)/build/screenshots/last-frame.png"; \
 	fi
 
-# Line tables only (-g1): sanitizer reports keep their file:line, and the folder is a third smaller.
+# Line tables only (-g1): sanitizer reports keep their file:line, and the folder is smaller. The
+# benchmarks are built here too, so that they keep building, but not run.
 test: deps-test
-	cmake -S . -B build-test $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DGD_SANITIZE=ON -DGD_BUILD_TESTS=ON
+	cmake -S . -B build-test $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DGD_SANITIZE=ON -DGD_BUILD_TESTS=ON -DGD_BUILD_BENCH=ON
 	cmake --build build-test -j $(JOBS)
 	cd build-test && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ctest --output-on-failure -j $(JOBS) --timeout 300
 	@if command -v clang++ >/dev/null 2>&1; then $(MAKE) --no-print-directory fuzz-smoke; \
