@@ -4,6 +4,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/render/DrawList.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UITestInput.h"
 #include "support/EngineFixture.h"
@@ -26,6 +27,27 @@ class SimulatorView : public GameTest {
     std::shared_ptr<gd::AdsSimulator> sim;
     gd::AdsSimulatorView* view = nullptr;
 };
+
+struct Box {
+    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+    bool empty() const { return minX > maxX; }
+};
+
+// Where this frame draws the object's own pictures (not its text), in reference units.
+Box Drawn(const gd::GameObject* go) {
+    gd::DrawList list;
+    gd::DrawSources::Collect(list);
+    Box b;
+    for (const auto& c : list.commands)
+        if (c.sourceObjectId == go->GetInstanceID() && !c.isText())
+            for (const auto& v : c.vertices) {
+                b.minX = std::min(b.minX, v.position.x);
+                b.maxX = std::max(b.maxX, v.position.x);
+                b.minY = std::min(b.minY, v.position.y);
+                b.maxY = std::max(b.maxY, v.position.y);
+            }
+    return b;
+}
 
 TEST_F(SimulatorView, TheOverlayCountsDownGrantsTheRewardAndClosesByItsButton) {
     EXPECT_FALSE(view->overlay->activeSelf());
@@ -53,6 +75,89 @@ TEST_F(SimulatorView, TheOverlayCountsDownGrantsTheRewardAndClosesByItsButton) {
     EXPECT_EQ(seen, (std::vector<std::string>{"clicked", "reward", "closed"}));
     Frames(1);
     EXPECT_FALSE(view->overlay->activeSelf());
+}
+
+TEST_F(SimulatorView, AnInterstitialsCardNamesItCountsDownAndWaitsForItsCloseButton) {
+    std::shared_ptr<gd::InterstitialAd> ad;
+    sim->LoadInterstitial("interaction-main", [&](std::shared_ptr<gd::InterstitialAd> a,
+                                                  std::optional<gd::AdError>) { ad = a; });
+    Frames(1);
+    ASSERT_TRUE(ad);
+    bool closed = false;
+    ad->OnAdFullScreenContentClosed.Add([&] { closed = true; });
+    ad->Show();
+    Frames(2);
+    ASSERT_TRUE(view->overlay->activeSelf());
+    EXPECT_EQ(view->titleLabel->text(), "Advert");
+    EXPECT_EQ(view->overlayLabel->text(), "interaction-main");
+    // This simulator waits for the button once the time is up, so it does not promise to close.
+    EXPECT_EQ(view->countdownLabel->text(), "Ends in 3");
+    EXPECT_GT(view->countdownFill->fillAmount(), 0.9f);
+
+    // The card and its close button in the game's pictures, on the screen, the button on the
+    // card's upper right corner.
+    EXPECT_EQ(view->card->GetComponent<gd::Image>()->sprite(), gd::AdsSimulatorView::kCardPicture);
+    EXPECT_EQ(view->closeButton->GetComponent<gd::Image>()->sprite(),
+              gd::AdsSimulatorView::kClosePicture);
+    const Box card = Drawn(view->card.get()), close = Drawn(view->closeButton.get());
+    ASSERT_FALSE(card.empty());
+    ASSERT_FALSE(close.empty());
+    EXPECT_GE(card.minX, 0);
+    EXPECT_LE(card.maxX, 720);
+    EXPECT_GE(card.minY, gd::AdsSimulatorView::kBannerHeight);
+    EXPECT_LE(close.maxY, 1280);
+    EXPECT_LE(close.maxX, 720);
+    EXPECT_TRUE(close.minX < card.maxX && card.maxX < close.maxX);
+    EXPECT_TRUE(close.minY < card.maxY && card.maxY < close.maxY);
+
+    Advance(1.5);
+    EXPECT_EQ(view->countdownLabel->text(), "Ends in 2");
+    EXPECT_NEAR(view->countdownFill->fillAmount(), 0.5f, 0.1f);
+    Advance(1.7);
+    EXPECT_EQ(view->countdownLabel->text(), "") << "empty once over: scripts wait for that";
+    EXPECT_FALSE(view->countdownBar->activeSelf());
+    EXPECT_EQ(view->hintLabel->text(), "Close it to go back to the game");
+    EXPECT_TRUE(view->overlay->activeSelf());
+    EXPECT_FALSE(closed);
+    ASSERT_TRUE(gd::uitest::Tap(host, "Close"));
+    EXPECT_TRUE(closed);
+    Frames(1);
+    EXPECT_FALSE(view->overlay->activeSelf());
+}
+
+// Closing is allowed all along: early, a rewarded advert closes without its reward.
+TEST_F(SimulatorView, TheCloseButtonEndsARewardedAdvertEarlyWithoutItsReward) {
+    std::shared_ptr<gd::RewardedAd> ad;
+    sim->LoadRewarded("reward-main", [&](std::shared_ptr<gd::RewardedAd> a,
+                                         std::optional<gd::AdError>) { ad = a; });
+    Frames(1);
+    ASSERT_TRUE(ad);
+    std::vector<std::string> seen;
+    ad->OnAdFullScreenContentClosed.Add([&] { seen.push_back("closed"); });
+    ad->Show([&](gd::AdReward) { seen.push_back("reward"); });
+    Advance(1.5);
+    EXPECT_EQ(view->titleLabel->text(), "Rewarded advert");
+    EXPECT_EQ(view->countdownLabel->text(), "Reward in 2");
+    EXPECT_EQ(view->hintLabel->text(), "Closing it now gives no reward");
+    ASSERT_TRUE(view->closeButton->activeInHierarchy());
+    ASSERT_TRUE(gd::uitest::Tap(host, "Close"));
+    Advance(3);
+    EXPECT_EQ(seen, std::vector<std::string>{"closed"});
+    EXPECT_FALSE(view->overlay->activeSelf());
+}
+
+// Content without the game's pictures (another game's, a bare folder) still gets a usable card:
+// the same parts in plain colours, the close button marked with an X.
+TEST_F(SimulatorView, WithoutTheGamesPicturesTheCardIsDrawnInPlainColours) {
+    gd::Image::SpriteSizes([](const std::string&) { return std::optional<gd::Vector2>(); });
+    auto* bare = gd::AdsSimulatorView::Attach(sim);
+    gd::Image::SpriteSizes([](const std::string& a) { return gd::Image::ReadPngSize(a); });
+    for (auto* go : {bare->card.get(), bare->closeButton.get(), bare->countdownBar.get()})
+        EXPECT_EQ(go->GetComponent<gd::Image>()->sprite(), "") << go->name();
+    auto* x = bare->closeButton->transform()->Find("CloseLabel");
+    ASSERT_TRUE(x);
+    EXPECT_EQ(x->gameObject()->GetComponent<gd::Text>()->text(), "X");
+    EXPECT_TRUE(bare->card->transform()->Find("Header")) << "the title still has its band";
 }
 
 TEST_F(SimulatorView, TheBannerStripShowsWhileABannerIsUpAndReportsTaps) {

@@ -149,7 +149,7 @@ TEST_F(FallenFighterTest, TheLoserOfAnExchangeLiesOnTheScreenOnEitherSide) {
         Fight(c.player, Row(c.monsterHp, 0, c.monsterAtk, 0));
         PlaceFighters();
         LW::Actor* loser = std::string(c.loser) == "Player" ? static_cast<LW::Actor*>(player)
-                                                             : static_cast<LW::Actor*>(monster);
+                                                            : static_cast<LW::Actor*>(monster);
         LW::Actor* winner = loser == player ? static_cast<LW::Actor*>(monster) : player;
         ExpectOnScreen(loser);  // standing, before the fight
         player->IsAttack = true;
