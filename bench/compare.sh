@@ -9,6 +9,10 @@
 #   - peak resident memory (/usr/bin/time)
 # and, headless: binary plus content size, and how much faster than real time the autoplay bot
 # plays (game seconds it reports against wall time).
+# When godot3 (Debian's Godot 3) is on PATH, an off-the-shelf engine running bench/godot (30
+# sprites and a few labels at 30 fps, OpenGL ES 2) takes turns with the two under the same Xvfb,
+# measured the same way; its start-up is also timed from exec to its own stamp of its first
+# presented frame, which leaves out its shutdown.
 #   bench/compare.sh [BUILD_DIR] [RUNS] [WINDOW]     (defaults: build, 3, 20)
 # BUILD_DIR must hold bin/gearduel, bin/gearduel-bench-floor and bin/gearduel-bench-game
 # (a Release build configured with -DGD_BUILD_BENCH=ON).
@@ -19,6 +23,7 @@ build=${1:-build}
 runs=${2:-3}
 window=${3:-20}
 settle=${GD_COMPARE_SETTLE:-8}  # seconds from exec until the home screen idles (launch scene, loading, entrance)
+godot_cmd=${GD_COMPARE_GODOT:-godot3}  # the engine reference's program
 game="$build/bin/gearduel"
 floor="$build/bin/gearduel-bench-floor"
 gbench="$build/bin/gearduel-bench-game"
@@ -42,6 +47,27 @@ unset WAYLAND_DISPLAY
 for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
 export SDL_AUDIODRIVER=dummy
 tick=$(getconf CLK_TCK)
+
+# The engine reference runs from a copy of its project (the engine writes beside it) with its
+# user and cache folders here, so nothing lands in the tree or the home folder. The cache folder
+# is kept across runs, as a player's machine keeps its shader cache.
+engine=()
+engine_note=
+if godot=$(command -v "$godot_cmd"); then
+    # Absolute: the engine runs in its project's folder.
+    pictures=$(cd "$build/content/Bundle/UI/common" 2>/dev/null && pwd) ||
+        { echo "compare: $build/content/Bundle/UI/common is missing (the art build makes it)" >&2; exit 1; }
+    cp -r "$here/godot" "$work/godot"
+    engine=(env XDG_DATA_HOME="$work/xdg/data" XDG_CONFIG_HOME="$work/xdg/config"
+        XDG_CACHE_HOME="$work/xdg/cache" "$godot" --path "$work/godot" --pictures="$pictures")
+    # Once untimed: a first start compiles the shaders into the cache, which a player pays once.
+    if ! "${engine[@]}" --frames=1 >"$work/out" 2>&1 || ! grep -q 'quit after 1 frames' "$work/out"; then
+        engine_note="$godot_cmd failed to run bench/godot: $(grep -v '^ *At: ' "$work/out" | tail -1)"
+        engine=()
+    fi
+else
+    engine_note="$godot_cmd is not on PATH (apt-get install godot3)"
+fi
 
 # A returning player's data folder (guide done), so that the home screen opens bare; each run
 # gets a fresh copy of it.
@@ -93,11 +119,24 @@ for i in $(seq "$runs"); do
     grep -q 'quit after' "$work/out" || { echo "compare: gearduel did not start:" >&2; tail -5 "$work/out" >&2; exit 1; }
     fresh; timed "$game" --frames "$content_frame" --data-dir "$work/data"; echo "game content $wall" >>"$work/samples"
     timed "$floor" "$quads" "$tinted" "$texts" "$coverage" 0; echo "floor start $wall" >>"$work/samples"
+    if [ ${#engine[@]} -gt 0 ]; then
+        t0=$(date +%s%3N)
+        timed "${engine[@]}" --frames=1; echo "engine start $wall" >>"$work/samples"
+        t1=$(sed -n 's/.*first frame presented at \([0-9]*\) ms.*/\1/p' "$work/out")
+        [ -n "$t1" ] || { echo "compare: godot3 did not present a frame:" >&2; tail -5 "$work/out" >&2; exit 1; }
+        echo "engine first $(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.3f", (b - a) / 1000 }')" >>"$work/samples"
+    fi
     fresh; idle "$game" --seconds "$total" --data-dir "$work/data"
     echo "game cpu $per_frame" >>"$work/samples"; echo "game rss $rss" >>"$work/samples"
     cp "$work/out" "$work/game_idle.log"
     idle "$floor" "$quads" "$tinted" "$texts" "$coverage" "$total"
     echo "floor cpu $per_frame" >>"$work/samples"; echo "floor rss $rss" >>"$work/samples"
+    if [ ${#engine[@]} -gt 0 ]; then
+        idle "${engine[@]}" --seconds="$total"
+        echo "engine cpu $per_frame" >>"$work/samples"; echo "engine rss $rss" >>"$work/samples"
+        # Whether it held 30 fps: the rate it reports from its first frame to its last.
+        sed -n 's/.*quit after .* \([0-9.]*\) fps after the first.*/\1/p' "$work/out" >>"$work/engine_fps"
+    fi
 done
 drawn=$(sed -n 's/.*display: \(.*\)/\1/p' "$work/game_idle.log" | tail -1)
 
@@ -129,6 +168,21 @@ awk -v gs="$gs" -v gf="$gf" -v k="$content_frame" -v fs="$fs" -v gc="$gc" -v fc=
     printf "%-34s %9.3f ms %9.3f ms %10.2f %s\n", "CPU per frame, home, " w " s @30fps", gc, fc, (fc > 0 ? gc / fc : 0), "<= 1.25x"
     printf "%-34s %9.1f MB %9.1f MB %+9.1f MB %s\n", "peak resident memory", gr / 1024, fr / 1024, (gr - fr) / 1024, "<= floor + 40 MB"
 }'
+if [ ${#engine[@]} -gt 0 ]; then
+    es=$(m engine start); ef=$(m engine first); ec=$(m engine cpu); er=$(m engine rss)
+    fps=$(median <"$work/engine_fps")
+    echo "off-the-shelf engine: $("$godot" --version 2>/dev/null | head -1) running bench/godot (30 sprites, 4 labels, OpenGL ES 2), same Xvfb"
+    awk -v gs="$gs" -v gf="$gf" -v k="$content_frame" -v es="$es" -v ef="$ef" -v gc="$gc" -v ec="$ec" -v gr="$gr" -v er="$er" -v fps="$fps" -v w="$window" 'BEGIN {
+        printf "%-34s %12s %12s %10s %s\n", "", "gearduel", "godot3", "ratio", "goal"
+        printf "%-34s %10.3f s %10.3f s %10.2f %s\n", "start-up to first frame", gs, es, gs / es, "< 0.25"
+        printf "%-34s %10.3f s %10.3f s %10.2f %s\n", "  ... engine, exec to frame stamp", gs, ef, gs / ef, "(leaves out the engine shutdown)"
+        printf "%-34s %10.3f s %10.3f s %10.2f %s\n", "  ... game, first content (" k ")", gf, ef, gf / ef, "(the engine draws its scene in its first)"
+        printf "%-34s %9.3f ms %9.3f ms %10.2f %s\n", "CPU per frame, " w " s @30fps", gc, ec, (ec > 0 ? gc / ec : 0), sprintf("(engine ran at %.1f fps)", fps)
+        printf "%-34s %9.1f MB %9.1f MB %10.2f %s\n", "peak resident memory", gr / 1024, er / 1024, gr / er, "< 0.5"
+    }'
+else
+    echo "off-the-shelf engine reference skipped: $engine_note"
+fi
 awk -v b="$size_bin" -v c="$size_content" 'BEGIN {
     printf "%-34s %9.1f MB (binary %.1f MB + content %.1f MB)  goal < 40 MB\n", "binary plus content", (b + c) / 1048576, b / 1048576, c / 1048576
 }'
