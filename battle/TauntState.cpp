@@ -19,7 +19,11 @@ void TauntState::Enter() {
     if (auto entry = owner->PlayAnimation(tauntAction[static_cast<size_t>(pick) % 3], false)) {
         gd::Ref<Actor> self(owner);
         entry->Complete += [self](gd::TrackEntry&) {
-            if (Actor* a = self.get()) a->ChangeStandState();
+            // Only from the taunt itself: a fighter struck before its taunt is over (a countdown
+            // shorter than the taunt) is in Defense or Hurt by now, and back in Stand it would
+            // never take the blow nor strike back, so the exchange would stop there.
+            Actor* a = self.get();
+            if (a && a->FSM.CheckState(static_cast<int>(FsmState::Taunt))) a->ChangeStandState();
         };
     }
 }

@@ -142,6 +142,30 @@ TEST_F(ExchangeTest,
     EXPECT_TRUE(Logged("怪物信息---> HP：0 Dex：40 Atk：28 Def：3"));
 }
 
+TEST_F(ExchangeTest, AFighterStruckWhileItStillTauntsTakesTheBlowAndStrikesBack) {
+    // A countdown that ends at once: the player is asked to attack as both start to taunt. Its
+    // taunt (start1, 1.2 s) ends first and its kick lands at about 1.3 s; the monster's taunt
+    // (start2, 1.4 s) ends within the 0.8 s before the damage.
+    Fight({200, 60, 20, 5}, Row(100, 40, 28, 3));
+    ints = {0, 1, 0};  // the player's taunt, the monster's taunt, the player's kick
+    const double start = gd::Time::time();
+    player->ChangeTauntState();
+    monster->ChangeTauntState();
+    player->IsAttack = true;
+    ASSERT_TRUE(AdvanceUntil([&] { return In(monster, FsmState::Hurt); }, 2));
+    const double hit = When("Monster", "state Hurt").at(0);
+    ASSERT_LT(hit, start + 1.4 - 2 * kFrame) << "struck while its taunt still plays";
+    EXPECT_EQ(When("Monster", "anim start2").size(), 1u);
+
+    ASSERT_TRUE(AdvanceUntil([&] { return In(monster, FsmState::Attack); }, 3))
+        << "the monster takes the blow and strikes back";
+    ASSERT_EQ(hurts.size(), 1u);
+    EXPECT_NEAR(hurts[0].time - hit, 0.8, kFrame + 1e-6);
+    EXPECT_EQ(Between("Monster", hit, gd::Time::time() + kFrame, "state "),
+              (std::vector<std::string>{"state Hurt", "state Await", "state Attack"}))
+        << "the end of its taunt does not take it back to Stand";
+}
+
 TEST_F(ExchangeTest, AMonsterInStandNeverAttacksByItself) {
     Fight({200, 60, 20, 5}, Row(100, 40, 28, 3));
     monster->IsAttack = true;  // only the player's fighter answers the screen's flag
