@@ -11,7 +11,9 @@
 #include "battle/VictoryState.h"
 #include "platform/assets/FieldBinding.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/Time.h"
 #include "platform/engine/TypeRegistry.h"
+#include "platform/skeleton/Animation.h"
 #include "platform/skeleton/SkeletonRenderer.h"
 #include "platform/tween/Tween.h"
 
@@ -68,6 +70,7 @@ void Actor::Dead() {
 }
 
 void Actor::Update() {
+    if (standIn_) standIn_->Update(gd::Time::deltaTime());
     FSM.ExecuteState();
 }
 
@@ -101,17 +104,25 @@ void Actor::ChangeFinalblowState() {
 
 std::shared_ptr<gd::TrackEntry> Actor::PlayAnimation(const std::string& name, bool loop) {
     gd::SkeletonAnimation* skeleton = Skeleton();
-    gd::AnimationState* state = skeleton ? skeleton->state() : nullptr;
-    if (!state) {
-        // Without a skeleton no completion ever arrives, so the exchange stops here: say so once.
-        if (!warnedNoSkeleton_)
-            gd::Debug::LogError("fighter \"" + gameObject()->name() +
-                                "\" has no loadable skeleton (_Skeleton); \"" + name +
-                                "\" and later animations are not played");
-        warnedNoSkeleton_ = true;
-        return nullptr;
+    if (gd::AnimationState* state = skeleton ? skeleton->state() : nullptr)
+        return state->SetAnimation(1, name, loop);
+    if (!warnedNoSkeleton_)
+        gd::Debug::LogError("fighter \"" + gameObject()->name() +
+                            "\" has no loadable skeleton (_Skeleton); \"" + name +
+                            "\" and later animations are not played");
+    warnedNoSkeleton_ = true;
+    // The states wait for these playbacks to complete: each one is an empty animation that ends
+    // at once, so the fight goes on unseen instead of stopping at its first wait. The names are
+    // known to the stand-in, so that only the missing skeleton is reported, not every playback.
+    if (!standIn_) {
+        standInData_ = std::make_shared<gd::SkeletonData>();
+        standInData_->name = gameObject()->name() + " (no skeleton)";
+        standIn_ = std::make_unique<gd::AnimationState>(standInData_);
     }
-    return state->SetAnimation(1, name, loop);
+    bool known = false;
+    for (const auto& a : standInData_->animations) known = known || a->name() == name;
+    if (!known) standInData_->animations.push_back(std::make_shared<gd::Animation>(name, 0.0f));
+    return standIn_->SetAnimation(1, name, loop);
 }
 
 void Actor::SortingOrder(int order) {

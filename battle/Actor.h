@@ -15,11 +15,11 @@
 #include "battle/FsmState.h"
 #include "framework/assets/Reference.h"
 #include "platform/engine/GameObject.h"
+#include "platform/skeleton/AnimationState.h"
 #include "platform/engine/Object.h"
 
 namespace gd {
 class SkeletonAnimation;
-class TrackEntry;
 }  // namespace gd
 
 namespace LW {
@@ -80,9 +80,10 @@ class Actor : public Reference {
     // The damage one blow of attack `a` does against defence `d`.
     static float Damage(float a, float d);
 
-    // What the states use: an animation on track 1 (null without a skeleton, which is logged
-    // once), the renderer's draw order, and one-shot actions on game time that are dropped with
-    // this fighter.
+    // What the states use: an animation on track 1, the renderer's draw order, and one-shot
+    // actions on game time that are dropped with this fighter. Without a loadable skeleton
+    // (logged once) nothing is shown, but every playback still ends: one played once completes
+    // at the fighter's next update, so the exchange its ends drive still comes to a result.
     std::shared_ptr<gd::TrackEntry> PlayAnimation(const std::string& name, bool loop);
     void SortingOrder(int order);
     void After(float seconds, std::function<void()> action);
@@ -95,6 +96,9 @@ class Actor : public Reference {
     int attackID_ = 0;
     float maxHp_ = 0, hp_ = 0, dex_ = 0, atk_ = 0, def_ = 0;
     bool warnedNoSkeleton_ = false;
+    // Stands in for the skeleton's animation state when there is none; built on first need.
+    std::shared_ptr<gd::SkeletonData> standInData_;
+    std::unique_ptr<gd::AnimationState> standIn_;
 };
 
 }  // namespace LW

@@ -167,4 +167,36 @@ TEST_F(WholeBattleTest, ThePlayerReadsItsAttributesOnceAndWearsTheGearGivenByThe
         << "back to the base look";
 }
 
+// Fighters whose base skeleton cannot be loaded: nothing of them is shown, but the exchange that
+// their animations' ends drive is fought to a death all the same.
+class SkeletonlessBattleTest : public BattleTest {};
+
+TEST_F(SkeletonlessBattleTest, FightersWithoutASkeletonFightToADeath) {
+    playerSpine = "no_such_fighter";
+    monsterSpine = "no_such_monster";
+    Fight({200, 60, 20, 5}, Row(60, 40, 28, 3));
+    ASSERT_EQ(player->Skeleton()->state(), nullptr);
+    std::vector<std::string> calls;
+    monster->DeadAction([&](LW::Actor*) { calls.push_back("Monster dead"); });
+    player->DeadAction([&](LW::Actor*) { calls.push_back("Player dead"); });
+    player->ChangeTauntState();
+    monster->ChangeTauntState();
+    ASSERT_TRUE(AdvanceUntil(
+        [&] { return In(player, FsmState::Stand) && In(monster, FsmState::Stand); }, 1))
+        << "a taunt that cannot be shown ends at once";
+    player->IsAttack = true;
+    ASSERT_TRUE(AdvanceUntil([&] { return !calls.empty(); }, 60)) << "no fighter died";
+    // 17 a blow against the monster's 60, 23 against the player's 200: the monster falls first.
+    EXPECT_EQ(calls, std::vector<std::string>{"Monster dead"});
+    EXPECT_EQ(hurts.size(), 4u + 3u) << "blows were exchanged both ways";
+    Advance(2);
+    EXPECT_TRUE(In(monster, FsmState::Death));
+    for (const char* who : {"Player", "Monster"})
+        EXPECT_EQ(LogCount(std::string("fighter \"") + who +
+                           "\" has no loadable skeleton (_Skeleton); \"await\" and later "
+                           "animations are not played"),
+                  1)
+            << "said once for " << who;
+}
+
 }  // namespace
