@@ -84,6 +84,16 @@ void UIComponent::ShowPanel(std::type_index type, const std::string& name, std::
         gd::GameObject* go = h.Result().get();
         if (!go) {
             gd::Debug::LogError("panel asset not found: " + address);
+            // Nothing is registered and no Open runs. A caller that handed the panel what to do
+            // once it closes waits on that; a panel that could not open has closed, so those
+            // continuations run now and the game goes on without the panel.
+            for (const auto& args : pending->opens)
+                for (const std::any& arg : args) {
+                    if (auto* next = std::any_cast<std::function<void()>>(&arg); next && *next)
+                        (*next)();
+                    else if (auto* plain = std::any_cast<void (*)()>(&arg); plain && *plain)
+                        (*plain)();
+                }
             return;
         }
         go->name(name);

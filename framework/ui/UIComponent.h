@@ -2,6 +2,8 @@
 // The panel manager: the UI root (persistent), three full-screen layers under its canvas, and
 // the open panels, at most one per class. Show creates a panel from "Bundle/UIPrefab/<class>.prefab"
 // (in a later frame) or re-opens the open one; Hide destroys it, so panels keep no state.
+// A callable argument of Show (a std::function<void()> or a plain function) is what the caller
+// does once the panel closes: when the panel's asset cannot be loaded, the manager runs it.
 #include <any>
 #include <functional>
 #include <map>

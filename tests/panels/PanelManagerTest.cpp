@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <functional>
 
 #include "framework/core/GameComponent.h"
 #include "framework/ui/UIComponent.h"
@@ -29,11 +30,14 @@ public:
     }
 };
 class TestHighPanel : public TestMiddlePanel {};
+// A panel class with no asset anywhere.
+class TestUnshippedPanel : public TestMiddlePanel {};
 
 }  // namespace gdtest
 
 GD_REGISTER_TYPE(gdtest::TestMiddlePanel, LW::BaseUI);
 GD_REGISTER_TYPE(gdtest::TestHighPanel, gdtest::TestMiddlePanel);
+GD_REGISTER_TYPE(gdtest::TestUnshippedPanel, gdtest::TestMiddlePanel);
 GD_REGISTER_FIELDS(gdtest::TestMiddlePanel, gd::Field("counter", &gdtest::TestMiddlePanel::counter));
 
 namespace gdtest {
@@ -153,6 +157,28 @@ TEST_F(Panels, AMissingPanelAssetIsReportedByAddress) {
     gd::ContentPaths::authoredRoot(GD_SOURCE_CONTENT_DIR);
     EXPECT_EQ(ui->Get<LW::UILoadingPanel>(), nullptr);
     EXPECT_TRUE(Logged("panel asset not found: Bundle/UIPrefab/UILoadingPanel.prefab"));
+}
+
+TEST_F(Panels, APanelThatCannotLoadRunsTheContinuationsOfItsShowsOnce) {
+    int ran = 0;
+    std::function<void()> next = [&] { ++ran; };
+    ui->Show<TestUnshippedPanel>(1, next);
+    ui->Show<TestUnshippedPanel>(next);  // joins the load
+    ui->Show<TestUnshippedPanel>(std::string("no continuation"), std::function<void()>());
+    EXPECT_EQ(ran, 0) << "not before the load has answered";
+    Frames(1);
+    EXPECT_EQ(ran, 2);
+    EXPECT_EQ(ui->Get<TestUnshippedPanel>(), nullptr);
+    EXPECT_TRUE(Logged("panel asset not found: Bundle/UIPrefab/TestUnshippedPanel.prefab"));
+    Frames(2);
+    EXPECT_EQ(ran, 2) << "once each";
+
+    // A panel that opens is handed its continuation; the manager does not run it.
+    auto* p = Open<TestMiddlePanel>(next);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(ran, 2);
+    ASSERT_EQ(p->last.size(), 1u);
+    EXPECT_NE(std::any_cast<std::function<void()>>(&p->last[0]), nullptr);
 }
 
 TEST_F(Panels, PromptsFloatUpFadeAndReturnToThePool) {
