@@ -107,9 +107,18 @@ void Equip::setLook(bool ison) {
     gd::Ref<gd::Image> icon = equipUI;
     // Until its first picture arrives the icon would draw as a plain square.
     if (gd::Image* image = icon.get(); image && image->sprite().empty()) image->enabled(false);
-    LoadSprite(EQUIP + row->icon_na + ".png", [icon](std::shared_ptr<gd::Sprite> sprite) {
+    const std::string address = EQUIP + row->icon_na + ".png";
+    LoadSprite(address, [icon, address, id = id_](std::shared_ptr<gd::Sprite> sprite) {
         gd::Image* image = icon.get();
-        if (!image || !sprite) return;
+        if (!image) return;
+        if (!sprite) {
+            // The icon is what the player touches and drags: without its picture it stays on,
+            // a plain square in its cell, so that the piece can still be selected and worn.
+            gd::Debug::LogError("board gear " + std::to_string(id) + ": icon " + address +
+                                " cannot be loaded; the piece is shown without its picture");
+            image->enabled(true);
+            return;
+        }
         image->SetSprite(*sprite);
         image->SetNativeSize();
         image->enabled(true);

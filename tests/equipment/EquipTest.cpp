@@ -47,6 +47,20 @@ TEST_F(EquipTest, TheFirstTapSelectsAndTheSecondWears) {
     EXPECT_EQ(audio->Plays("equip.wav").size(), 1u);
 }
 
+TEST_F(EquipTest, APieceWhosePictureCannotBeLoadedStaysOnAndCanBeWorn) {
+    data()->ResData.Find(1001)->icon_na = "no_such_icon";
+    Open();
+    Frames(2);  // the picture's load has answered
+    LW::Equip* cap = Item(0);
+    EXPECT_TRUE(Logged("board gear 1001: icon Bundle/Equip/no_such_icon.png cannot be loaded; the "
+                       "piece is shown without its picture"));
+    EXPECT_TRUE(cap->equipUI->enabled()) << "a plain square in its cell";
+    EXPECT_TRUE(Item(1)->equipUI->enabled());
+    Tap(cap);
+    Tap(cap);
+    EXPECT_TRUE(Worn(cap));
+}
+
 TEST_F(EquipTest, SelectingAnotherItemResetsTheFirstSoItNeedsTwoMoreTaps) {
     Open();
     LW::Equip* a = Item(0);
