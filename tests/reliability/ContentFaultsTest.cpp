@@ -214,7 +214,8 @@ std::vector<Case> Cases() {
     std::vector<Case> cases;
     // Every panel of a first run, each missing, cut short, not JSON at all, and with a field of
     // the wrong kind. Panels that a battle cannot do without stop the game where they are needed;
-    // the battle waits for its opening story, so a dialogue panel that cannot load stops it too.
+    // a dialogue panel that cannot load skips its story, and what was to follow it (the battle's
+    // start after its opening story) goes on.
     struct Panel {
         std::string name;
         Goes withoutIt;
@@ -228,7 +229,7 @@ std::vector<Case> Cases() {
         {"UIPlayerModelInfoPanel", Goes::NoResult, "UIPlayerModelInfoPanel/attr_panel", "Capacity",
          "blueFillHp", "blue", "expected a reference {\"ref\": \"path\"}"},
         {"UIGuidePanel", Goes::On, "UIGuidePanel/hand", "Image", "sprite", 12, "expected a string"},
-        {"UIDialogSystemPanel", Goes::NoResult, "UIDialogSystemPanel", "Canvas", "overrideSorting", 1,
+        {"UIDialogSystemPanel", Goes::On, "UIDialogSystemPanel", "Canvas", "overrideSorting", 1,
          "expected true or false"},
         {"UIBattleScenePanel", Goes::NoResult, "UIBattleScenePanel/Fighters/Player", "Player",
          "_Skeleton", "SkeletonAnimation", "expected a reference {\"ref\": \"path\"}"},
@@ -267,14 +268,16 @@ std::vector<Case> Cases() {
                          scene == "Game" ? Goes::NoResult : Goes::On});
     }
 
-    // Pictures. The first piece's icon is the guide's: a piece whose picture never arrives keeps
-    // its icon switched off, so it cannot be touched and the first run stays on the guide (the
-    // store reports no failed load). A dialogue portrait (built-in store) and a picture a panel
-    // names (read when drawn) are logged by name, and the game goes on without them.
+    // Pictures. The first piece's icon is the guide's: a piece whose picture cannot be loaded is
+    // logged and shown as a plain square, which can still be touched, so the guide goes on. A
+    // dialogue portrait (built-in store) and a picture a panel names (read when drawn) are logged
+    // by name, and the game goes on without them.
     const std::string button = "Bundle/UI/common/button_start.png";
     const std::string portrait = "portrait Res/nana is missing from the built-in resources";
-    cases.push_back({"GearIconPngMissing", kFirstIcon, Missing(), {}, Goes::NoResult, true});
-    cases.push_back({"GearIconPngGarbage", kFirstIcon, Garbage(5000), {}, Goes::NoResult, true});
+    const std::string noIcon =
+        "board gear 1001: icon " + kFirstIcon + " cannot be loaded; the piece is shown without its picture";
+    cases.push_back({"GearIconPngMissing", kFirstIcon, Missing(), {noIcon}, Goes::On, true});
+    cases.push_back({"GearIconPngGarbage", kFirstIcon, Garbage(5000), {noIcon}, Goes::On, true});
     cases.push_back({"PortraitPngMissing", "resources/Res/nana.png", Missing(), {portrait}, Goes::On, true});
     cases.push_back({"PortraitPngGarbage", "resources/Res/nana.png", Garbage(5000), {portrait}, Goes::On, true});
     cases.push_back({"StartButtonPngMissing", button, Missing(),
@@ -295,28 +298,26 @@ std::vector<Case> Cases() {
     cases.push_back({"SoundClipDataOverstated", sound, WavDataOverstated(), {}});
 
     // Skeletons: the two base fighters, the first piece's two views, the countdown's animation.
-    // Without the side-view base skeleton the fighters cannot play their animations, whose ends
-    // drive the battle: it never reaches its end. Without the countdown's, the countdown ends
-    // at once and the fight begins; but the battle expects the monster to stand before the first
-    // attack, which the shipped countdown outlasts, so with some taunts it stops after the first
-    // exchange.
+    // Without the side-view base skeleton the fighters are not shown, but their animations,
+    // whose ends drive the battle, end at once: the battle still reaches its end. Without the
+    // countdown's, the countdown ends at once and the first blow can land while the monster still
+    // taunts; the battle goes on all the same.
     const std::string countdown = "Bundle/Spine/start_countdown/start_countdown_SkeletonData.asset";
     const std::string noPlay = "skeleton " + countdown + ": no animation \"play\"";
     const std::string noFighter =
         "fighter \"Player\" has no loadable skeleton (_Skeleton); \"await\" and later animations are not played";
     for (const auto& [what, address] : std::vector<std::pair<std::string, std::string>>{
              {"FrontBase", kFrontBase}, {"SideBase", kSideBase}, {"GearFront", kFirstFront}, {"GearSide", kFirstSide}}) {
-        const Goes goes = address == kSideBase ? Goes::NoResult : Goes::On;
         std::vector<std::string> lines = {"skeleton data not found: " + address};
-        if (goes == Goes::NoResult) lines.push_back(noFighter);
-        cases.push_back({what + "SkeletonMissing", address, Missing(), lines, goes});
+        if (address == kSideBase) lines.push_back(noFighter);
+        cases.push_back({what + "SkeletonMissing", address, Missing(), lines});
         // A cut file is shown for the base skeletons; a piece's goes through the same load.
         if (what.rfind("Base") != std::string::npos)
-            cases.push_back({what + "SkeletonTruncated", address, Truncated(), lines, goes});
+            cases.push_back({what + "SkeletonTruncated", address, Truncated(), lines});
     }
     cases.push_back({"CountdownSkeletonMissing", countdown, Missing(),
-                     {countdown + ": skeleton file not found", noPlay}, Goes::Fights});
-    cases.push_back({"CountdownSkeletonTruncated", countdown, Truncated(), {noPlay}, Goes::Fights});
+                     {countdown + ": skeleton file not found", noPlay}});
+    cases.push_back({"CountdownSkeletonTruncated", countdown, Truncated(), {noPlay}});
     const std::string victory = "Bundle/Spine/result_victory/result_victory_SkeletonData.asset";
     cases.push_back({"VictorySkeletonMissing", victory, Missing(),
                      {victory + ": skeleton file not found", "skeleton " + victory + ": no animation \"show\""}});
