@@ -221,7 +221,7 @@ TEST_F(TextFit, ThePromptFitsItsPlateInEveryLanguage) {
 }
 
 // Every label of every layout, in every shipped language: its row exists, each of its characters
-// has a glyph, and it fits its box (on one line when the box holds one line).
+// has a glyph, and it fits its box with its outline (on one line when the box holds one line).
 TEST_F(TextFit, EveryLocalizedLabelFitsItsBoxInEveryLanguage) {
     std::vector<std::pair<std::string, std::map<int, std::string>>> tables;
     for (const std::string& language : Languages()) tables.emplace_back(language, Labels(language));
@@ -254,10 +254,12 @@ TEST_F(TextFit, EveryLocalizedLabelFitsItsBoxInEveryLanguage) {
                 }
                 text->text(row->second);
                 EXPECT_EQ(MissingGlyphs(style, row->second), "") << row->second;
+                // The outline is drawn around the text and must fit as well.
+                const float ink = 2 * text->outlineWidth;
                 if (oneLine) {
-                    EXPECT_LE(text->preferredWidth(), size.x) << row->second;
+                    EXPECT_LE(text->preferredWidth() + ink, size.x) << row->second;
                 }
-                EXPECT_LE(text->preferredHeight(), size.y) << row->second;
+                EXPECT_LE(text->preferredHeight() + ink, size.y) << row->second;
             }
         }
     }
