@@ -494,10 +494,11 @@ def duel_track():
 
 
 def duel_window():
-    """The success window: stretched sideways to its anchors, so it has no sideways detail."""
+    """The success window: stretched sideways to its anchors, so it has no sideways detail. Gold,
+    because the story and the duel's hint tell the player to tap in the gold part."""
     w, h = 100, 68
     s = Svg(w, h)
-    g = s.lin([(0, "#B8F4FF"), (0.5, TEAL), (1, TEAL_D)])
+    g = s.lin([(0, "#FFF0A0"), (0.5, SUN), (1, SUN_D)])
     s.add(rect(0, 8, w, h - 19, 0, fill=g, stroke=None, sw=0, opacity=0.95))
     s.add(rect(0, 8, w, 5, 0, fill=WHITE, stroke=None, sw=0, opacity=0.9))
     s.add(rect(0, h - 16, w, 5, 0, fill=WHITE, stroke=None, sw=0, opacity=0.6))
