@@ -108,8 +108,12 @@ std::vector<int> UIBattleScenePanel::WornInPartOrder() const {
 
 void UIBattleScenePanel::StartGame() {
     gd::SkeletonGraphic* anim = startAnimation.get();
-    if (!anim) return;
-    if (auto* state = anim->state()) state->ClearTracks();
+    // A layout without its start animation still fights: the countdown is only not shown.
+    if (!anim)
+        gd::Debug::LogError("battle screen: no start animation (startAnimation); the fight begins "
+                            "without its countdown");
+    else if (auto* state = anim->state())
+        state->ClearTracks();
     if (GameEntity::Audio())
         if (SoundPlayer* sound = GameEntity::Audio()->SPlayer.get())
             sound->PlaySound(SoundConfig::countdown, false);
@@ -126,7 +130,11 @@ void UIBattleScenePanel::StarAwait() {
     if (Monster* m = monster.get()) m->ChangeTauntState();
     gd::SkeletonGraphic* anim = startAnimation.get();
     gd::AnimationState* state = anim ? anim->state() : nullptr;
-    if (!state) return;
+    if (!state) {
+        // No countdown to wait for: the first blow comes as soon as the taunt is over.
+        if (Player* p = player.get()) p->IsAttack = true;
+        return;
+    }
     gd::Ref<UIBattleScenePanel> self(this);
     state->SetAnimation(1, "play", false)->Complete += [self](gd::TrackEntry&) {
         if (!self) return;
