@@ -249,6 +249,7 @@ TEST_F(Promotion, ADownloadedPictureReplacesThePackagedOneUnlessItIsUnusable) {
         res.set_content("<html>not a picture</html>", "image/png");
     });
     std::thread thread([&] { server.listen_after_bind(); });
+    while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     gd::Device::SetOffline(false);
     List();
     const std::string base = "http://127.0.0.1:" + std::to_string(port);

@@ -37,6 +37,9 @@ class Recommendation : public ServicesTest {
                         res.set_content(answer, "application/json");
                     });
         thread = std::thread([this] { server.listen_after_bind(); });
+        // A stop that comes before the listening loop has begun is lost, and the join then
+        // waits for ever: a test that never calls the service ends that fast on a busy machine.
+        while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         gd::Settings::Merge({{"recommend_base_url", "http://127.0.0.1:" + std::to_string(port)},
                              {"recommend_timeout_seconds", 1}});
         gd::Device::SetOffline(false);
