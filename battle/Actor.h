@@ -15,8 +15,8 @@
 #include "battle/FsmState.h"
 #include "framework/assets/Reference.h"
 #include "platform/engine/GameObject.h"
-#include "platform/skeleton/AnimationState.h"
 #include "platform/engine/Object.h"
+#include "platform/skeleton/AnimationState.h"
 
 namespace gd {
 class SkeletonAnimation;

@@ -110,8 +110,9 @@ void UIBattleScenePanel::StartGame() {
     gd::SkeletonGraphic* anim = startAnimation.get();
     // A layout without its start animation still fights: the countdown is only not shown.
     if (!anim)
-        gd::Debug::LogError("battle screen: no start animation (startAnimation); the fight begins "
-                            "without its countdown");
+        gd::Debug::LogError(
+            "battle screen: no start animation (startAnimation); the fight begins "
+            "without its countdown");
     else if (auto* state = anim->state())
         state->ClearTracks();
     if (GameEntity::Audio())

@@ -62,8 +62,9 @@ TEST_F(BattleStartTest, WithoutItsStartAnimationTheFightBeginsAfterTheTaunt) {
     auto* battle = WaitOpen<LW::UIBattleScenePanel>();
     ASSERT_NE(battle, nullptr);
     ASSERT_FALSE(battle->startAnimation);
-    EXPECT_TRUE(Logged("battle screen: no start animation (startAnimation); the fight begins "
-                       "without its countdown"));
+    EXPECT_TRUE(
+        Logged("battle screen: no start animation (startAnimation); the fight begins "
+               "without its countdown"));
     LW::Player* player = battle->player.get();
     LW::Monster* monster = battle->monster.get();
     ASSERT_TRUE(player && monster);
