@@ -14,6 +14,8 @@
 # measured the same way; its start-up is also timed from exec to its own stamp of its first
 # presented frame, which leaves out its shutdown.
 #   bench/compare.sh [BUILD_DIR] [RUNS] [WINDOW]     (defaults: build, 3, 20)
+# Settings: GD_COMPARE_SETTLE (seconds before the CPU window, 8), GD_COMPARE_GODOT (the engine's
+# program, godot3), GD_COMPARE_SAMPLES (a file to keep every run's figures in).
 # BUILD_DIR must hold bin/gearduel, bin/gearduel-bench-floor and bin/gearduel-bench-game
 # (a Release build configured with -DGD_BUILD_BENCH=ON).
 set -euo pipefail
@@ -139,6 +141,8 @@ for i in $(seq "$runs"); do
     fi
 done
 drawn=$(sed -n 's/.*display: \(.*\)/\1/p' "$work/game_idle.log" | tail -1)
+# Each run's figures, for a closer look at the spread (GD_COMPARE_SAMPLES=FILE).
+[ -z "${GD_COMPARE_SAMPLES:-}" ] || cp "$work/samples" "$GD_COMPARE_SAMPLES"
 
 # Headless: the bot's battles, game seconds against wall seconds.
 fresh
