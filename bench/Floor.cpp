@@ -6,7 +6,8 @@
 //     TINTED: how many of the quads are tinted or faded (the others are copied as they are)
 //     COVERAGE: the quads' total area in screenfuls (the game's draw list reports it)
 //     SECONDS 0: draw and present one frame, then quit (the start-up measurement)
-//   prints "frames N"
+//   prints "renderer NAME" (after "SDL_RENDER_DRIVER=X, " when that variable chose it) and
+//   "frames N"
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -25,7 +26,8 @@ constexpr int kWidth = 540, kHeight = 960;  // the game's window
 constexpr int kTextures = 4;
 constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-// As the game's window: OpenGL through a software rasteriser gives way to SDL's software renderer.
+// As the game's window: unless SDL_RENDER_DRIVER names a driver, OpenGL through a software
+// rasteriser gives way to SDL's software renderer.
 bool OnSoftwareGl(SDL_Renderer* renderer) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
@@ -84,7 +86,10 @@ int main(int argc, char** argv) {
                                           kWidth, kHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
     SDL_Renderer* renderer =
         window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-    if (renderer && OnSoftwareGl(renderer)) {
+    // A driver named in SDL_RENDER_DRIVER is kept, as the game's window keeps it.
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool chosen = asked && *asked;
+    if (renderer && !chosen && OnSoftwareGl(renderer)) {
         SDL_DestroyRenderer(renderer);
         renderer = nullptr;
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -93,6 +98,11 @@ int main(int argc, char** argv) {
     if (!renderer) {
         std::fprintf(stderr, "floor: %s\n", SDL_GetError());
         return 1;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) == 0) {
+        if (chosen) std::printf("SDL_RENDER_DRIVER=%s, ", asked);
+        std::printf("renderer %s\n", info.name);
     }
 
     // The quads, laid out once. The game's frames are upright rectangles, which its renderer

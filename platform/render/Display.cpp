@@ -91,7 +91,16 @@ std::unique_ptr<Display> Display::Open(const DisplaySettings& settings, std::str
         }
         // No PRESENTVSYNC: the engine's clock paces the frames, and vsync would pace them twice.
         d->sdl_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_ACCELERATED);
-        if (d->sdl_ && OnSoftwareGl(d->sdl_)) {
+        // Whoever names a driver (SDL's own variable) gets what SDL made of it, even OpenGL on
+        // a software rasteriser: that is how the two are measured against each other.
+        const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+        if (d->sdl_ && asked && *asked) {
+            SDL_RendererInfo info;
+            const bool named = SDL_GetRendererInfo(d->sdl_, &info) == 0;
+            OnSoftwareGl(d->sdl_);  // logs which OpenGL it is, if it is one
+            Debug::Log(std::string("display: SDL_RENDER_DRIVER=") + asked + ", renderer " +
+                       (named ? info.name : "unknown"));
+        } else if (d->sdl_ && OnSoftwareGl(d->sdl_)) {
             // OpenGL without a GPU (llvmpipe and friends, as on virtual machines) costs more
             // CPU than SDL's own software renderer copying into the window.
             SDL_DestroyRenderer(d->sdl_);
