@@ -346,6 +346,8 @@ bool Autoplay::HandleBattle(LW::UIBattleScenePanel* battle) {
             battleWorn_ = WornIds(battle->equipID);
         }
         startPressed_ = false;
+        gd::Debug::Log("autoplay: battle " + std::to_string(played() + 1) + " begins, " +
+                       OneDecimal(now - battleStart_) + " s after its start");
     }
     LW::Player* player = battle->player.get();
     LW::VsBattle* duel = player ? player->vsBattle.get() : nullptr;
