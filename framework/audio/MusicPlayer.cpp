@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/audio/AudioComponent.h"
+#include "framework/audio/AudioSourceChild.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/TypeRegistry.h"
 
@@ -58,16 +59,9 @@ void MusicPlayer::PlayMusic(const std::string& m_MusicName, bool m_IsLoop, float
         // A later request (another track, or none) supersedes this one: playing it as well would
         // leave two tracks running with only one of them ever stopped.
         if (!player || request != player->request_) return;
-        auto* go = gd::GameObject::Create(m_MusicName, player->transform());
-        go->transform()->localPosition({0, 0, 0});
-        auto* source = go->AddComponent<gd::AudioSource>();
-        source->clip(std::move(clip));
-        source->minDistance(m_MinDistance);
-        source->maxDistance(m_MaxDistance);
-        source->spatialBlend(static_cast<float>(m_SpatialBlend));
-        source->loop(m_IsLoop);
-        source->pitch(1);
-        source->volume(player->MusicVolume);
+        auto* source = CreateAudioSourceChild(player->transform(), m_MusicName, std::move(clip),
+                                              {m_IsLoop, m_MinDistance, m_MaxDistance, m_SpatialBlend,
+                                               player->MusicVolume});
         player->CurMusic = source;
         // Switched off while the clip was on its way: keep it as the paused track, to be resumed
         // when music is switched on, rather than playing against the switch.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/audio/AudioComponent.h"
+#include "framework/audio/AudioSourceChild.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/TypeRegistry.h"
 
@@ -50,16 +51,9 @@ void SoundPlayer::PlaySound(const std::string& m_SoundName, bool m_IsLoop, float
     AddAudioClip<gd::AudioClip>(SOUNDPATH + m_SoundName, [=](std::shared_ptr<gd::AudioClip> clip) {
         SoundPlayer* player = self.get();
         if (!player) return;
-        auto* go = gd::GameObject::Create(m_SoundName, player->transform());
-        go->transform()->localPosition({0, 0, 0});
-        auto* source = go->AddComponent<gd::AudioSource>();
-        source->clip(std::move(clip));
-        source->minDistance(m_MinDistance);
-        source->maxDistance(m_MaxDistance);
-        source->spatialBlend(static_cast<float>(m_SpatialBlend));
-        source->loop(m_IsLoop);
-        source->pitch(1);
-        source->volume(player->SoundVolume);
+        auto* source = CreateAudioSourceChild(player->transform(), m_SoundName, std::move(clip),
+                                              {m_IsLoop, m_MinDistance, m_MaxDistance, m_SpatialBlend,
+                                               player->SoundVolume});
         // Sound switched off while the clip was on its way: keep the source for later plays, but
         // do not sound against the switch.
         if (!player->SoundStoped) source->Play();
