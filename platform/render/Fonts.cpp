@@ -24,9 +24,6 @@ enum CjkVariant { Japanese = 0, Korean = 1, SimplifiedChinese = 2, kCjkVariants 
 struct FaceFile {
     std::string path;
     long index = 0;
-    bool operator<(const FaceFile& o) const {
-        return path != o.path ? path < o.path : index < o.index;
-    }
 };
 
 struct StyleFaces {
@@ -48,9 +45,33 @@ int FaceId(const std::string& path, long index) {
     return static_cast<int>(files.size() - 1);
 }
 
-std::map<std::pair<int, int>, TTF_Font*>& OpenFonts() {
-    static std::map<std::pair<int, int>, TTF_Font*> fonts;
+// One opening per face, whatever sizes it is used at: each opening holds its own FreeType tables
+// (about 1 MB for a Noto CJK face), so opening one per size grew with every new size drawn. The
+// size is switched on use (TTF_SetFontSize) and remembered, so a face used at one size in a row
+// is not switched at all. Fonts are used from the main thread only; nothing here is locked.
+struct OpenFace {
+    TTF_Font* font = nullptr;
+    int size = 0;
+    bool failed = false;  // not retried: the file does not become openable while the game runs
+};
+std::map<int, OpenFace>& OpenFonts() {
+    static std::map<int, OpenFace> fonts;
     return fonts;
+}
+// Line skip and ascent of a face at a size, so that laying out text at many sizes does not
+// switch the faces' sizes back and forth.
+struct LineMetrics {
+    int lineSkip = 0;
+    int ascent = 0;
+    bool open = false;
+};
+std::map<std::pair<int, int>, LineMetrics>& MetricsCache() {
+    static std::map<std::pair<int, int>, LineMetrics> cache;
+    return cache;
+}
+std::unordered_map<unsigned long long, int>& KerningCache() {
+    static std::unordered_map<unsigned long long, int> cache;
+    return cache;
 }
 std::unordered_map<unsigned long long, bool>& ProvidedCache() {
     static std::unordered_map<unsigned long long, bool> cache;
@@ -65,6 +86,8 @@ bool EnsureInit() {
     if (TTF_WasInit()) return true;
     // Constructed before the exit handler is registered, so it is still alive when that runs.
     OpenFonts();
+    MetricsCache();
+    KerningCache();
     ProvidedCache();
     AdvanceCache();
     static const bool closeAtExit = std::atexit([] {
@@ -183,6 +206,30 @@ float Advance(int face, int size, char32_t cp) {
     return cache[key] = static_cast<float>(advance);
 }
 
+LineMetrics MetricsOf(int face, int size) {
+    const auto key = std::make_pair(face, size);
+    auto& cache = MetricsCache();
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    LineMetrics m;
+    if (TTF_Font* f = Fonts::Open(face, size)) m = {TTF_FontLineSkip(f), TTF_FontAscent(f), true};
+    return cache[key] = m;
+}
+
+int Kerning(int face, int size, char32_t prev, char32_t cp) {
+    // face (8 bits), size (12), two codepoints (21 each); larger face ids are not cached.
+    const bool cacheable = face < 256;
+    const unsigned long long key = (static_cast<unsigned long long>(face) << 54) |
+                                   (static_cast<unsigned long long>(size) << 42) |
+                                   (static_cast<unsigned long long>(prev) << 21) | cp;
+    auto& cache = KerningCache();
+    if (cacheable)
+        if (auto it = cache.find(key); it != cache.end()) return it->second;
+    TTF_Font* f = Fonts::Open(face, size);
+    const int k = f ? TTF_GetFontKerningSizeGlyphs32(f, prev, cp) : 0;
+    if (cacheable) cache[key] = k;
+    return k;
+}
+
 // The face that draws `cp`, or -1 when no face of the style can be opened.
 int Choose(const StyleFaces& faces, int cjk, char32_t cp, int size) {
     const std::array<int, 3> order = IsCjk(cp)
@@ -260,18 +307,40 @@ Break LastBreak(std::string_view line) {
 TTF_Font* Fonts::Open(int face, int pixelSize) {
     if (face < 0 || face >= static_cast<int>(FaceFiles().size()) || !EnsureInit()) return nullptr;
     const int size = ClampSize(pixelSize);
-    auto& fonts = OpenFonts();
-    const auto key = std::make_pair(face, size);
-    if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+    OpenFace& open = OpenFonts()[face];
+    if (open.failed) return nullptr;
     const FaceFile& file = FaceFiles()[static_cast<size_t>(face)];
-    TTF_Font* f = TTF_OpenFontIndex(file.path.c_str(), size, file.index);
-    if (!f) {
-        static std::set<FaceFile> reported;
-        if (reported.insert(file).second)
-            Debug::LogError("cannot open font " + file.path + ": " + TTF_GetError());
+    if (!open.font) {
+        open.font = TTF_OpenFontIndex(file.path.c_str(), size, file.index);
+        if (!open.font) {
+            open.failed = true;
+            static std::set<std::string> reported;  // once per file, not per face of a collection
+            if (reported.insert(file.path).second)
+                Debug::LogError("cannot open font " + file.path + ": " + TTF_GetError());
+            return nullptr;
+        }
+        open.size = size;
+        return open.font;
     }
-    fonts[key] = f;
-    return f;
+    if (open.size != size) {
+        if (TTF_SetFontSize(open.font, size) != 0) {
+            // The face keeps the size it had; report this size as unavailable, as an opening
+            // at it would have failed.
+            static std::set<std::pair<int, int>> reported;
+            if (reported.insert({face, size}).second)
+                Debug::LogError("cannot set font " + file.path + " to size " +
+                                std::to_string(size) + ": " + TTF_GetError());
+            return nullptr;
+        }
+        open.size = size;
+    }
+    return open.font;
+}
+
+int Fonts::OpenFontCount() {
+    int n = 0;
+    for (const auto& [face, open] : OpenFonts()) n += open.font ? 1 : 0;
+    return n;
 }
 
 std::string Fonts::PathOf(const std::string& font) {
@@ -307,8 +376,7 @@ LineLayout Fonts::Layout(const TextStyle& style, std::string_view utf8) {
             pen += size * 0.5f;  // no font at all: keep the width a rough guess
             continue;
         }
-        if (face == prevFace)
-            pen += static_cast<float>(TTF_GetFontKerningSizeGlyphs32(Open(face, size), prev, cp));
+        if (face == prevFace) pen += static_cast<float>(Kerning(face, size, prev, cp));
         out.glyphs.push_back({face, cp, pen});
         pen += Advance(face, size, cp);
         prevFace = face;
@@ -325,18 +393,20 @@ Vector2 Fonts::Measure(const TextStyle& style, std::string_view utf8) {
 
 float Fonts::LineHeight(const TextStyle& style) {
     const StyleFaces faces = FacesOf(style.font);
+    const int size = ClampSize(style.size);
     int best = 0;
     for (int face : {faces.primary, faces.latin, faces.cjk[SimplifiedChinese]})
-        if (TTF_Font* f = Open(face, style.size)) best = std::max(best, TTF_FontLineSkip(f));
-    return best > 0 ? static_cast<float>(best) : ClampSize(style.size) * 1.2f;
+        if (const LineMetrics m = MetricsOf(face, size); m.open) best = std::max(best, m.lineSkip);
+    return best > 0 ? static_cast<float>(best) : size * 1.2f;
 }
 
 float Fonts::Ascent(const TextStyle& style) {
     const StyleFaces faces = FacesOf(style.font);
+    const int size = ClampSize(style.size);
     int best = 0;
     for (int face : {faces.primary, faces.latin, faces.cjk[SimplifiedChinese]})
-        if (TTF_Font* f = Open(face, style.size)) best = std::max(best, TTF_FontAscent(f));
-    return best > 0 ? static_cast<float>(best) : ClampSize(style.size) * 0.95f;
+        if (const LineMetrics m = MetricsOf(face, size); m.open) best = std::max(best, m.ascent);
+    return best > 0 ? static_cast<float>(best) : size * 0.95f;
 }
 
 std::vector<std::string> Fonts::Wrap(const TextStyle& style, std::string_view utf8,
@@ -394,9 +464,11 @@ std::vector<std::string> Fonts::Wrap(const TextStyle& style, std::string_view ut
 }
 
 void Fonts::CloseAll() {
-    for (auto& [k, f] : OpenFonts())
-        if (f) TTF_CloseFont(f);
+    for (auto& [face, open] : OpenFonts())
+        if (open.font) TTF_CloseFont(open.font);
     OpenFonts().clear();
+    MetricsCache().clear();
+    KerningCache().clear();
     ProvidedCache().clear();
     AdvanceCache().clear();
 }

@@ -59,9 +59,13 @@ class Fonts {
     // when a word is wider than the line. Explicit "\n" always breaks.
     static std::vector<std::string> Wrap(const TextStyle& style, std::string_view utf8,
                                          float maxWidth);
-    // A face of a layout opened at a pixel size (the renderer rasterises at the output's scale);
-    // null when it cannot be opened.
+    // A face of a layout set to a pixel size (the renderer rasterises at the output's scale);
+    // null when it cannot be opened. Each face is opened once and its size switched on use: the
+    // pointer stays valid until CloseAll, but is at `pixelSize` only until the next Open of the
+    // same face, so use it before asking for the face again.
     static _TTF_Font* Open(int face, int pixelSize);
+    // How many TTF_Fonts are open (one per face used, whatever the sizes).
+    static int OpenFontCount();
     // The file of a style's primary face.
     static std::string PathOf(const std::string& font);
     // "file#index" of a layout's face, for logs and tests.
