@@ -1,11 +1,19 @@
 #!/usr/bin/env bash
 # The game against its floor (bench/Floor.cpp: the same quads and text lines as the game's home
-# screen frame, drawn by the same renderer with nothing else around them), run alternately, in
-# a window under a private Xvfb with SDL's software renderer. Prints medians and ratios of:
+# screen frame, or its battle frame, drawn by the same renderer with nothing else around them),
+# run alternately, in a window under a private Xvfb. Everything runs with the renderer the
+# window picks by itself (SDL's software renderer, when OpenGL would be a software rasteriser),
+# and the CPU figures once more with SDL_RENDER_DRIVER=opengl (GD_COMPARE_DRIVERS). Prints
+# medians and ratios of:
 #   - start-up: wall time from exec to the first presented frame (the program quits after it),
 #     and for the game also to its first frame that draws something
 #   - CPU per frame on the home screen at 30 fps, over a window of WINDOW seconds that starts
 #     once the home screen is up (read from /proc/PID/stat at both ends)
+#   - CPU per frame in battle at 30 fps: the bot plays GD_COMPARE_BATTLES battles through the
+#     window's pointer at real time, and the game's CPU (sampled every 0.1 s) is counted from 2 s
+#     after each battle's screen comes up (its entrance) to its result screen, summed over the
+#     battles and divided by 30 frames a second of them; the floor draws the battle frame's
+#     counts for WINDOW seconds
 #   - peak resident memory (/usr/bin/time)
 # and, headless: binary plus content size, and how much faster than real time the autoplay bot
 # plays (game seconds it reports against wall time).
@@ -15,7 +23,10 @@
 # presented frame, which leaves out its shutdown.
 #   bench/compare.sh [BUILD_DIR] [RUNS] [WINDOW]     (defaults: build, 3, 20)
 # Settings: GD_COMPARE_SETTLE (seconds before the CPU window, 8), GD_COMPARE_GODOT (the engine's
-# program, godot3), GD_COMPARE_SAMPLES (a file to keep every run's figures in).
+# program, godot3), GD_COMPARE_SAMPLES (a file to keep every run's figures in),
+# GD_COMPARE_BATTLES (battles per battle run, 2: one is about 19 s in battle, short of WINDOW),
+# GD_COMPARE_DRIVERS (SDL_RENDER_DRIVER values for the second set of CPU rows, "opengl"; empty
+# for none). SDL_RENDER_DRIVER itself is cleared for the first set.
 # BUILD_DIR must hold bin/gearduel, bin/gearduel-bench-floor and bin/gearduel-bench-game
 # (a Release build configured with -DGD_BUILD_BENCH=ON).
 set -euo pipefail
@@ -26,6 +37,9 @@ runs=${2:-3}
 window=${3:-20}
 settle=${GD_COMPARE_SETTLE:-8}  # seconds from exec until the home screen idles (launch scene, loading, entrance)
 godot_cmd=${GD_COMPARE_GODOT:-godot3}  # the engine reference's program
+battles=${GD_COMPARE_BATTLES:-2}
+drivers=${GD_COMPARE_DRIVERS-opengl}
+unset SDL_RENDER_DRIVER
 game="$build/bin/gearduel"
 floor="$build/bin/gearduel-bench-floor"
 gbench="$build/bin/gearduel-bench-game"
@@ -77,12 +91,20 @@ fi
     { echo "compare: could not prepare a save:" >&2; tail -5 "$work/seed.log" >&2; exit 1; }
 fresh() { rm -rf "$work/data"; cp -r "$work/seed" "$work/data"; }
 
-# What the home screen frame holds, from the game's draw list (headless, same content).
-"$gbench" --benchmark_filter='BM_Collect/home' --benchmark_min_time=0.05 \
-    --benchmark_format=json >"$work/counts.json" 2>/dev/null
-counter() { sed -n "s/.*\"$1\": \([0-9.e+-]*\).*/\1/p" "$work/counts.json" | head -1 | awk '{ printf "%.6g", $1 }'; }
-quads=$(counter quads); tinted=$(counter tinted); texts=$(counter texts); coverage=$(counter coverage)
-[ -n "$quads" ] || { echo "compare: no draw list counts from $gbench" >&2; exit 1; }
+# What the home screen and battle frames hold, from the game's draw list (headless, same
+# content; the battle is entered from the home screen, so both run in one go).
+"$gbench" --benchmark_filter='BM_Collect/(home|battle)' --benchmark_min_time=0.05 \
+    --benchmark_format=json >"$work/counts.json" 2>/dev/null || true
+# counter SCREEN NAME: one counter of BM_Collect/SCREEN.
+counter() {
+    awk -v b="BM_Collect/$1" -v k="\"$2\":" '
+        $1 == "\"name\":" { name = $2; gsub(/[",]/, "", name) }
+        name == b && $1 == k { v = $2; sub(/,$/, "", v); printf "%.6g", v; exit }' "$work/counts.json"
+}
+quads=$(counter home quads); tinted=$(counter home tinted); texts=$(counter home texts); coverage=$(counter home coverage)
+bquads=$(counter battle quads); btinted=$(counter battle tinted); btexts=$(counter battle texts); bcoverage=$(counter battle coverage)
+[ -n "$quads" ] && [ -n "$bquads" ] ||
+    { echo "compare: no home and battle draw list counts from $gbench" >&2; exit 1; }
 
 # Wall seconds until a program that quits after its first presented frame is gone, and its
 # peak resident memory in kB ($wall, $rss).
@@ -103,6 +125,48 @@ idle() {
     wait "$timer" || true
     read -r _ rss <"$work/time"
     per_frame=$(awk -v a="$a" -v b="$b" -v w="$window" 'BEGIN { printf "%.3f", (b - a) / (w * 30) * 1000 }')
+}
+
+# Stamps each line read with the wall clock in ms.
+stamp() { while IFS= read -r l; do printf '%s %s\n' "$(date +%s%3N)" "$l"; done; }
+# The game plays $battles battles through its window (the bot, at real time); leaves CPU ms per
+# frame in battle in $per_frame and the seconds counted in $in_battle. "$@" goes before the
+# game's program (an env prefix). Every line it prints is stamped, its CPU sampled every 0.1 s;
+# the windows are worked out afterwards, as a battle's length is printed only at its end.
+battle() {
+    fresh
+    "$@" "$game" --autoplay "$battles" --seed 3 --data-dir "$work/data" > >(stamp >"$work/battle.log") 2>&1 &
+    local pid=$! st
+    : >"$work/cpu"
+    while st=$(awk '{ sub(/.*\) /, ""); print $1, $12 + $13 }' "/proc/$pid/stat" 2>/dev/null) &&
+        [ "${st%% *}" != Z ]; do
+        echo "$(date +%s%3N) ${st#* }" >>"$work/cpu"
+        sleep 0.1
+    done
+    wait "$pid" || echo "note: the battle run exited non-zero" >&2
+    sleep 0.2  # the stamper's last lines
+    # "begins, G s after its start" comes when the battle's screen is up; the battle's own line,
+    # when the result screen is left, gives D s from its start to the result screen.
+    read -r per_frame in_battle < <(awk -v t="$tick" '
+        FNR == NR { ts[NR] = $1; c[NR] = $2; n = NR; next }
+        $3 == "autoplay:" && $4 == "battle" && $6 == "begins," { k = $5; b[k] = $1; g[k] = $7 }
+        $2 == "autoplay:" && $3 == "battle" && $NF == "s" { k = $4; sub(/:/, "", k); d[k] = $(NF - 1) }
+        function at(x,   i) {  # CPU ticks at wall ms x, between the samples either side
+            for (i = 2; i <= n && ts[i] < x; ++i) {}
+            if (i > n) return -1
+            return c[i - 1] + (c[i] - c[i - 1]) * (x - ts[i - 1]) / (ts[i] - ts[i - 1])
+        }
+        END {
+            for (k in b) {
+                if (!(k in d)) continue
+                from = b[k] + 2000; to = b[k] + (d[k] - g[k]) * 1000
+                if (to <= from || (x = at(from)) < 0 || (y = at(to)) < 0) continue
+                cpu += (y - x) / t; secs += (to - from) / 1000
+            }
+            if (secs > 0) printf "%.3f %.1f\n", cpu / (secs * 30) * 1000, secs
+            else print "nan 0"
+        }' "$work/cpu" "$work/battle.log")
+    [ "$in_battle" != 0 ] || { echo "compare: the battle run had no battle in it:" >&2; tail -5 "$work/battle.log" >&2; exit 1; }
 }
 
 # The game's first frames are blank (the launch scene is still loading); the first one that
@@ -139,6 +203,23 @@ for i in $(seq "$runs"); do
         # Whether it held 30 fps: the rate it reports from its first frame to its last.
         sed -n 's/.*quit after .* \([0-9.]*\) fps after the first.*/\1/p' "$work/out" >>"$work/engine_fps"
     fi
+    battle; echo "game bcpu $per_frame" >>"$work/samples"; echo "game bsecs $in_battle" >>"$work/samples"
+    idle "$floor" "$bquads" "$btinted" "$btexts" "$bcoverage" "$total"
+    echo "floor bcpu $per_frame" >>"$work/samples"
+    # The same CPU figures with each renderer asked for by name.
+    for d in $drivers; do
+        fresh; idle env SDL_RENDER_DRIVER="$d" "$game" --seconds "$total" --data-dir "$work/data"
+        echo "game cpu-$d $per_frame" >>"$work/samples"
+        grep -q "SDL_RENDER_DRIVER=$d, renderer $d" "$work/out" ||
+            { echo "compare: gearduel did not draw with $d:" >&2; grep 'display:' "$work/out" | head -3 >&2; exit 1; }
+        idle env SDL_RENDER_DRIVER="$d" "$floor" "$quads" "$tinted" "$texts" "$coverage" "$total"
+        echo "floor cpu-$d $per_frame" >>"$work/samples"
+        grep -q "renderer $d\$" "$work/out" || { echo "compare: the floor did not draw with $d" >&2; exit 1; }
+        battle env SDL_RENDER_DRIVER="$d"
+        echo "game bcpu-$d $per_frame" >>"$work/samples"; echo "game bsecs-$d $in_battle" >>"$work/samples"
+        idle env SDL_RENDER_DRIVER="$d" "$floor" "$bquads" "$btinted" "$btexts" "$bcoverage" "$total"
+        echo "floor bcpu-$d $per_frame" >>"$work/samples"
+    done
 done
 drawn=$(sed -n 's/.*display: \(.*\)/\1/p' "$work/game_idle.log" | tail -1)
 # Each run's figures, for a closer look at the spread (GD_COMPARE_SAMPLES=FILE).
@@ -162,14 +243,27 @@ m() { awk -v k="$1 $2" '$1 " " $2 == k { print $3 }' "$work/samples" | median; }
 gs=$(m game start); gf=$(m game content); fs=$(m floor start); gc=$(m game cpu); fc=$(m floor cpu)
 gr=$(m game rss); fr=$(m floor rss)
 
-echo "gearduel against its floor: $runs alternating runs each, medians; Xvfb $DISPLAY, SDL software renderer"
+echo "gearduel against its floor: $runs alternating runs each, medians; Xvfb $DISPLAY; the window's own renderer, then SDL_RENDER_DRIVER=${drivers:-(none)}"
 echo "floor frame: $quads quads ($tinted tinted) over $(printf '%.2f' "$coverage") screenfuls, $texts text lines (the game's home screen draw list)"
+echo "floor battle frame: $bquads quads ($btinted tinted) over $(printf '%.2f' "$bcoverage") screenfuls, $btexts text lines (the game's battle draw list)"
 echo "game's home screen run: display: $drawn"
-awk -v gs="$gs" -v gf="$gf" -v k="$content_frame" -v fs="$fs" -v gc="$gc" -v fc="$fc" -v gr="$gr" -v fr="$fr" -v w="$window" 'BEGIN {
+# cpu_row LABEL SUFFIX: a CPU row from the samples "game SUFFIX" and "floor SUFFIX".
+cpu_row() {
+    awk -v l="$1" -v g="$(m game "$2")" -v f="$(m floor "$2")" 'BEGIN {
+        printf "%-34s %9.3f ms %9.3f ms %10.2f %s\n", l, g, f, (f > 0 ? g / f : 0), "<= 1.25x" }'
+}
+awk -v gs="$gs" -v gf="$gf" -v k="$content_frame" -v fs="$fs" 'BEGIN {
     printf "%-34s %12s %12s %10s %s\n", "", "gearduel", "floor", "ratio", "goal"
     printf "%-34s %10.3f s %10.3f s %10.2f %s\n", "start-up to first frame", gs, fs, gs / fs, "<= 1.5x"
     printf "%-34s %10.3f s %10.3f s %10.2f %s\n", "  ... to first with content (" k ")", gf, fs, gf / fs, "(the game paces its frames)"
-    printf "%-34s %9.3f ms %9.3f ms %10.2f %s\n", "CPU per frame, home, " w " s @30fps", gc, fc, (fc > 0 ? gc / fc : 0), "<= 1.25x"
+}'
+cpu_row "CPU per frame, home, $window s @30fps" cpu
+cpu_row "  ... battle, $(m game bsecs) s @30fps" bcpu
+for d in $drivers; do
+    cpu_row "  ... home, SDL_RENDER_DRIVER=$d" "cpu-$d"
+    cpu_row "  ... battle ($(m game "bsecs-$d") s), $d" "bcpu-$d"
+done
+awk -v gr="$gr" -v fr="$fr" 'BEGIN {
     printf "%-34s %9.1f MB %9.1f MB %+9.1f MB %s\n", "peak resident memory", gr / 1024, fr / 1024, (gr - fr) / 1024, "<= floor + 40 MB"
 }'
 if [ ${#engine[@]} -gt 0 ]; then
