@@ -10,22 +10,7 @@
 #include <cstring>
 #include <thread>
 
-namespace {
-// The game's window leaves OpenGL for SDL's software renderer when OpenGL has no GPU behind it;
-// the baseline does the same so that both draw the same way.
-bool OnSoftwareGl(SDL_Renderer* renderer) {
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
-        return false;
-    using GetString = const unsigned char* (*)(unsigned int);
-    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    const unsigned char* name = get ? get(0x1F01) : nullptr;  // GL_RENDERER
-    if (!name) return false;
-    const char* n = reinterpret_cast<const char*>(name);
-    return std::strstr(n, "llvmpipe") || std::strstr(n, "softpipe") ||
-           std::strstr(n, "Software Rasterizer") || std::strstr(n, "swrast");
-}
-}  // namespace
+#include "platform/render/SoftwareGl.h"
 
 int main(int argc, char** argv) {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
@@ -39,7 +24,7 @@ int main(int argc, char** argv) {
                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
     SDL_Renderer* renderer =
         window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-    if (renderer && OnSoftwareGl(renderer)) {
+    if (renderer && gd::OnSoftwareGl(renderer)) {
         SDL_DestroyRenderer(renderer);
         renderer = nullptr;
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");

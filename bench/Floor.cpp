@@ -20,26 +20,13 @@
 #include <thread>
 #include <vector>
 
+#include "platform/render/SoftwareGl.h"
+
 namespace {
 
 constexpr int kWidth = 540, kHeight = 960;  // the game's window
 constexpr int kTextures = 4;
 constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-// As the game's window: unless SDL_RENDER_DRIVER names a driver, OpenGL through a software
-// rasteriser gives way to SDL's software renderer.
-bool OnSoftwareGl(SDL_Renderer* renderer) {
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
-        return false;
-    using GetString = const unsigned char* (*)(unsigned int);
-    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    const unsigned char* name = get ? get(0x1F01) : nullptr;  // GL_RENDERER
-    if (!name) return false;
-    const char* n = reinterpret_cast<const char*>(name);
-    return std::strstr(n, "llvmpipe") || std::strstr(n, "softpipe") ||
-           std::strstr(n, "Software Rasterizer") || std::strstr(n, "swrast");
-}
 
 // An n x n picture with a soft alpha edge, so that blending does real work.
 SDL_Texture* MakeTexture(SDL_Renderer* r, int seed, int n) {
@@ -89,7 +76,7 @@ int main(int argc, char** argv) {
     // A driver named in SDL_RENDER_DRIVER is kept, as the game's window keeps it.
     const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     const bool chosen = asked && *asked;
-    if (renderer && !chosen && OnSoftwareGl(renderer)) {
+    if (renderer && !chosen && gd::OnSoftwareGl(renderer)) {
         SDL_DestroyRenderer(renderer);
         renderer = nullptr;
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");

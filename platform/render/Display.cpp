@@ -12,27 +12,19 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Screen.h"
+#include "platform/render/SoftwareGl.h"
 
 namespace gd {
 namespace {
 enum PauseReason { FocusLost = 1, Minimized = 2, Hidden = 4, Background = 8 };
 constexpr int kWindowWidth = 540, kWindowHeight = 960;
 
-// Whether an OpenGL renderer draws through a software rasteriser.
-bool OnSoftwareGl(SDL_Renderer* renderer) {
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string(info.name).rfind("opengl", 0) != 0)
-        return false;
-    using GetString = const unsigned char* (*)(unsigned int);
-    constexpr unsigned int kGlRenderer = 0x1F01;
-    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    const unsigned char* name = get ? get(kGlRenderer) : nullptr;
-    if (!name) return false;
-    const std::string n(reinterpret_cast<const char*>(name));
-    Debug::Log("display: OpenGL renderer " + n);
-    return n.find("llvmpipe") != std::string::npos || n.find("softpipe") != std::string::npos ||
-           n.find("Software Rasterizer") != std::string::npos ||
-           n.find("swrast") != std::string::npos;
+// The OpenGL renderer's name goes to the log, whichever renderer is kept.
+bool SoftwareGlLogged(SDL_Renderer* renderer) {
+    std::string name;
+    const bool software = gd::OnSoftwareGl(renderer, &name);
+    if (!name.empty()) Debug::Log("display: OpenGL renderer " + name);
+    return software;
 }
 
 bool SameCommand(const DrawCommand& a, const DrawCommand& b) {
@@ -97,10 +89,10 @@ std::unique_ptr<Display> Display::Open(const DisplaySettings& settings, std::str
         if (d->sdl_ && asked && *asked) {
             SDL_RendererInfo info;
             const bool named = SDL_GetRendererInfo(d->sdl_, &info) == 0;
-            OnSoftwareGl(d->sdl_);  // logs which OpenGL it is, if it is one
+            SoftwareGlLogged(d->sdl_);  // logs which OpenGL it is, if it is one
             Debug::Log(std::string("display: SDL_RENDER_DRIVER=") + asked + ", renderer " +
                        (named ? info.name : "unknown"));
-        } else if (d->sdl_ && OnSoftwareGl(d->sdl_)) {
+        } else if (d->sdl_ && SoftwareGlLogged(d->sdl_)) {
             // OpenGL without a GPU (llvmpipe and friends, as on virtual machines) costs more
             // CPU than SDL's own software renderer copying into the window.
             SDL_DestroyRenderer(d->sdl_);
