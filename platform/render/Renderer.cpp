@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "platform/engine/Debug.h"
@@ -22,6 +23,12 @@ bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
 bool Whole(float v) {
     return std::fabs(v - std::round(v)) < 1e-3f;
 }
+bool TwoTriangles(const std::vector<int>& indices) {
+    return indices == std::vector<int>{0, 1, 2, 0, 2, 3} || indices == std::vector<int>{0, 1, 2, 2, 3, 0};
+}
+float Dot(Vector2 a, Vector2 b) {
+    return a.x * b.x + a.y * b.y;
+}
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* renderer)
@@ -34,9 +41,7 @@ Renderer::Renderer(SDL_Renderer* renderer)
 // An upright rectangle of one colour showing a whole-texel part of its picture, as most UI
 // quads are: the software renderer copies those far faster than it fills triangles.
 bool Renderer::DrawAsRect(const DrawCommand& c, const CachedTexture* t, const SDL_Rect& clip) {
-    if (c.vertices.size() != 4 || !(c.indices == std::vector<int>{0, 1, 2, 0, 2, 3} ||
-                                    c.indices == std::vector<int>{0, 1, 2, 2, 3, 0}))
-        return false;
+    if (c.vertices.size() != 4 || !TwoTriangles(c.indices)) return false;
     const DrawVertex &bl = c.vertices[0], &br = c.vertices[1], &tr = c.vertices[2],
                      &tl = c.vertices[3];
     if (bl.position.y != br.position.y || tl.position.y != tr.position.y ||
@@ -89,6 +94,71 @@ bool Renderer::DrawAsRect(const DrawCommand& c, const CachedTexture* t, const SD
     ++stats_.commands;
     ++stats_.batches;
     ++stats_.copies;
+    stats_.triangles += 2;
+    return true;
+}
+
+// A whole-texel part of a picture on a rectangle that is turned or mirrored, as a skeleton's
+// parts are. The software renderer fills triangles pixel by pixel through its generic blender
+// (about 20 ns a pixel here) but turns a picture already at its size on screen three times as
+// fast; the tint goes into that copy, since it turns a tinted picture slowest of all. Positions
+// land on whole pixels, as copies do; a quad that is not a rectangle (sheared) stays triangles.
+bool Renderer::DrawAsTurnedRect(const DrawCommand& c, const CachedTexture* t, const SDL_Rect& clip) {
+    if (!t || c.vertices.size() != 4 || !TwoTriangles(c.indices)) return false;
+    const auto& v = c.vertices;
+    if (!(v[0].color == v[1].color) || !(v[0].color == v[2].color) || !(v[0].color == v[3].color))
+        return false;
+    // Which corner shows which corner of the picture's part: 0 top left, 1 top right, 2 bottom
+    // left, 3 bottom right. Each once, and the two triangles must share the quad's diagonal.
+    float u0 = v[0].uv.x, u1 = u0, v0 = v[0].uv.y, v1 = v0;
+    for (const DrawVertex& p : v) {
+        u0 = std::min(u0, p.uv.x), u1 = std::max(u1, p.uv.x);
+        v0 = std::min(v0, p.uv.y), v1 = std::max(v1, p.uv.y);
+    }
+    if (!(u1 > u0) || !(v1 > v0)) return false;
+    int corner[4] = {-1, -1, -1, -1};
+    for (int i = 0; i < 4; ++i) {
+        const bool left = v[i].uv.x == u0, right = v[i].uv.x == u1;
+        const bool top = v[i].uv.y == v0, bottom = v[i].uv.y == v1;
+        if (left == right || top == bottom) return false;
+        int& slot = corner[(bottom ? 2 : 0) + (right ? 1 : 0)];
+        if (slot >= 0) return false;
+        slot = i;
+    }
+    if ((corner[0] ^ corner[3]) != 2) return false;  // vertices 0 and 2 opposite
+    const float x = u0 * t->width, y = v0 * t->height;
+    const float w = (u1 - u0) * t->width, h = (v1 - v0) * t->height;
+    if (!Whole(x) || !Whole(y) || !Whole(w) || !Whole(h)) return false;
+    const SDL_Rect src{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)),
+                       static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
+
+    // The part's own axes on screen, in output pixels (y down).
+    const Vector2 a = ToPixels(v[corner[0]].position);
+    const Vector2 ex = ToPixels(v[corner[1]].position) - a, ey = ToPixels(v[corner[2]].position) - a;
+    const Vector2 far = ToPixels(v[corner[3]].position);
+    const float width = ex.magnitude(), height = ey.magnitude();
+    if (width < 1 || height < 1) return false;
+    if (std::fabs(Dot(ex, ey)) > 0.01f * width * height) return false;
+    if ((a + ex + ey - far).magnitude() > 0.5f) return false;
+    // SDL turns clockwise on screen and mirrors the picture across its own vertical axis first.
+    const bool mirrored = ex.x * ey.y - ex.y * ey.x < 0;
+    const Vector2 along = mirrored ? Vector2{-ex.x, -ex.y} : ex;
+    const double degrees = std::atan2(along.y, along.x) * 180.0 / std::numbers::pi;
+
+    const int dw = static_cast<int>(std::lround(width)), dh = static_cast<int>(std::lround(height));
+    const CachedTexture* copy = textures_.Scaled(c.texture, src, dw, dh, ToSdl(v[0].color));
+    if (!copy) return false;
+    Flush();
+    const Vector2 centre = a + (ex + ey) * 0.5f;
+    const SDL_FRect dst{std::round(centre.x - dw / 2.0f), std::round(centre.y - dh / 2.0f),
+                        static_cast<float>(dw), static_cast<float>(dh)};
+    SDL_RenderSetClipRect(renderer_, &clip);
+    SDL_RenderCopyExF(renderer_, copy->texture, nullptr, &dst, degrees, nullptr,
+                      mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    ++stats_.commands;
+    ++stats_.batches;
+    ++stats_.copies;
+    ++stats_.turned;
     stats_.triangles += 2;
     return true;
 }
@@ -206,7 +276,7 @@ void Renderer::DrawShape(const DrawCommand& c, const SDL_Rect& clip) {
         t = textures_.Find(c.texture);
         if (!t) return;  // logged by the cache
     }
-    if (software_ && DrawAsRect(c, t, clip)) return;
+    if (software_ && (DrawAsRect(c, t, clip) || DrawAsTurnedRect(c, t, clip))) return;
     if (t && !(t = textures_.Get(c.texture))) return;
     Batch(t ? t->texture : nullptr, clip);
     const int base = static_cast<int>(vertices_.size());

@@ -41,8 +41,9 @@ class Renderer {
     // Output pixel (origin top left) of a reference point, for the last drawn frame's output.
     Vector2 ToPixels(Vector2 reference) const;
 
-    // Upright one-colour quads are copied instead of filled as triangles: on by default for the
-    // software renderer, where that is much faster. Tests switch it to cover both paths.
+    // One-colour picture quads that are rectangles (upright, turned or mirrored) are copied
+    // instead of filled as triangles: on by default for the software renderer, where that is
+    // much faster. Tests switch it to cover both paths.
     bool copiesRects() const { return software_; }
     void copiesRects(bool on) { software_ = on; }
 
@@ -54,13 +55,15 @@ class Renderer {
         int commands = 0;  // commands drawn (missing pictures and empty ones excluded)
         int batches = 0;   // SDL_RenderGeometry calls
         int triangles = 0;
-        int copies = 0;  // upright quads and glyphs drawn as rectangle copies
+        int copies = 0;  // quads and glyphs drawn as rectangle copies
+        int turned = 0;  // of the copies, those turned or mirrored
     };
     const Stats& stats() const { return stats_; }
 
   private:
     void DrawShape(const DrawCommand& c, const SDL_Rect& clip);
     bool DrawAsRect(const DrawCommand& c, const CachedTexture* t, const SDL_Rect& clip);
+    bool DrawAsTurnedRect(const DrawCommand& c, const CachedTexture* t, const SDL_Rect& clip);
     void DrawText(const DrawCommand& c, const SDL_Rect& clip);
     void Batch(SDL_Texture* texture, const SDL_Rect& clip);
     void Flush();

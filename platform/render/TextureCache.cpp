@@ -14,6 +14,18 @@ std::vector<TextureCache*>& Caches() {
     static std::vector<TextureCache*> caches;
     return caches;
 }
+// Multiplies every pixel of an ARGB8888 surface by the tint, channel by channel.
+void Tint(SDL_Surface* s, SDL_Color tint) {
+    const Uint32 m[4] = {tint.b, tint.g, tint.r, tint.a};  // by shift 0, 8, 16, 24
+    for (int y = 0; y < s->h; ++y) {
+        Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            Uint32 out = 0;
+            for (int k = 0; k < 4; ++k) out |= ((row[x] >> (8 * k) & 255) * m[k] + 127) / 255 << (8 * k);
+            row[x] = out;
+        }
+    }
+}
 struct SurfaceFree {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
@@ -147,11 +159,13 @@ void TextureCache::Free(SDL_Texture* t) {
         SDL_DestroyTexture(t);
 }
 
-const CachedTexture* TextureCache::Scaled(const std::string& address, const SDL_Rect& part, int w, int h) {
+const CachedTexture* TextureCache::Scaled(const std::string& address, const SDL_Rect& part, int w, int h,
+                                          SDL_Color tint) {
     if (!resample_ || w <= 0 || h <= 0) return nullptr;
     Picture* p = Entry(address);
     if (!p) return nullptr;
-    const ScaledKey key{address, part.x, part.y, part.w, part.h, w, h};
+    const Uint32 tintKey = Uint32(tint.r) << 24 | Uint32(tint.g) << 16 | Uint32(tint.b) << 8 | tint.a;
+    const ScaledKey key{address, part.x, part.y, part.w, part.h, w, h, tintKey};
     if (auto it = scaled_.find(key); it != scaled_.end()) {
         if (it->second.lastUsed != frame_) ++it->second.frames;
         it->second.lastUsed = frame_;
@@ -172,6 +186,7 @@ const CachedTexture* TextureCache::Scaled(const std::string& address, const SDL_
             out = SDL_CreateRGBSurfaceWithFormatFrom(to, w, h, 32, toPitch, SDL_PIXELFORMAT_ARGB8888);
             SDL_Rect src = part;
             ok = source && out && SDL_SoftStretchLinear(source, &src, out, nullptr) == 0;
+            if (ok && tintKey != 0xffffffffu) Tint(out, tint);
             SDL_UnlockTexture(t);
         } else {
             ok = false;

@@ -46,8 +46,10 @@ class TextureCache {
     const CachedTexture* Find(const std::string& address);
     // A part of a picture resampled to w x h pixels, made once and kept while it is used, so
     // that the software renderer copies it 1:1 instead of stretching it every frame (which it
-    // does slowly, through a temporary surface). Null when resampled copies are off.
-    const CachedTexture* Scaled(const std::string& address, const SDL_Rect& part, int w, int h);
+    // does slowly, through a temporary surface). A tint other than white is multiplied into the
+    // copy's pixels (colour and alpha). Null when resampled copies are off.
+    const CachedTexture* Scaled(const std::string& address, const SDL_Rect& part, int w, int h,
+                                SDL_Color tint = {255, 255, 255, 255});
     void ResampleCopies(bool on) { resample_ = on; }
     // Bytes of resampled copies kept beyond those drawn in the last frame.
     void ScaledBudget(size_t bytes) { scaledBudget_ = bytes; }
@@ -89,6 +91,7 @@ class TextureCache {
     struct ScaledKey {
         std::string address;
         int x, y, w, h, dw, dh;
+        Uint32 tint;
         auto operator<=>(const ScaledKey&) const = default;
     };
     Picture* Entry(const std::string& address);

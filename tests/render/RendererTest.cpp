@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -193,6 +194,79 @@ TEST_F(RenderTest, TintAndAlphaGoIntoTheVertices) {
             gd::SurfacePtr s = Shot(list);
             EXPECT_TRUE(At(s.get(), {300, 390}).Near(c.expected, 6));
         }
+}
+
+// Pictures on turned, mirrored or sheared rectangles, as a skeleton draws its parts. Copied,
+// each quarter of the picture shows where it belongs, tinted as asked, and the quad covers what
+// the triangles cover (a pixel of its outline and of the quarters' borders aside); a sheared quad
+// is no rectangle and stays triangles. At a quarter turn SDL's own triangles are no reference:
+// it draws that quad as an upright copy, mirrored.
+TEST_F(RenderTest, TurnedAndMirroredPicturesShowTheRightWayRound) {
+    OpenDisplay();
+    const Rgba red{220, 30, 30, 255}, green{30, 200, 60, 255}, blue{40, 60, 220, 255},
+        yellow{240, 220, 20, 255};
+    struct Case {
+        const char* name;
+        float degrees;
+        bool mirrored;
+        float shear;  // of the picture's vertical axis towards its horizontal one
+        gd::Rect uv;
+        gd::Color tint;
+        Rgba quarters[4];  // what the quad's own top left, top right, bottom left, bottom right show
+        bool copied;
+    };
+    const gd::Rect whole{0, 0, 1, 1};
+    const gd::Color white = gd::Color::white();
+    const Case cases[] = {
+        {"turned 30", 30, false, 0, whole, white, {red, green, blue, yellow}, true},
+        {"turned 90", 90, false, 0, whole, white, {red, green, blue, yellow}, true},
+        {"turned 200", 200, false, 0, whole, white, {red, green, blue, yellow}, true},
+        {"mirrored upright", 0, true, 0, whole, white, {green, red, yellow, blue}, true},
+        {"mirrored, turned 135", 135, true, 0, whole, white, {green, red, yellow, blue}, true},
+        {"right half, turned 60", 60, false, 0, {0.5f, 0, 0.5f, 1}, white,
+         {green, green, yellow, yellow}, true},
+        {"tinted and faded, turned 45", 45, false, 0, whole, {1, 0.5f, 0.25f, 0.6f},
+         {{132, 9, 5, 255}, {18, 60, 9, 255}, {24, 18, 33, 255}, {144, 66, 3, 255}}, true},
+        {"sheared", 20, false, 0.3f, whole, white, {red, green, blue, yellow}, false},
+    };
+    const gd::Vector2 centre{360, 640}, half{150, 100};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const float r = c.degrees * 3.14159265f / 180;
+        // The quad's own axes (to its right, to its top) in reference units, y up.
+        const gd::Vector2 ax = gd::Vector2{std::cos(r), std::sin(r)} * half.x;
+        const gd::Vector2 ay = gd::Vector2{-std::sin(r), std::cos(r)} * half.y + ax * c.shear;
+        // The picture's right runs along the quad's left when mirrored.
+        const gd::Vector2 px = c.mirrored ? ax * -1 : ax;
+        gd::DrawCommand q = Quad({0, 0, 1, 1}, c.tint, "Bundle/test/quarters.png", c.uv);
+        const gd::Vector2 corners[4] = {centre - px - ay, centre + px - ay, centre + px + ay,
+                                        centre - px + ay};  // bl, br, tr, tl of the picture
+        for (int i = 0; i < 4; ++i) q.vertices[i].position = corners[i];
+        gd::DrawList list;
+        list.clearColor = gd::Color::black();
+        list.commands.push_back(q);
+
+        display->renderer().copiesRects(false);
+        gd::SurfacePtr triangles = Shot(list);
+        display->renderer().copiesRects(true);
+        gd::SurfacePtr copy = Shot(list);
+        EXPECT_EQ(display->renderer().stats().turned, c.copied ? 1 : 0);
+
+        const gd::Vector2 at[4] = {centre - ax * 0.5f + ay * 0.5f, centre + ax * 0.5f + ay * 0.5f,
+                                   centre - ax * 0.5f - ay * 0.5f, centre + ax * 0.5f - ay * 0.5f};
+        for (int k = 0; k < 4; ++k)
+            EXPECT_TRUE(At(copy.get(), at[k]).Near(c.quarters[k], 8)) << "quarter " << k;
+        if (std::fmod(c.degrees, 90.0f) == 0 && !c.mirrored) continue;
+        int drawn = 0, differ = 0;
+        for (int y = 0; y < triangles->h; ++y)
+            for (int x = 0; x < triangles->w; ++x) {
+                const Rgba a = PixelAt(triangles.get(), x, y), b = PixelAt(copy.get(), x, y);
+                drawn += !a.Near({0, 0, 0, 255}, 8);
+                differ += !a.Near(b, 60);
+            }
+        EXPECT_GT(drawn, 0.9 * (4 * half.x * half.y));
+        EXPECT_LT(differ, 0.03 * drawn) << differ << " of " << drawn << " pixels differ";
+    }
 }
 
 TEST_F(RenderTest, MissingOrBrokenPictureDrawsNothingAndIsLoggedOnce) {
