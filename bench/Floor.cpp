@@ -1,11 +1,14 @@
 // The least a window can cost that draws what one of the game's frames draws: the same number of
-// textured, alpha-blended upright quads (as many of them tinted) over the same share of the
-// screen, and the same number of text lines (rendered once, then copied), with the renderer the
-// game's window picks, at 30 fps. bench/compare.sh sets the game against it.
-//   gearduel-bench-floor QUADS TINTED TEXTS COVERAGE SECONDS
+// textured, alpha-blended quads (as many of them tinted, as many turned) over the same share of
+// the screen, and the same number of text lines (rendered once, then copied), with the renderer
+// the game's window picks, at 30 fps. bench/compare.sh sets the game against it.
+//   gearduel-bench-floor QUADS TINTED TEXTS COVERAGE SECONDS [TURNED]
 //     TINTED: how many of the quads are tinted or faded (the others are copied as they are)
 //     COVERAGE: the quads' total area in screenfuls (the game's draw list reports it)
 //     SECONDS 0: draw and present one frame, then quit (the start-up measurement)
+//     TURNED: how many of the quads are turned (a skeleton's parts), 0 unless given; they are
+//       the first ones, so the tinted ones are among them as far as they go (the game's tinted
+//       parts are its fighters' far limbs)
 //   prints "renderer NAME" (after "SDL_RENDER_DRIVER=X, " when that variable chose it) and
 //   "frames N"
 #include <SDL.h>
@@ -29,14 +32,15 @@ constexpr int kTextures = 4;
 constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 // An n x n picture with a soft alpha edge, so that blending does real work.
-SDL_Texture* MakeTexture(SDL_Renderer* r, int seed, int n) {
+SDL_Texture* MakeTexture(SDL_Renderer* r, int seed, int n, float tint = 1) {
     std::vector<Uint32> pixels(n * n);
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
             const float dx = (x - n / 2.0f) / (n / 2.0f), dy = (y - n / 2.0f) / (n / 2.0f);
             const float a = std::clamp(1.2f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
-            const Uint32 c = static_cast<Uint32>((x * 2 + seed * 60) & 255) << 16 |
-                             static_cast<Uint32>((y * 2) & 255) << 8 | ((seed * 90) & 255);
+            const Uint32 c = static_cast<Uint32>(((x * 2 + seed * 60) & 255) * tint) << 16 |
+                             static_cast<Uint32>(((y * 2) & 255) * tint) << 8 |
+                             static_cast<Uint32>(((seed * 90) & 255) * tint);
             pixels[y * n + x] = static_cast<Uint32>(a * 255) << 24 | c;
         }
     SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, n, n);
@@ -54,8 +58,9 @@ struct Line {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 6) {
-        std::fprintf(stderr, "usage: gearduel-bench-floor QUADS TINTED TEXTS COVERAGE SECONDS\n");
+    if (argc != 6 && argc != 7) {
+        std::fprintf(stderr,
+                     "usage: gearduel-bench-floor QUADS TINTED TEXTS COVERAGE SECONDS [TURNED]\n");
         return 2;
     }
     const int quads = std::max(0, std::atoi(argv[1]));
@@ -63,6 +68,7 @@ int main(int argc, char** argv) {
     const int texts = std::max(0, std::atoi(argv[3]));
     const double coverage = std::max(0.0, std::atof(argv[4]));
     const double seconds = std::atof(argv[5]);
+    const int turned = argc > 6 ? std::clamp(std::atoi(argv[6]), 0, quads) : 0;
 
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0 || TTF_Init() != 0) {
@@ -98,9 +104,13 @@ int main(int argc, char** argv) {
     const int side =
         quads > 0 ? static_cast<int>(std::lround(std::sqrt(coverage * kWidth * kHeight / quads)))
                   : 0;
+    // A turned quad is drawn with SDL_RenderCopyEx from a picture at its size; a tinted one
+    // from a picture with the tint already in it (the renderer turns a tinted picture slowly).
     SDL_Texture* textures[kTextures];
+    SDL_Texture* tintedTextures[kTextures];
     for (int i = 0; i < kTextures; ++i)
-        if (!(textures[i] = MakeTexture(renderer, i, std::max(side, 1)))) {
+        if (!(textures[i] = MakeTexture(renderer, i, std::max(side, 1))) ||
+            !(tintedTextures[i] = MakeTexture(renderer, i, std::max(side, 1), 0.8f))) {
             std::fprintf(stderr, "floor: %s\n", SDL_GetError());
             return 1;
         }
@@ -143,11 +153,18 @@ int main(int argc, char** argv) {
         SDL_SetRenderDrawColor(renderer, 20, 18, 30, 255);
         SDL_RenderClear(renderer);
         for (int q = 0; q < quads; ++q) {
+            const SDL_Rect& at = rects[static_cast<size_t>(q)];
+            if (q < turned) {
+                SDL_Texture* t = (q < tinted ? tintedTextures : textures)[q % kTextures];
+                SDL_RenderCopyEx(renderer, t, nullptr, &at, (q * 37 + frames * 3) % 360, nullptr,
+                                 q % 2 ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+                continue;
+            }
             SDL_Texture* t = textures[q % kTextures];
             const bool tint = q < tinted;
             SDL_SetTextureColorMod(t, 255, tint ? static_cast<Uint8>(200 + q % 55) : 255, 255);
             SDL_SetTextureAlphaMod(t, tint ? 230 : 255);
-            SDL_RenderCopy(renderer, t, nullptr, &rects[static_cast<size_t>(q)]);
+            SDL_RenderCopy(renderer, t, nullptr, &at);
         }
         for (const Line& l : lines) SDL_RenderCopy(renderer, l.texture, nullptr, &l.at);
         SDL_RenderPresent(renderer);
@@ -159,6 +176,7 @@ int main(int argc, char** argv) {
     std::printf("frames %ld\n", frames);
     for (const Line& l : lines) SDL_DestroyTexture(l.texture);
     for (SDL_Texture* t : textures) SDL_DestroyTexture(t);
+    for (SDL_Texture* t : tintedTextures) SDL_DestroyTexture(t);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     TTF_Quit();

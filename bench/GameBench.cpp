@@ -263,15 +263,26 @@ class Game {
     std::string failure_;
 };
 
+// Whether a quad is an upright rectangle the right way round (its corners bottom left, bottom
+// right, top right, top left, as the UI makes them); a skeleton's parts are turned or mirrored.
+bool Upright(const gd::DrawCommand& c) {
+    if (c.vertices.size() != 4) return false;
+    const auto &bl = c.vertices[0].position, &br = c.vertices[1].position,
+               &tr = c.vertices[2].position, &tl = c.vertices[3].position;
+    return bl.y == br.y && tl.y == tr.y && bl.x == tl.x && br.x == tr.x && br.x > bl.x &&
+           tl.y > bl.y;
+}
+
 // What a frame's list holds, as counters: the floor program draws as much.
 void Describe(benchmark::State& state, const gd::DrawList& list) {
-    double quads = 0, tinted = 0, texts = 0, triangles = 0, area = 0;
+    double quads = 0, tinted = 0, texts = 0, triangles = 0, area = 0, turned = 0;
     for (const auto& c : list.commands) {
         if (c.isText()) {
             ++texts;
         } else if (!c.vertices.empty()) {
             ++quads;
             triangles += static_cast<double>(c.indices.size() / 3);
+            turned += !Upright(c);
             // A tint or a fade makes the renderer modulate every pixel it copies.
             for (const auto& v : c.vertices)
                 if (v.color.r != 1 || v.color.g != 1 || v.color.b != 1 || v.color.a != 1) {
@@ -295,6 +306,7 @@ void Describe(benchmark::State& state, const gd::DrawList& list) {
     state.counters["tinted"] = tinted;
     state.counters["texts"] = texts;
     state.counters["triangles"] = triangles;
+    state.counters["turned"] = turned;
     // Visible bounding boxes over the 720x1280 reference screen: 1.0 is one screenful of pixels.
     state.counters["coverage"] = area / (720.0 * 1280.0);
 }
