@@ -351,6 +351,7 @@ void BM_Draw(benchmark::State& state, Enter enter) {
     state.counters["commands"] = s.commands;
     state.counters["batches"] = s.batches;
     state.counters["copies"] = s.copies;
+    state.counters["turned"] = s.turned;
 }
 
 // The home screen idles, so its frames can be repeated at will. A battle moves on: its frame
