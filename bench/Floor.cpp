@@ -2,13 +2,14 @@
 // textured, alpha-blended quads (as many of them tinted, as many turned) over the same share of
 // the screen, and the same number of text lines (rendered once, then copied), with the renderer
 // the game's window picks, at 30 fps. bench/compare.sh sets the game against it.
-//   gearduel-bench-floor QUADS TINTED TEXTS COVERAGE SECONDS [TURNED]
+//   gearduel-bench-floor QUADS TINTED TEXTS COVERAGE SECONDS [TURNED TURNED_COVERAGE]
 //     TINTED: how many of the quads are tinted or faded (the others are copied as they are)
-//     COVERAGE: the quads' total area in screenfuls (the game's draw list reports it)
+//     COVERAGE: the upright quads' total area in screenfuls (the game's draw list reports it)
 //     SECONDS 0: draw and present one frame, then quit (the start-up measurement)
 //     TURNED: how many of the quads are turned (a skeleton's parts), 0 unless given; they are
 //       the first ones, so the tinted ones are among them as far as they go (the game's tinted
 //       parts are its fighters' far limbs)
+//     TURNED_COVERAGE: the turned quads' own total area in screenfuls
 //   prints "renderer NAME" (after "SDL_RENDER_DRIVER=X, " when that variable chose it) and
 //   "frames N"
 #include <SDL.h>
@@ -58,9 +59,9 @@ struct Line {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 6 && argc != 7) {
-        std::fprintf(stderr,
-                     "usage: gearduel-bench-floor QUADS TINTED TEXTS COVERAGE SECONDS [TURNED]\n");
+    if (argc != 6 && argc != 8) {
+        std::fprintf(stderr, "usage: gearduel-bench-floor QUADS TINTED TEXTS COVERAGE SECONDS "
+                             "[TURNED TURNED_COVERAGE]\n");
         return 2;
     }
     const int quads = std::max(0, std::atoi(argv[1]));
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
     const double coverage = std::max(0.0, std::atof(argv[4]));
     const double seconds = std::atof(argv[5]);
     const int turned = argc > 6 ? std::clamp(std::atoi(argv[6]), 0, quads) : 0;
+    const double turnedCoverage = argc > 7 ? std::max(0.0, std::atof(argv[7])) : 0;
 
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0 || TTF_Init() != 0) {
@@ -98,27 +100,34 @@ int main(int argc, char** argv) {
         std::printf("renderer %s\n", info.name);
     }
 
-    // The quads, laid out once. The game's frames are upright rectangles, which its renderer
-    // copies from pictures it keeps scaled to their size on screen; the floor's pictures are
-    // made at that size too.
-    const int side =
-        quads > 0 ? static_cast<int>(std::lround(std::sqrt(coverage * kWidth * kHeight / quads)))
-                  : 0;
+    // The quads, laid out once. The game copies its upright quads from pictures it keeps scaled
+    // to their size on screen, and turns its turned ones from such pictures; the floor's
+    // pictures are made at that size too, one size for the upright quads and one for the turned.
+    auto sideOf = [](double screenfuls, int n) {
+        return n > 0 ? std::max(1, static_cast<int>(std::lround(
+                                       std::sqrt(screenfuls * kWidth * kHeight / n))))
+                     : 1;
+    };
+    const int side = sideOf(coverage, quads - turned), turnedSide = sideOf(turnedCoverage, turned);
     // A turned quad is drawn with SDL_RenderCopyEx from a picture at its size; a tinted one
     // from a picture with the tint already in it (the renderer turns a tinted picture slowly).
     SDL_Texture* textures[kTextures];
+    SDL_Texture* turnedTextures[kTextures];
     SDL_Texture* tintedTextures[kTextures];
     for (int i = 0; i < kTextures; ++i)
-        if (!(textures[i] = MakeTexture(renderer, i, std::max(side, 1))) ||
-            !(tintedTextures[i] = MakeTexture(renderer, i, std::max(side, 1), 0.8f))) {
+        if (!(textures[i] = MakeTexture(renderer, i, side)) ||
+            !(turnedTextures[i] = MakeTexture(renderer, i, turnedSide)) ||
+            !(tintedTextures[i] = MakeTexture(renderer, i, turnedSide, 0.8f))) {
             std::fprintf(stderr, "floor: %s\n", SDL_GetError());
             return 1;
         }
 
     std::vector<SDL_Rect> rects;
-    for (int q = 0; q < quads; ++q)
-        rects.push_back({(q * 97) % std::max(1, kWidth - side),
-                         (q * 173) % std::max(1, kHeight - side), side, side});
+    for (int q = 0; q < quads; ++q) {
+        const int s = q < turned ? turnedSide : side;
+        rects.push_back({(q * 97) % std::max(1, kWidth - s), (q * 173) % std::max(1, kHeight - s),
+                         s, s});
+    }
 
     std::vector<Line> lines;
     if (texts > 0) {
@@ -155,7 +164,7 @@ int main(int argc, char** argv) {
         for (int q = 0; q < quads; ++q) {
             const SDL_Rect& at = rects[static_cast<size_t>(q)];
             if (q < turned) {
-                SDL_Texture* t = (q < tinted ? tintedTextures : textures)[q % kTextures];
+                SDL_Texture* t = (q < tinted ? tintedTextures : turnedTextures)[q % kTextures];
                 SDL_RenderCopyEx(renderer, t, nullptr, &at, (q * 37 + frames * 3) % 360, nullptr,
                                  q % 2 ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
                 continue;
@@ -176,6 +185,7 @@ int main(int argc, char** argv) {
     std::printf("frames %ld\n", frames);
     for (const Line& l : lines) SDL_DestroyTexture(l.texture);
     for (SDL_Texture* t : textures) SDL_DestroyTexture(t);
+    for (SDL_Texture* t : turnedTextures) SDL_DestroyTexture(t);
     for (SDL_Texture* t : tintedTextures) SDL_DestroyTexture(t);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -273,24 +274,34 @@ bool Upright(const gd::DrawCommand& c) {
            tl.y > bl.y;
 }
 
-// What a frame's list holds, as counters: the floor program draws as much.
+// What a frame's list holds, as counters: the floor program draws as much. The turned quads'
+// area is their own (a turned rectangle's bounding box is larger than it); the other quads' is
+// what reaches the screen of their bounding boxes.
 void Describe(benchmark::State& state, const gd::DrawList& list) {
-    double quads = 0, tinted = 0, texts = 0, triangles = 0, area = 0, turned = 0;
+    double quads = 0, tinted = 0, texts = 0, triangles = 0, area = 0, turned = 0, turnedArea = 0;
     for (const auto& c : list.commands) {
+        if (c.vertices.empty()) continue;
         if (c.isText()) {
             ++texts;
-        } else if (!c.vertices.empty()) {
+            continue;
+        }
+        {
             ++quads;
             triangles += static_cast<double>(c.indices.size() / 3);
-            turned += !Upright(c);
             // A tint or a fade makes the renderer modulate every pixel it copies.
             for (const auto& v : c.vertices)
                 if (v.color.r != 1 || v.color.g != 1 || v.color.b != 1 || v.color.a != 1) {
                     ++tinted;
                     break;
                 }
+            if (c.vertices.size() == 4 && !Upright(c)) {
+                ++turned;
+                const gd::Vector2 a = c.vertices[1].position - c.vertices[0].position;
+                const gd::Vector2 b = c.vertices[3].position - c.vertices[0].position;
+                turnedArea += std::fabs(static_cast<double>(a.x * b.y - a.y * b.x));
+                continue;
+            }
         }
-        if (c.vertices.empty()) continue;
         // What reaches the screen: the bounding box within the clip and the screen.
         float x0 = c.vertices[0].position.x, x1 = x0, y0 = c.vertices[0].position.y, y1 = y0;
         for (const auto& v : c.vertices) {
@@ -302,13 +313,14 @@ void Describe(benchmark::State& state, const gd::DrawList& list) {
         y0 = std::max({y0, bound.y, 0.0f}), y1 = std::min({y1, bound.y + bound.height, 1280.0f});
         if (x1 > x0 && y1 > y0) area += static_cast<double>((x1 - x0) * (y1 - y0));
     }
+    constexpr double kScreen = 720.0 * 1280.0;  // the reference screen: 1.0 is one screenful
     state.counters["quads"] = quads;
     state.counters["tinted"] = tinted;
     state.counters["texts"] = texts;
     state.counters["triangles"] = triangles;
+    state.counters["coverage"] = area / kScreen;  // the upright quads
     state.counters["turned"] = turned;
-    // Visible bounding boxes over the 720x1280 reference screen: 1.0 is one screenful of pixels.
-    state.counters["coverage"] = area / (720.0 * 1280.0);
+    state.counters["turned_coverage"] = turnedArea / kScreen;
 }
 
 using Enter = bool (Game::*)(std::string&);

@@ -103,9 +103,9 @@ counter() {
         name == b && $1 == k { v = $2; sub(/,$/, "", v); printf "%.6g", v; exit }' "$work/counts.json"
 }
 quads=$(counter home quads); tinted=$(counter home tinted); texts=$(counter home texts); coverage=$(counter home coverage)
-turned=$(counter home turned)
+turned=$(counter home turned); tcoverage=$(counter home turned_coverage)
 bquads=$(counter battle quads); btinted=$(counter battle tinted); btexts=$(counter battle texts); bcoverage=$(counter battle coverage)
-bturned=$(counter battle turned)
+bturned=$(counter battle turned); btcoverage=$(counter battle turned_coverage)
 [ -n "$quads" ] && [ -n "$bquads" ] ||
     { echo "compare: no home and battle draw list counts from $gbench" >&2; exit 1; }
 
@@ -187,7 +187,7 @@ for i in $(seq "$runs"); do
     fresh; timed "$game" --frames 1 --data-dir "$work/data"; echo "game start $wall" >>"$work/samples"
     grep -q 'quit after' "$work/out" || { echo "compare: gearduel did not start:" >&2; tail -5 "$work/out" >&2; exit 1; }
     fresh; timed "$game" --frames "$content_frame" --data-dir "$work/data"; echo "game content $wall" >>"$work/samples"
-    timed "$floor" "$quads" "$tinted" "$texts" "$coverage" 0 "$turned"; echo "floor start $wall" >>"$work/samples"
+    timed "$floor" "$quads" "$tinted" "$texts" "$coverage" 0 "$turned" "$tcoverage"; echo "floor start $wall" >>"$work/samples"
     if [ ${#engine[@]} -gt 0 ]; then
         t0=$(date +%s%3N)
         timed "${engine[@]}" --frames=1; echo "engine start $wall" >>"$work/samples"
@@ -198,7 +198,7 @@ for i in $(seq "$runs"); do
     fresh; idle "$game" --seconds "$total" --data-dir "$work/data"
     echo "game cpu $per_frame" >>"$work/samples"; echo "game rss $rss" >>"$work/samples"
     cp "$work/out" "$work/game_idle.log"
-    idle "$floor" "$quads" "$tinted" "$texts" "$coverage" "$total" "$turned"
+    idle "$floor" "$quads" "$tinted" "$texts" "$coverage" "$total" "$turned" "$tcoverage"
     echo "floor cpu $per_frame" >>"$work/samples"; echo "floor rss $rss" >>"$work/samples"
     if [ ${#engine[@]} -gt 0 ]; then
         idle "${engine[@]}" --seconds="$total"
@@ -207,7 +207,7 @@ for i in $(seq "$runs"); do
         sed -n 's/.*quit after .* \([0-9.]*\) fps after the first.*/\1/p' "$work/out" >>"$work/engine_fps"
     fi
     battle; echo "game bcpu $per_frame" >>"$work/samples"; echo "game bsecs $in_battle" >>"$work/samples"
-    idle "$floor" "$bquads" "$btinted" "$btexts" "$bcoverage" "$total" "$bturned"
+    idle "$floor" "$bquads" "$btinted" "$btexts" "$bcoverage" "$total" "$bturned" "$btcoverage"
     echo "floor bcpu $per_frame" >>"$work/samples"
     # The same CPU figures with each renderer asked for by name.
     for d in $drivers; do
@@ -215,12 +215,12 @@ for i in $(seq "$runs"); do
         echo "game cpu-$d $per_frame" >>"$work/samples"
         grep -q "SDL_RENDER_DRIVER=$d, renderer $d" "$work/out" ||
             { echo "compare: gearduel did not draw with $d:" >&2; grep 'display:' "$work/out" | head -3 >&2; exit 1; }
-        idle env SDL_RENDER_DRIVER="$d" "$floor" "$quads" "$tinted" "$texts" "$coverage" "$total" "$turned"
+        idle env SDL_RENDER_DRIVER="$d" "$floor" "$quads" "$tinted" "$texts" "$coverage" "$total" "$turned" "$tcoverage"
         echo "floor cpu-$d $per_frame" >>"$work/samples"
         grep -q "renderer $d\$" "$work/out" || { echo "compare: the floor did not draw with $d" >&2; exit 1; }
         battle env SDL_RENDER_DRIVER="$d"
         echo "game bcpu-$d $per_frame" >>"$work/samples"; echo "game bsecs-$d $in_battle" >>"$work/samples"
-        idle env SDL_RENDER_DRIVER="$d" "$floor" "$bquads" "$btinted" "$btexts" "$bcoverage" "$total" "$bturned"
+        idle env SDL_RENDER_DRIVER="$d" "$floor" "$bquads" "$btinted" "$btexts" "$bcoverage" "$total" "$bturned" "$btcoverage"
         echo "floor bcpu-$d $per_frame" >>"$work/samples"
     done
 done
@@ -247,8 +247,8 @@ gs=$(m game start); gf=$(m game content); fs=$(m floor start); gc=$(m game cpu);
 gr=$(m game rss); fr=$(m floor rss)
 
 echo "gearduel against its floor: $runs alternating runs each, medians; Xvfb $DISPLAY; the window's own renderer, then SDL_RENDER_DRIVER=${drivers:-(none)}"
-echo "floor frame: $quads quads ($tinted tinted, $turned turned) over $(printf '%.2f' "$coverage") screenfuls, $texts text lines (the game's home screen draw list)"
-echo "floor battle frame: $bquads quads ($btinted tinted, $bturned turned) over $(printf '%.2f' "$bcoverage") screenfuls, $btexts text lines (the game's battle draw list)"
+echo "floor frame: $quads quads ($tinted tinted, $turned turned) over $(printf '%.2f' "$coverage") + $(printf '%.2f' "$tcoverage") (turned) screenfuls, $texts text lines (the game's home screen draw list)"
+echo "floor battle frame: $bquads quads ($btinted tinted, $bturned turned) over $(printf '%.2f' "$bcoverage") + $(printf '%.2f' "$btcoverage") (turned) screenfuls, $btexts text lines (the game's battle draw list)"
 echo "game's home screen run: display: $drawn"
 # cpu_row LABEL SUFFIX: a CPU row from the samples "game SUFFIX" and "floor SUFFIX".
 cpu_row() {
