@@ -4,7 +4,9 @@
 # runs it) and headless (frames not drawn, virtual clock: many more battles), both at once, each
 # from a fresh data folder. Resident memory (VmRSS from /proc) is sampled every EVERY seconds;
 # printed per run: the resident memory at minute 2 and at the last minute, their difference, the
-# maximum sampled and the peak the kernel recorded (VmHWM), and how many battles were played.
+# maximum sampled and the peak the kernel recorded (VmHWM), and how many battles were played;
+# then the largest sample and the median of each minute, and the change of the medians from the
+# minute after 2:00 to the last minute.
 #   bench/memory-soak.sh [BUILD_DIR] [MINUTES] [EVERY]      (defaults: build, 10, 5)
 #   GD_SOAK_MODES="window headless" (default) picks the runs; GD_SOAK_KEEP=DIR keeps the samples
 #   (DIR/window.rss, DIR/headless.rss: "seconds kB" per line) and the game's logs there.
@@ -103,6 +105,21 @@ for mode in $modes; do
     }'
     awk -v m="$mode" '{ k = int($1 / 60) + 1; if ($2 > x[k]) x[k] = $2; if (k > n) n = k }
         END { s = ""; for (i = 1; i <= n; i++) s = s sprintf(" %.1f", x[i] / 1024); printf "  %s, largest sample of each minute (MB):%s\n", m, s }' "$f"
+    # What is resident moves with the screen shown (a screen's pictures come and go), so single
+    # samples differ by a few MB without any growth: the medians of whole minutes show a trend.
+    sort -n -k1 "$f" | awk -v m="$mode" -v last="$minutes" '
+        { k = int($1 / 60) + 1; if (k > last) k = last; v[k, ++c[k]] = $2; if (k > n) n = k }
+        function median(k,   i, j, t, a) {
+            for (i = 1; i <= c[k]; i++) a[i] = v[k, i]
+            for (i = 2; i <= c[k]; i++) for (j = i; j > 1 && a[j - 1] > a[j]; j--) { t = a[j]; a[j] = a[j - 1]; a[j - 1] = t }
+            return c[k] % 2 ? a[(c[k] + 1) / 2] : (a[c[k] / 2] + a[c[k] / 2 + 1]) / 2
+        }
+        END {
+            s = ""; for (i = 1; i <= n; i++) s = s sprintf(" %.1f", median(i) / 1024)
+            printf "  %s, median of each minute (MB):%s\n", m, s
+            if (n >= 3) printf "  %s, minute 3 (2:00-3:00) to minute %d by medians: %.1f -> %.1f MB, %+.1f MB\n", m, n, median(3) / 1024, median(n) / 1024, (median(n) - median(3)) / 1024
+        }'
+
     if awk -v l="$last" -v e=$((minutes * 60 - every - 2)) 'BEGIN { exit !(l < e) }'; then
         echo "  note: $mode ended before the time was up; the last lines of its log:" >&2
         tail -5 "$work/$mode.log" >&2

@@ -4,12 +4,25 @@
 
 #include <algorithm>
 #include <memory>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "platform/assets/ContentPaths.h"
 #include "platform/engine/Debug.h"
 
 namespace gd {
 namespace {
+// Pixels are large blocks that glibc's allocator serves from its heap once its mmap threshold
+// has risen past them, and a heap gives memory back only from its top: freed pixels between
+// blocks still in use stayed resident, so the window's resident memory rose with every new peak
+// of the heap and never came back down, while the heap in use stayed level. After a frame that
+// freed a lot of pixels, the free pages go back to the system (about half a millisecond).
+void ReturnFreePages() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
 std::vector<TextureCache*>& Caches() {
     static std::vector<TextureCache*> caches;
     return caches;
@@ -142,6 +155,7 @@ bool TextureCache::Load(const std::string& address, Picture& p) {
     p.c = {t, w, h};
     ++p.loads;
     fullBytes_ += static_cast<size_t>(w) * h * 4;
+    released_ += static_cast<size_t>(w) * h * 4 * 2;  // the decoded and converted surfaces
     return true;
 }
 
@@ -150,6 +164,7 @@ void TextureCache::Drop(Picture& p) {
     Free(p.c.texture);
     p.c.texture = nullptr;
     fullBytes_ -= static_cast<size_t>(p.c.width) * p.c.height * 4;
+    released_ += static_cast<size_t>(p.c.width) * p.c.height * 4;
 }
 
 void TextureCache::Free(SDL_Texture* t) {
@@ -207,6 +222,7 @@ const CachedTexture* TextureCache::Scaled(const std::string& address, const SDL_
         SDL_DestroyTexture(p->c.texture);
         p->c.texture = nullptr;
         fullBytes_ -= static_cast<size_t>(p->c.width) * p->c.height * 4;
+        released_ += static_cast<size_t>(p->c.width) * p->c.height * 4;
     }
     scaledBytes_ += static_cast<size_t>(w) * h * 4;
     ScaledEntry& e = scaled_[key];
@@ -220,6 +236,7 @@ void TextureCache::Release(std::string_view address) {
     for (auto it = scaled_.begin(); it != scaled_.end();) {
         if (it->first.address == address) {
             scaledBytes_ -= static_cast<size_t>(it->second.texture.width) * it->second.texture.height * 4;
+            released_ += static_cast<size_t>(it->second.texture.width) * it->second.texture.height * 4;
             Free(it->second.texture.texture);
             it = scaled_.erase(it);
         } else {
@@ -244,6 +261,7 @@ void TextureCache::TrimScaled() {
         ScaledEntry& e = it->second;
         if (e.lastUsed < frame_ && e.frames == 1) {
             scaledBytes_ -= static_cast<size_t>(e.texture.width) * e.texture.height * 4;
+            released_ += static_cast<size_t>(e.texture.width) * e.texture.height * 4;
             deferred_.push_back(e.texture.texture);
             it = scaled_.erase(it);
             continue;
@@ -257,6 +275,7 @@ void TextureCache::TrimScaled() {
     for (auto it : unused) {
         if (scaledBytes_ <= scaledBudget_) break;
         scaledBytes_ -= static_cast<size_t>(it->second.texture.width) * it->second.texture.height * 4;
+        released_ += static_cast<size_t>(it->second.texture.width) * it->second.texture.height * 4;
         deferred_.push_back(it->second.texture.texture);
         scaled_.erase(it);
     }
@@ -273,6 +292,8 @@ void TextureCache::EndFrame() {
     ++frame_;
     for (SDL_Texture* t : deferred_) SDL_DestroyTexture(t);
     deferred_.clear();
+    if (released_ >= kReturnBytes) ReturnFreePages();
+    released_ = 0;
 }
 
 void TextureCache::Clear() {

@@ -75,6 +75,8 @@ class TextureCache {
     // be loaded again (1 s at 30 fps), and after it was last drawn at full size (10 s).
     static constexpr long long kWarmFrames = 30;
     static constexpr long long kIdleFrames = 300;
+    // Pixel bytes freed in a frame past which the free memory is handed back to the system.
+    static constexpr size_t kReturnBytes = 1u << 20;
 
   private:
     struct Picture {
@@ -106,6 +108,7 @@ class TextureCache {
     std::set<std::string, std::less<>> missing_;
     std::map<ScaledKey, ScaledEntry> scaled_;
     size_t scaledBytes_ = 0, fullBytes_ = 0;
+    size_t released_ = 0;  // pixel bytes freed since the last frame ended
     size_t scaledBudget_ = 16u << 20;
     long long frame_ = 0;
     bool resample_ = false;
