@@ -176,7 +176,8 @@ void TextureCache::Free(SDL_Texture* t) {
 
 const CachedTexture* TextureCache::Scaled(const std::string& address, const SDL_Rect& part, int w, int h,
                                           SDL_Color tint) {
-    if (!resample_ || w <= 0 || h <= 0) return nullptr;
+    if (!resample_ || w <= 0 || h <= 0 || static_cast<long long>(w) * h > kMaxScaledPixels)
+        return nullptr;
     Picture* p = Entry(address);
     if (!p) return nullptr;
     const Uint32 tintKey = Uint32(tint.r) << 24 | Uint32(tint.g) << 16 | Uint32(tint.b) << 8 | tint.a;

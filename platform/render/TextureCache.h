@@ -47,7 +47,8 @@ class TextureCache {
     // A part of a picture resampled to w x h pixels, made once and kept while it is used, so
     // that the software renderer copies it 1:1 instead of stretching it every frame (which it
     // does slowly, through a temporary surface). A tint other than white is multiplied into the
-    // copy's pixels (colour and alpha). Null when resampled copies are off.
+    // copy's pixels (colour and alpha). Null when resampled copies are off, and for a copy of
+    // more than kMaxScaledPixels (a picture zoomed far past the screen is stretched instead).
     const CachedTexture* Scaled(const std::string& address, const SDL_Rect& part, int w, int h,
                                 SDL_Color tint = {255, 255, 255, 255});
     void ResampleCopies(bool on) { resample_ = on; }
@@ -75,6 +76,7 @@ class TextureCache {
     // be loaded again (1 s at 30 fps), and after it was last drawn at full size (10 s).
     static constexpr long long kWarmFrames = 30;
     static constexpr long long kIdleFrames = 300;
+    static constexpr long long kMaxScaledPixels = 4096LL * 4096;
     // Pixel bytes freed in a frame past which the free memory is handed back to the system.
     static constexpr size_t kReturnBytes = 1u << 20;
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "RenderSupport.h"
@@ -98,6 +99,32 @@ TEST_F(TextureCacheTest, ACopyAtAnotherSizeIsThePictureStretchedAndAllThatIsKept
     int reported = 0;
     for (const std::string& line : log->Texts()) reported += line.find("gradient") != std::string::npos;
     EXPECT_EQ(reported, 1);
+}
+
+// A picture zoomed far past the screen (upright or turned) gets no copy of that size: a copy of
+// 8000x6000 would hold 192 MB. It is stretched from its own pixels instead and still shows.
+TEST_F(TextureCacheTest, APictureZoomedFarPastTheScreenIsStretchedNotCopied) {
+    OpenDisplay();
+    for (bool turned : {false, true}) {
+        SCOPED_TRACE(turned ? "turned" : "upright");
+        gd::DrawList list = At(8000, 6000);
+        if (turned) {
+            // The same quad turned a little about its top-left corner.
+            auto& v = list.commands[0].vertices;
+            const gd::Vector2 o = v[3].position;
+            const float c = std::cos(0.1f), s = std::sin(0.1f);
+            for (auto& p : v) {
+                const gd::Vector2 d = p.position - o;
+                p.position = o + gd::Vector2{d.x * c - d.y * s, d.x * s + d.y * c};
+            }
+        }
+        gd::SurfacePtr shot = Shot(list);
+        EXPECT_EQ(cache().scaledCount(), 0u);
+        EXPECT_EQ(display->renderer().stats().turned, 0);
+        // Near the quad's top-left corner the picture's first texel fills many pixels.
+        const Rgba first = PixelAt(Expected(64, 48).get(), 0, 0);
+        EXPECT_TRUE(PixelAt(shot.get(), 20, 20).Near(first, 8));
+    }
 }
 
 // A picture that had to be loaded again for a new size is being resized (a tween): its pixels
