@@ -7,6 +7,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UITestInput.h"
+#include "support/DrawnBox.h"
 #include "support/EngineFixture.h"
 
 namespace gdtest {
@@ -24,14 +25,28 @@ class SimulatorView : public GameTest {
         sim = std::make_shared<gd::AdsSimulator>(options);
         view = gd::AdsSimulatorView::Attach(sim);
     }
+    // An advert of the placement as the simulator hands it over (on the next frame); null if
+    // it did not.
+    std::shared_ptr<gd::RewardedAd> LoadedRewarded(const char* placement) {
+        std::shared_ptr<gd::RewardedAd> ad;
+        sim->LoadRewarded(placement, [&](std::shared_ptr<gd::RewardedAd> a,
+                                         std::optional<gd::AdError>) { ad = a; });
+        Frames(1);
+        return ad;
+    }
+    std::shared_ptr<gd::InterstitialAd> LoadedInterstitial(const char* placement) {
+        std::shared_ptr<gd::InterstitialAd> ad;
+        sim->LoadInterstitial(placement, [&](std::shared_ptr<gd::InterstitialAd> a,
+                                             std::optional<gd::AdError>) { ad = a; });
+        Frames(1);
+        return ad;
+    }
+
     std::shared_ptr<gd::AdsSimulator> sim;
     gd::AdsSimulatorView* view = nullptr;
 };
 
-struct Box {
-    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
-    bool empty() const { return minX > maxX; }
-};
+using Box = gdtest::DrawnBox;
 
 // Where this frame draws the object's own pictures (not its text), in reference units.
 Box Drawn(const gd::GameObject* go) {
@@ -39,23 +54,14 @@ Box Drawn(const gd::GameObject* go) {
     gd::DrawSources::Collect(list);
     Box b;
     for (const auto& c : list.commands)
-        if (c.sourceObjectId == go->GetInstanceID() && !c.isText())
-            for (const auto& v : c.vertices) {
-                b.minX = std::min(b.minX, v.position.x);
-                b.maxX = std::max(b.maxX, v.position.x);
-                b.minY = std::min(b.minY, v.position.y);
-                b.maxY = std::max(b.maxY, v.position.y);
-            }
+        if (c.sourceObjectId == go->GetInstanceID() && !c.isText()) b.Add(c);
     return b;
 }
 
 TEST_F(SimulatorView, TheOverlayCountsDownGrantsTheRewardAndClosesByItsButton) {
     EXPECT_FALSE(view->overlay->activeSelf());
     EXPECT_FALSE(view->bannerStrip->activeSelf());
-    std::shared_ptr<gd::RewardedAd> ad;
-    sim->LoadRewarded("reward-main", [&](std::shared_ptr<gd::RewardedAd> a,
-                                         std::optional<gd::AdError>) { ad = a; });
-    Frames(1);
+    auto ad = LoadedRewarded("reward-main");
     ASSERT_TRUE(ad);
     std::vector<std::string> seen;
     ad->OnAdClicked.Add([&] { seen.push_back("clicked"); });
@@ -78,10 +84,7 @@ TEST_F(SimulatorView, TheOverlayCountsDownGrantsTheRewardAndClosesByItsButton) {
 }
 
 TEST_F(SimulatorView, AnInterstitialsCardNamesItCountsDownAndWaitsForItsCloseButton) {
-    std::shared_ptr<gd::InterstitialAd> ad;
-    sim->LoadInterstitial("interaction-main", [&](std::shared_ptr<gd::InterstitialAd> a,
-                                                  std::optional<gd::AdError>) { ad = a; });
-    Frames(1);
+    auto ad = LoadedInterstitial("interaction-main");
     ASSERT_TRUE(ad);
     bool closed = false;
     ad->OnAdFullScreenContentClosed.Add([&] { closed = true; });
@@ -127,10 +130,7 @@ TEST_F(SimulatorView, AnInterstitialsCardNamesItCountsDownAndWaitsForItsCloseBut
 
 // Closing is allowed all along: early, a rewarded advert closes without its reward.
 TEST_F(SimulatorView, TheCloseButtonEndsARewardedAdvertEarlyWithoutItsReward) {
-    std::shared_ptr<gd::RewardedAd> ad;
-    sim->LoadRewarded("reward-main", [&](std::shared_ptr<gd::RewardedAd> a,
-                                         std::optional<gd::AdError>) { ad = a; });
-    Frames(1);
+    auto ad = LoadedRewarded("reward-main");
     ASSERT_TRUE(ad);
     std::vector<std::string> seen;
     ad->OnAdFullScreenContentClosed.Add([&] { seen.push_back("closed"); });

@@ -169,6 +169,17 @@ class BattleTest : public gdtest::GameTest {
         });
     }
 
+    // Takes down what Fight built, so that a table of cases can fight again in one test.
+    void EndFight() {
+        gd::Object::Destroy(player->gameObject());
+        gd::Object::Destroy(monster->gameObject());
+        gd::Object::Destroy(timeline->gameObject());
+        player = nullptr;
+        monster = nullptr;
+        timeline = nullptr;
+        Frames(1);
+    }
+
     // Times at which `who` did `what`.
     std::vector<double> When(const std::string& who, const std::string& what) const {
         std::vector<double> out;

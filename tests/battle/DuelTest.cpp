@@ -65,12 +65,7 @@ TEST_F(DuelTest, TheDuelAppearsWhenAttackMinusDefenceReachesTheHpWithoutTheFloor
             EXPECT_TRUE(In(monster, FsmState::Death));
         }
         gd::Object::Destroy(duel->transform()->parent()->gameObject());
-        gd::Object::Destroy(player->gameObject());
-        gd::Object::Destroy(monster->gameObject());
-        gd::Object::Destroy(timeline->gameObject());
-        player = nullptr;
-        monster = nullptr;
-        Frames(1);
+        EndFight();
     }
     EXPECT_EQ(LogCount("切换到最终一击状态"), 2);
 }
@@ -94,12 +89,7 @@ TEST_F(DuelTest, ATapOnEitherEdgeOfTheWindowSucceedsAndJustOutsideFails) {
         EXPECT_EQ(Logged("失败!"), !c.success) << c.value;
         EXPECT_FALSE(duel->gameObject()->activeSelf()) << "hidden after the outcome";
         gd::Object::Destroy(duel->transform()->parent()->gameObject());
-        gd::Object::Destroy(player->gameObject());
-        gd::Object::Destroy(monster->gameObject());
-        gd::Object::Destroy(timeline->gameObject());
-        player = nullptr;
-        monster = nullptr;
-        Frames(1);
+        EndFight();
     }
 }
 

@@ -111,12 +111,7 @@ TEST_F(ExchangeTest, TheGuardRollGuardsUpToTheChanceAndNeverAtLowDex) {
             << "Dex " << c.dex << ", roll " << c.roll;
         EXPECT_EQ(In(monster, FsmState::Hurt), !c.guarded)
             << "Dex " << c.dex << ", roll " << c.roll;
-        gd::Object::Destroy(player->gameObject());
-        gd::Object::Destroy(monster->gameObject());
-        gd::Object::Destroy(timeline->gameObject());
-        player = nullptr;
-        monster = nullptr;
-        Frames(1);
+        EndFight();
     }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/render/DrawList.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/UITestInput.h"
+#include "support/DrawnBox.h"
 
 namespace {
 
@@ -20,10 +21,7 @@ using LW::FsmState;
 
 constexpr const char* kLayout = "Bundle/UIPrefab/UIBattleScenePanel.prefab";
 
-struct Bounds {
-    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
-    bool empty() const { return minX > maxX; }
-};
+using Bounds = gdtest::DrawnBox;
 
 class FallenFighterTest : public BattleTest {
   protected:
@@ -104,13 +102,7 @@ class FallenFighterTest : public BattleTest {
         gd::DrawList list;
         a->Skeleton()->PopulateDraw(list);
         Bounds b;
-        for (const auto& c : list.commands)
-            for (const auto& v : c.vertices) {
-                b.minX = std::min(b.minX, v.position.x);
-                b.maxX = std::max(b.maxX, v.position.x);
-                b.minY = std::min(b.minY, v.position.y);
-                b.maxY = std::max(b.maxY, v.position.y);
-            }
+        for (const auto& c : list.commands) b.Add(c);
         return b;
     }
 
@@ -157,12 +149,7 @@ TEST_F(FallenFighterTest, TheLoserOfAnExchangeLiesOnTheScreenOnEitherSide) {
         PlayedOut(loser, "fail");
         ExpectOnScreen(loser);
         ExpectOnScreen(winner);
-        gd::Object::Destroy(player->gameObject());
-        gd::Object::Destroy(monster->gameObject());
-        gd::Object::Destroy(timeline->gameObject());
-        player = nullptr;
-        monster = nullptr;
-        Frames(1);
+        EndFight();
     }
 }
 

@@ -108,10 +108,7 @@ TEST_F(WholeBattleTest, TheSameSeedFightsTheSameBattle) {
     ASSERT_TRUE(shared);
     const auto first = timeline->moments;
     ASSERT_FALSE(first.empty());
-    gd::Object::Destroy(player->gameObject());
-    gd::Object::Destroy(monster->gameObject());
-    gd::Object::Destroy(timeline->gameObject());
-    Frames(1);
+    EndFight();
 
     gd::Random::InitState(7);
     RunBattle();
