@@ -26,6 +26,14 @@ bool Whole(float v) {
 bool TwoTriangles(const std::vector<int>& indices) {
     return indices == std::vector<int>{0, 1, 2, 0, 2, 3} || indices == std::vector<int>{0, 1, 2, 2, 3, 0};
 }
+// The picture's part between uv (u0, v0) and (u1, v1) in texels, when it is whole texels.
+bool TexelRect(const CachedTexture& t, float u0, float v0, float u1, float v1, SDL_Rect& out) {
+    const float x = u0 * t.width, y = v0 * t.height, w = (u1 - u0) * t.width, h = (v1 - v0) * t.height;
+    if (!Whole(x) || !Whole(y) || !Whole(w) || !Whole(h)) return false;
+    out = {static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)),
+           static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
+    return true;
+}
 float Dot(Vector2 a, Vector2 b) {
     return a.x * b.x + a.y * b.y;
 }
@@ -54,11 +62,7 @@ bool Renderer::DrawAsRect(const DrawCommand& c, const CachedTexture* t, const SD
         if (bl.uv.x != tl.uv.x || br.uv.x != tr.uv.x || bl.uv.y != br.uv.y || tl.uv.y != tr.uv.y ||
             br.uv.x <= bl.uv.x || bl.uv.y <= tl.uv.y)
             return false;
-        const float x = tl.uv.x * t->width, y = tl.uv.y * t->height;
-        const float w = (br.uv.x - bl.uv.x) * t->width, h = (bl.uv.y - tl.uv.y) * t->height;
-        if (!Whole(x) || !Whole(y) || !Whole(w) || !Whole(h)) return false;
-        src = {static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)),
-               static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
+        if (!TexelRect(*t, tl.uv.x, tl.uv.y, br.uv.x, bl.uv.y, src)) return false;
     }
     Flush();
     const Vector2 a = ToPixels(tl.position), b = ToPixels(br.position);
@@ -126,11 +130,8 @@ bool Renderer::DrawAsTurnedRect(const DrawCommand& c, const CachedTexture* t, co
         slot = i;
     }
     if ((corner[0] ^ corner[3]) != 2) return false;  // vertices 0 and 2 opposite
-    const float x = u0 * t->width, y = v0 * t->height;
-    const float w = (u1 - u0) * t->width, h = (v1 - v0) * t->height;
-    if (!Whole(x) || !Whole(y) || !Whole(w) || !Whole(h)) return false;
-    const SDL_Rect src{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)),
-                       static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
+    SDL_Rect src;
+    if (!TexelRect(*t, u0, v0, u1, v1, src)) return false;
 
     // The part's own axes on screen, in output pixels (y down).
     const Vector2 a = ToPixels(v[corner[0]].position);
