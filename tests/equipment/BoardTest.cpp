@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "home/HomeFixture.h"
+#include "screens/HomeFixture.h"
 #include "platform/ui/ScrollSnap.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "data/DataConfig.h"
 #include "equipment/CosPlayComponent.h"
-#include "home/HomeFixture.h"
+#include "screens/HomeFixture.h"
 #include "platform/assets/Addressables.h"
 #include "platform/skeleton/Skeleton.h"
 #include "platform/skeleton/SkeletonData.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/ui/UIGeneralPromptPanel.h"
-#include "home/HomeFixture.h"
+#include "screens/HomeFixture.h"
 #include "platform/ui/Canvas.h"
 #include "screens/GuideStep.h"
 

@@ -3,7 +3,7 @@
 #include "framework/audio/AudioComponent.h"
 #include "framework/event/EventComponent.h"
 #include "framework/event/EventId.h"
-#include "home/HomeFixture.h"
+#include "screens/HomeFixture.h"
 #include "platform/device/Browser.h"
 #include "platform/haptics/Haptics.h"
 #include "screens/UIBattleScenePanel.h"

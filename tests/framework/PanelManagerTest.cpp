@@ -47,7 +47,7 @@ class Panels : public GameTest {
 protected:
     Panels() {
         // The tests' panels first, the shipped content behind them.
-        gd::ContentPaths::generatedRoot(std::string(GD_TEST_DATA_DIR) + "/panels/fixtures");
+        gd::ContentPaths::generatedRoot(std::string(GD_TEST_DATA_DIR) + "/framework/fixtures");
         ui = LW::GameComponent::AddComponent<LW::UIComponent>();
     }
     ~Panels() override { gd::ContentPaths::generatedRoot(GD_GENERATED_CONTENT_DIR); }

@@ -1,3 +1,3 @@
 # The recommendation and promotion-picture tests talk to a real HTTP server on loopback.
 pkg_check_modules(CPP_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
-target_link_libraries(tests_services2 PRIVATE PkgConfig::CPP_HTTPLIB)
+target_link_libraries(tests_services PRIVATE PkgConfig::CPP_HTTPLIB)

@@ -15,7 +15,7 @@
 #include "framework/scene/SceneComponent.h"
 #include "platform/device/Settings.h"
 #include "platform/engine/Engine.h"
-#include "services2/ServicesFixture.h"
+#include "services/ServicesFixture.h"
 
 namespace gdtest {
 namespace {

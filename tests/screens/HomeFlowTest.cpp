@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "home/HomeFixture.h"
+#include "screens/HomeFixture.h"
 #include "platform/render/Display.h"
 #include "platform/skeleton/Skeleton.h"
 #include "platform/ui/Button.h"

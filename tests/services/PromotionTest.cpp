@@ -23,7 +23,7 @@
 #include "screens/GameConfig.h"
 #include "screens/UIPlayerModelInfoPanel.h"
 #include "services/UIOpenScreenAdvertisingPanel.h"
-#include "services2/ServicesFixture.h"
+#include "services/ServicesFixture.h"
 
 namespace gdtest {
 namespace {

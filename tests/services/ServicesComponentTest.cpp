@@ -12,7 +12,7 @@
 #include "services/Config.h"
 #include "services/InterstitialAdCom.h"
 #include "services/RewardedAdCom.h"
-#include "services2/ServicesFixture.h"
+#include "services/ServicesFixture.h"
 
 namespace gdtest {
 namespace {
