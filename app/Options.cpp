@@ -35,7 +35,8 @@ const char* Usage() {
            "  --screenshot FILE  write the last frame as a PNG at exit\n"
            "  --screenshot-every N DIR\n"
            "                     write every Nth frame as DIR/frame_000123.png\n"
-           "  --size WxH         the window's or offscreen surface's size in pixels\n                     (720x1280 offscreen, 540x960 in a window)\n"
+           "  --size WxH         the window's or offscreen surface's size in pixels\n              "
+           "       (720x1280 offscreen, 540x960 in a window)\n"
            "  --autoplay N       a bot plays N battles through the pointer, then quits\n"
            "  --autoplay-miss P  the bot's chance (0..1) of missing the duel on purpose (0.1)\n";
 }
@@ -86,7 +87,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--language") {
             if (!value(o.language)) return std::nullopt;
             if (!gd::SystemLanguageFromName(o.language)) {
-                error = "--language takes a language name such as English or German, not '" + o.language + "'";
+                error = "--language takes a language name such as English or German, not '" +
+                        o.language + "'";
                 return std::nullopt;
             }
         } else if (a == "--log") {
@@ -96,7 +98,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--screenshot-every") {
             if (!value(v)) return std::nullopt;
             if (!ParseNumber(v, o.screenshotEvery) || o.screenshotEvery < 1) {
-                error = "--screenshot-every takes a whole number of frames above 0, not '" + v + "'";
+                error =
+                    "--screenshot-every takes a whole number of frames above 0, not '" + v + "'";
                 return std::nullopt;
             }
             if (i + 1 >= args.size()) {
@@ -110,8 +113,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (x == std::string::npos || !ParseNumber(v.substr(0, x), o.width) ||
                 !ParseNumber(v.substr(x + 1), o.height) || o.width < 1 || o.height < 1 ||
                 o.width > 8192 || o.height > 8192) {
-                error = "--size takes WIDTHxHEIGHT in pixels (1 to 8192 each), such as 540x960, not '" +
-                        v + "'";
+                error =
+                    "--size takes WIDTHxHEIGHT in pixels (1 to 8192 each), such as 540x960, not '" +
+                    v + "'";
                 return std::nullopt;
             }
         } else if (a == "--autoplay") {

@@ -20,9 +20,10 @@ struct Options {
     std::string screenshot;    // --screenshot FILE: a PNG of the last frame at exit
     int screenshotEvery = 0;   // --screenshot-every N DIR: a PNG every N frames into DIR
     std::string screenshotDir;
-    int width = 0, height = 0;   // --size WxH: the window or offscreen surface (0: the display's pick)
-    int autoplay = 0;            // --autoplay N: a bot plays N battles through the pointer, then quits
-    double autoplayMiss = 0.1;   // --autoplay-miss P: its chance of missing the duel on purpose
+    int width = 0,
+        height = 0;    // --size WxH: the window or offscreen surface (0: the display's pick)
+    int autoplay = 0;  // --autoplay N: a bot plays N battles through the pointer, then quits
+    double autoplayMiss = 0.1;  // --autoplay-miss P: its chance of missing the duel on purpose
 };
 
 // Parses argv; on a bad or unknown option returns nullopt and fills `error`.

@@ -8,24 +8,26 @@
 
 #include "app/Autoplay.h"
 #include "app/Options.h"
-#include "platform/ads/AdsSimulator.h"
 #include "framework/core/GameComponent.h"
 #include "framework/core/GameEntity.h"
 #include "framework/core/InIt.h"
-#include "platform/assets/SceneManager.h"
-#include "platform/engine/Engine.h"
+#include "platform/ads/AdsSimulator.h"
 #include "platform/assets/ContentPaths.h"
+#include "platform/assets/SceneManager.h"
 #include "platform/device/Device.h"
 #include "platform/device/Settings.h"
 #include "platform/device/SystemLanguage.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Host.h"
 #include "platform/engine/Random.h"
 #include "platform/render/Display.h"
 #include "platform/render/Fonts.h"
 
 namespace {
-void OnSignal(int) { gd::Host::RequestStop(); }
+void OnSignal(int) {
+    gd::Host::RequestStop();
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -55,9 +57,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "gearduel: %s\n", error.c_str());
         return 2;
     }
-    if (!options->language.empty()) gd::Device::SetLanguageOverride(gd::SystemLanguageFromName(options->language));
-    gd::Device::persistentDataPath(options->dataDir.empty() ? gd::Device::DefaultPersistentDataPath()
-                                                            : options->dataDir);
+    if (!options->language.empty())
+        gd::Device::SetLanguageOverride(gd::SystemLanguageFromName(options->language));
+    gd::Device::persistentDataPath(
+        options->dataDir.empty() ? gd::Device::DefaultPersistentDataPath() : options->dataDir);
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -77,8 +80,8 @@ int main(int argc, char** argv) {
     }
     // First, so that the UI's event router sees this frame's pointer events. A headless bot's
     // frames are seen by nobody: they are drawn only when a screenshot is asked for.
-    const bool unseen = options->headless && options->autoplay > 0 &&
-                        options->screenshot.empty() && options->screenshotEvery == 0;
+    const bool unseen = options->headless && options->autoplay > 0 && options->screenshot.empty() &&
+                        options->screenshotEvery == 0;
     if (!unseen) screen->Attach(host.engine());
     // The desktop advertising SDK; in a window its overlays wait for their close button.
     gd::AdsSimulator::Install(!options->headless);
@@ -102,8 +105,9 @@ int main(int argc, char** argv) {
     const auto& stats = screen->renderer().stats();
     gd::Debug::Log("display: " + std::to_string(screen->framesPresented()) +
                    " of them drawn, the others unchanged; the last drawn had " +
-                   std::to_string(stats.commands) + " commands in " + std::to_string(stats.batches) +
-                   " batches, " + std::to_string(stats.copies) + " of them copies");
+                   std::to_string(stats.commands) + " commands in " +
+                   std::to_string(stats.batches) + " batches, " + std::to_string(stats.copies) +
+                   " of them copies");
     int status = 0;
     std::string summary;
     if (bot) {

@@ -60,8 +60,9 @@ struct Line {
 
 int main(int argc, char** argv) {
     if (argc != 6 && argc != 8) {
-        std::fprintf(stderr, "usage: gearduel-bench-floor QUADS TINTED TEXTS COVERAGE SECONDS "
-                             "[TURNED TURNED_COVERAGE]\n");
+        std::fprintf(stderr,
+                     "usage: gearduel-bench-floor QUADS TINTED TEXTS COVERAGE SECONDS "
+                     "[TURNED TURNED_COVERAGE]\n");
         return 2;
     }
     const int quads = std::max(0, std::atoi(argv[1]));
@@ -104,8 +105,8 @@ int main(int argc, char** argv) {
     // to their size on screen, and turns its turned ones from such pictures; the floor's
     // pictures are made at that size too, one size for the upright quads and one for the turned.
     auto sideOf = [](double screenfuls, int n) {
-        return n > 0 ? std::max(1, static_cast<int>(std::lround(
-                                       std::sqrt(screenfuls * kWidth * kHeight / n))))
+        return n > 0 ? std::max(1, static_cast<int>(
+                                       std::lround(std::sqrt(screenfuls * kWidth * kHeight / n))))
                      : 1;
     };
     const int side = sideOf(coverage, quads - turned), turnedSide = sideOf(turnedCoverage, turned);
@@ -125,8 +126,8 @@ int main(int argc, char** argv) {
     std::vector<SDL_Rect> rects;
     for (int q = 0; q < quads; ++q) {
         const int s = q < turned ? turnedSide : side;
-        rects.push_back({(q * 97) % std::max(1, kWidth - s), (q * 173) % std::max(1, kHeight - s),
-                         s, s});
+        rects.push_back(
+            {(q * 97) % std::max(1, kWidth - s), (q * 173) % std::max(1, kHeight - s), s, s});
     }
 
     std::vector<Line> lines;

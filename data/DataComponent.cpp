@@ -26,7 +26,8 @@ void DataComponent::InitData() {
     const initialData* player = InitialData.Find(DataConfig::Game_Player_ID);
     if (!player) {
         gd::Debug::LogError("table " + DataConstant::initialDataPath + " has no row " +
-                            std::to_string(DataConfig::Game_Player_ID) + ": the base attributes stay 0");
+                            std::to_string(DataConfig::Game_Player_ID) +
+                            ": the base attributes stay 0");
         return;
     }
     Dex = static_cast<float>(player->d_dex);

@@ -17,7 +17,7 @@
 namespace LW {
 
 class DataComponent : public BaseComponent {
-public:
+  public:
     DataSetDict<monsterData> MonsterData;
     DataSetDict<front_pageData> Front_pageData;
     DataSetDict<resData> ResData;
@@ -48,7 +48,9 @@ public:
     std::vector<int32_t>& ChangeAdCount() { return mDataGame.AdCount; }
     void ChangeAdCount(std::vector<int32_t> value) { mDataGame.AdCount = std::move(value); }
     std::vector<int32_t>& ChangenewEquipCount() { return mDataGame.newEquipCount; }
-    void ChangenewEquipCount(std::vector<int32_t> value) { mDataGame.newEquipCount = std::move(value); }
+    void ChangenewEquipCount(std::vector<int32_t> value) {
+        mDataGame.newEquipCount = std::move(value);
+    }
 
     // The monster of the current level; null when the table has no row for it.
     monsterData* ChangeMonster() const { return MonsterData.Find(mDataGame.Level); }

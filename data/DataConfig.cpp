@@ -6,7 +6,9 @@
 
 namespace LW {
 
-std::string DataConfig::Game_Data() { return gd::Device::identifier() + gd::Device::version() + ".txt"; }
+std::string DataConfig::Game_Data() {
+    return gd::Device::identifier() + gd::Device::version() + ".txt";
+}
 
 bool DataConfig::IsNoviceGuide() {
     DataComponent* data = GameEntity::Data();

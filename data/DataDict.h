@@ -13,7 +13,7 @@ namespace LW {
 
 template <class T>
 class DataDict {
-public:
+  public:
     using Cells = std::vector<std::string>;
 
     DataDict() = default;
@@ -67,7 +67,7 @@ public:
 
     // Iterates records (T&) in insertion order.
     class iterator {
-    public:
+      public:
         using Inner = typename std::vector<std::unique_ptr<T>>::const_iterator;
         explicit iterator(Inner it) : it_(it) {}
         T& operator*() const { return **it_; }
@@ -78,7 +78,7 @@ public:
         }
         bool operator==(const iterator& o) const { return it_ == o.it_; }
 
-    private:
+      private:
         Inner it_;
     };
     iterator begin() const { return iterator(items_.begin()); }
@@ -86,12 +86,12 @@ public:
 
     const std::string& tableName() const { return tableName_; }
 
-protected:
+  protected:
     // Where the row being parsed comes from (1-based line of the text), for messages.
     int currentLine_ = 0;
     std::string tableName_;
 
-private:
+  private:
     std::vector<std::unique_ptr<T>> items_;
     std::vector<int32_t> keys_;
     std::unordered_map<int32_t, T*> index_;
@@ -114,7 +114,8 @@ int32_t DataDict<T>::ParseData(std::string_view txt, std::string_view tableName)
             size_t c = 0;
             while (true) {
                 size_t comma = text.find(',', c);
-                cells.emplace_back(text.substr(c, comma == std::string_view::npos ? std::string_view::npos : comma - c));
+                cells.emplace_back(text.substr(
+                    c, comma == std::string_view::npos ? std::string_view::npos : comma - c));
                 if (comma == std::string_view::npos) break;
                 c = comma + 1;
             }

@@ -10,9 +10,9 @@
 // as Unsupported so that the parser can name it.
 #include <cstdint>
 #include <functional>
-#include <typeinfo>
 #include <map>
 #include <string>
+#include <typeinfo>
 #include <variant>
 #include <vector>
 
@@ -35,8 +35,9 @@ enum class FieldKind {
     Unsupported,
 };
 
-using FieldValue = std::variant<int32_t, int64_t, std::vector<int32_t>, std::string, std::vector<std::string>,
-                                float, bool, std::map<int32_t, int32_t>, std::map<int32_t, float>>;
+using FieldValue =
+    std::variant<int32_t, int64_t, std::vector<int32_t>, std::string, std::vector<std::string>,
+                 float, bool, std::map<int32_t, int32_t>, std::map<int32_t, float>>;
 
 struct DataField {
     std::string name;
@@ -51,16 +52,26 @@ std::string DemangledName(const char* mangled);
 
 template <class M>
 constexpr FieldKind KindOf() {
-    if constexpr (std::is_same_v<M, int32_t>) return FieldKind::Int32;
-    else if constexpr (std::is_same_v<M, int64_t>) return FieldKind::Int64;
-    else if constexpr (std::is_same_v<M, std::vector<int32_t>>) return FieldKind::Int32Array;
-    else if constexpr (std::is_same_v<M, std::string>) return FieldKind::String;
-    else if constexpr (std::is_same_v<M, std::vector<std::string>>) return FieldKind::StringList;
-    else if constexpr (std::is_same_v<M, float>) return FieldKind::Float;
-    else if constexpr (std::is_same_v<M, bool>) return FieldKind::Bool;
-    else if constexpr (std::is_same_v<M, std::map<int32_t, int32_t>>) return FieldKind::MapIntInt;
-    else if constexpr (std::is_same_v<M, std::map<int32_t, float>>) return FieldKind::MapIntFloat;
-    else return FieldKind::Unsupported;
+    if constexpr (std::is_same_v<M, int32_t>)
+        return FieldKind::Int32;
+    else if constexpr (std::is_same_v<M, int64_t>)
+        return FieldKind::Int64;
+    else if constexpr (std::is_same_v<M, std::vector<int32_t>>)
+        return FieldKind::Int32Array;
+    else if constexpr (std::is_same_v<M, std::string>)
+        return FieldKind::String;
+    else if constexpr (std::is_same_v<M, std::vector<std::string>>)
+        return FieldKind::StringList;
+    else if constexpr (std::is_same_v<M, float>)
+        return FieldKind::Float;
+    else if constexpr (std::is_same_v<M, bool>)
+        return FieldKind::Bool;
+    else if constexpr (std::is_same_v<M, std::map<int32_t, int32_t>>)
+        return FieldKind::MapIntInt;
+    else if constexpr (std::is_same_v<M, std::map<int32_t, float>>)
+        return FieldKind::MapIntFloat;
+    else
+        return FieldKind::Unsupported;
 }
 }  // namespace detail
 

@@ -16,7 +16,8 @@ std::vector<DataSet::PropListInfo> DataSet::propList;
 namespace detail {
 std::string DemangledName(const char* mangled) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
     return status == 0 && name ? std::string(name.get()) : std::string(mangled);
 }
 }  // namespace detail
@@ -25,7 +26,9 @@ namespace {
 using Cells = DataSet::Cells;
 using Info = DataSet::PropListInfo;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f';
+}
 
 std::string_view Trimmed(std::string_view s) {
     while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
@@ -35,8 +38,9 @@ std::string_view Trimmed(std::string_view s) {
 
 const std::string& Cell(const Cells& cells, int32_t column) {
     if (column < 0 || static_cast<size_t>(column) >= cells.size())
-        throw DataSet::CellError(column, "the row has " + std::to_string(cells.size()) + " cells, column " +
-                                             std::to_string(column) + " is missing");
+        throw DataSet::CellError(column, "the row has " + std::to_string(cells.size()) +
+                                             " cells, column " + std::to_string(column) +
+                                             " is missing");
     return cells[static_cast<size_t>(column)];
 }
 
@@ -53,7 +57,8 @@ I ParseInteger(const std::string& cell, int32_t column) {
     I value = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
     if (s.empty() || ec != std::errc() || end != s.data() + s.size())
-        throw DataSet::CellError(column, "'" + cell + "' is not a whole number of the column's size");
+        throw DataSet::CellError(column,
+                                 "'" + cell + "' is not a whole number of the column's size");
     return value;
 }
 
@@ -91,7 +96,8 @@ void ParseInt32(DataSet& r, const Cells& cells, const Info& info) {
 void ParseInt64(DataSet& r, const Cells& cells, const Info& info) {
     int64_t v = ParseInteger<int64_t>(Cell(cells, info.attr.offset), info.attr.offset);
     info.prop->set(r, v);
-    if (info.attr.isKey) r.keyInt = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v)));
+    if (info.attr.isKey)
+        r.keyInt = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v)));
 }
 
 void ParseInt32Array(DataSet& r, const Cells& cells, const Info& info) {
@@ -140,16 +146,26 @@ void ParseMapIntFloat(DataSet& r, const Cells& cells, const Info& info) {
 
 Info::ActionObj ActionFor(FieldKind kind) {
     switch (kind) {
-        case FieldKind::Int32: return &ParseInt32;
-        case FieldKind::Int64: return &ParseInt64;
-        case FieldKind::Int32Array: return &ParseInt32Array;
-        case FieldKind::String: return &ParseString;
-        case FieldKind::StringList: return &ParseStringList;
-        case FieldKind::Float: return &ParseFloatCell;
-        case FieldKind::Bool: return &ParseBool;
-        case FieldKind::MapIntInt: return &ParseMapIntInt;
-        case FieldKind::MapIntFloat: return &ParseMapIntFloat;
-        case FieldKind::Unsupported: break;
+        case FieldKind::Int32:
+            return &ParseInt32;
+        case FieldKind::Int64:
+            return &ParseInt64;
+        case FieldKind::Int32Array:
+            return &ParseInt32Array;
+        case FieldKind::String:
+            return &ParseString;
+        case FieldKind::StringList:
+            return &ParseStringList;
+        case FieldKind::Float:
+            return &ParseFloatCell;
+        case FieldKind::Bool:
+            return &ParseBool;
+        case FieldKind::MapIntInt:
+            return &ParseMapIntInt;
+        case FieldKind::MapIntFloat:
+            return &ParseMapIntFloat;
+        case FieldKind::Unsupported:
+            break;
     }
     return nullptr;
 }

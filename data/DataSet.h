@@ -12,7 +12,7 @@
 namespace LW {
 
 class DataSet {
-public:
+  public:
     using Cells = std::vector<std::string>;
 
     struct PropListInfo {
@@ -24,7 +24,8 @@ public:
 
     // A cell that cannot feed its field (missing from a short row, or not a number).
     struct CellError : std::runtime_error {
-        CellError(int32_t column, const std::string& what) : std::runtime_error(what), column(column) {}
+        CellError(int32_t column, const std::string& what)
+            : std::runtime_error(what), column(column) {}
         int32_t column;
     };
 
@@ -51,7 +52,7 @@ public:
     static void parseLength(int32_t value) { parseLength_ = value; }
     static std::vector<PropListInfo> propList;
 
-private:
+  private:
     static inline int32_t parseLength_ = 0;
 };
 

@@ -15,7 +15,7 @@ template <class T>
 class DataSetDict : public DataDict<T> {
     static_assert(std::is_base_of_v<DataSet, T>);
 
-public:
+  public:
     using Cells = typename DataDict<T>::Cells;
 
     void Init() override { DataSet::Init<T>(); }
@@ -27,9 +27,11 @@ public:
         try {
             record->ParseData(_itemList);
         } catch (const DataSet::CellError& e) {
-            gd::Debug::LogError("table " + (this->tableName_.empty() ? std::string("(unnamed)") : this->tableName_) +
-                                ", line " + std::to_string(this->currentLine_) + ", column " +
-                                std::to_string(e.column) + ": " + e.what() + "; the row is left out");
+            gd::Debug::LogError(
+                "table " +
+                (this->tableName_.empty() ? std::string("(unnamed)") : this->tableName_) +
+                ", line " + std::to_string(this->currentLine_) + ", column " +
+                std::to_string(e.column) + ": " + e.what() + "; the row is left out");
             return;
         }
         const int32_t key = record->keyInt;

@@ -3,13 +3,19 @@
 namespace LW {
 
 std::vector<gd::RecordField> GameData::Fields() const {
-    return {{"NoviceGuide", NoviceGuide}, {"Gold", Gold}, {"Level", Level}, {"AdCount", AdCount},
+    return {{"NoviceGuide", NoviceGuide},
+            {"Gold", Gold},
+            {"Level", Level},
+            {"AdCount", AdCount},
             {"newEquipCount", newEquipCount}};
 }
 
-gd::ClassRecord GameData::ToRecord() const { return {kClassName, kLibraryName, Fields()}; }
+gd::ClassRecord GameData::ToRecord() const {
+    return {kClassName, kLibraryName, Fields()};
+}
 
-bool GameData::FromFields(const std::vector<gd::RecordField>& fields, GameData& out, std::string& error) {
+bool GameData::FromFields(const std::vector<gd::RecordField>& fields, GameData& out,
+                          std::string& error) {
     GameData g;
     const std::vector<gd::RecordField> shape = g.Fields();
     for (const gd::RecordField& want : shape) {
@@ -22,7 +28,8 @@ bool GameData::FromFields(const std::vector<gd::RecordField>& fields, GameData& 
         }
         if (got->value.index() != want.value.index()) {
             error = "member " + want.name + " should be " +
-                    (std::holds_alternative<int32_t>(want.value) ? "a whole number" : "a list of whole numbers");
+                    (std::holds_alternative<int32_t>(want.value) ? "a whole number"
+                                                                 : "a list of whole numbers");
             return false;
         }
     }

@@ -23,14 +23,16 @@ struct GameData {
 
     // How the record is saved: the class GameData of the game's main assembly.
     static constexpr const char* kClassName = "GameData";
-    static constexpr const char* kLibraryName = "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+    static constexpr const char* kLibraryName =
+        "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 
     // The five members by name, in declaration order.
     std::vector<gd::RecordField> Fields() const;
     gd::ClassRecord ToRecord() const;
     // The record's members by name; false with `error` when the class or a member is not
     // GameData's.
-    static bool FromFields(const std::vector<gd::RecordField>& fields, GameData& out, std::string& error);
+    static bool FromFields(const std::vector<gd::RecordField>& fields, GameData& out,
+                           std::string& error);
     static bool FromRecord(const gd::ClassRecord& record, GameData& out, std::string& error);
 };
 

@@ -8,7 +8,7 @@
 namespace LW {
 
 class IGameSave {
-public:
+  public:
     virtual ~IGameSave() = default;
     virtual void BinarySerialize(const std::string& filename, const GameData& data) = 0;
     // The record in the file; a default record when there is no file; nullopt when the file

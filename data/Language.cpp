@@ -15,8 +15,9 @@ gd::SystemLanguage Language::GetLanguage() {
         auto asset = gd::Resources::Load<gd::TextAsset>("Language");
         // A build without its list would quietly play in English on every device.
         if (!asset)
-            gd::Debug::LogError("the language list \"Language\" is missing from the built-in resources: "
-                                "every device plays in English");
+            gd::Debug::LogError(
+                "the language list \"Language\" is missing from the built-in resources: "
+                "every device plays in English");
         std::string text = asset ? asset->text : std::string();
         gd::Debug::Log(text);
         // One name a line with CR LF ends reads like a comma-separated list; a bare LF does not
@@ -26,7 +27,8 @@ gd::SystemLanguage Language::GetLanguage() {
         size_t start = 0;
         while (true) {
             size_t comma = text.find(',', start);
-            langList.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+            langList.push_back(
+                text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
             if (comma == std::string::npos) break;
             start = comma + 1;
         }
@@ -37,7 +39,9 @@ gd::SystemLanguage Language::GetLanguage() {
     return gd::SystemLanguage::English;
 }
 
-std::string Language::GetLanguageName() { return std::string(gd::SystemLanguageName(GetLanguage())); }
+std::string Language::GetLanguageName() {
+    return std::string(gd::SystemLanguageName(GetLanguage()));
+}
 
 void Language::Reset() {
     langList.clear();

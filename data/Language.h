@@ -9,7 +9,7 @@
 namespace LW {
 
 class Language {
-public:
+  public:
     static gd::SystemLanguage GetLanguage();
     // The name of GetLanguage(): "English", "German", ...
     static std::string GetLanguageName();
@@ -19,7 +19,7 @@ public:
     // Forgets the list (a new run in the same process).
     static void Reset();
 
-private:
+  private:
     static inline bool loaded_ = false;
 };
 

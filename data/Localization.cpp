@@ -19,18 +19,26 @@ namespace LW {
 GD_REGISTER_TYPE(LW::Localization, gd::Behaviour);
 GD_REGISTER_FIELDS(LW::Localization,
                    gd::EnumField("localType", &LW::Localization::localType,
-                                 std::vector<std::pair<std::string, LocalType>>{{"None", LocalType::None},
-                                                                                {"Text", LocalType::Text},
-                                                                                {"Image", LocalType::Image},
-                                                                                {"Spine", LocalType::Spine}}),
+                                 std::vector<std::pair<std::string, LocalType>>{
+                                     {"None", LocalType::None},
+                                     {"Text", LocalType::Text},
+                                     {"Image", LocalType::Image},
+                                     {"Spine", LocalType::Spine}}),
                    gd::Field("id", &LW::Localization::id));
 
 void Localization::Onlocal() {
     switch (localType) {
-        case LocalType::Text: LoadText(); break;
-        case LocalType::Image: LoadImage(); break;
-        case LocalType::Spine: LoadSpine(); break;
-        case LocalType::None: break;
+        case LocalType::Text:
+            LoadText();
+            break;
+        case LocalType::Image:
+            LoadImage();
+            break;
+        case LocalType::Spine:
+            LoadSpine();
+            break;
+        case LocalType::None:
+            break;
     }
 }
 
@@ -38,8 +46,8 @@ const localData* Localization::Row() const {
     DataComponent* data = GameComponent::GetComponent<DataComponent>();
     const localData* row = data ? data->LocalData.Find(id) : nullptr;
     if (!row)
-        gd::Debug::LogError("Localization on " + name() + ": text id " + std::to_string(id) + " is not in " +
-                            DataConstant::localDataPath());
+        gd::Debug::LogError("Localization on " + name() + ": text id " + std::to_string(id) +
+                            " is not in " + DataConstant::localDataPath());
     return row;
 }
 
@@ -55,7 +63,8 @@ void Localization::LoadText() {
 void Localization::LoadImage() {
     const localData* row = Row();
     if (!row) return;
-    const std::string path = "Bundle/UI/" + Language::GetLanguageName() + "/" + row->content + ".png";
+    const std::string path =
+        "Bundle/UI/" + Language::GetLanguageName() + "/" + row->content + ".png";
     gd::Debug::Log(path);
     auto handle = gd::Addressables::LoadAssetAsync<gd::Sprite>(path);
     auto sprite = handle.WaitForCompletion();
@@ -74,13 +83,15 @@ void Localization::LoadImage() {
 void Localization::LoadSpine() {
     const localData* row = Row();
     if (!row) return;
-    const std::string path = "Bundle/UI/" + Language::GetLanguageName() + "/" + row->content + "/" + row->content +
-                             "_SkeletonData.asset";
+    const std::string path = "Bundle/UI/" + Language::GetLanguageName() + "/" + row->content + "/" +
+                             row->content + "_SkeletonData.asset";
     auto handle = gd::Addressables::LoadAssetAsync<gd::SkeletonDataAsset>(path);
     auto asset = handle.WaitForCompletion();
     auto* graphic = GetComponent<gd::SkeletonGraphic>();
     if (!asset || !graphic) {
-        if (!graphic) gd::Debug::LogError("Localization on " + name() + ": the widget has no SkeletonGraphic");
+        if (!graphic)
+            gd::Debug::LogError("Localization on " + name() +
+                                ": the widget has no SkeletonGraphic");
         gd::Addressables::Release(handle);
         return;
     }

@@ -19,7 +19,7 @@ namespace LW {
 struct localData;
 
 class Localization : public gd::Behaviour {
-public:
+  public:
     LocalType localType = LocalType::None;
     int id = 0;
 
@@ -31,7 +31,7 @@ public:
     void LoadImage();
     void LoadSpine();
 
-private:
+  private:
     // The row `id` of the localized text table; null (and an error logged) when it is missing.
     const localData* Row() const;
 

@@ -14,9 +14,11 @@ struct ParseAttribute {
     bool isKey = false;
 
     explicit ParseAttribute(int32_t _offset) : offset(_offset), offsetEnd(_offset) {}
-    ParseAttribute(int32_t _offset, bool _isKey) : offset(_offset), offsetEnd(_offset), isKey(_isKey) {}
+    ParseAttribute(int32_t _offset, bool _isKey)
+        : offset(_offset), offsetEnd(_offset), isKey(_isKey) {}
     ParseAttribute(int32_t _start, int32_t _end) : offset(_start), offsetEnd(_end) {}
-    ParseAttribute(int32_t _start, int32_t _end, int32_t _step) : offset(_start), offsetEnd(_end), step(_step) {}
+    ParseAttribute(int32_t _start, int32_t _end, int32_t _step)
+        : offset(_start), offsetEnd(_end), step(_step) {}
 };
 
 }  // namespace LW

@@ -36,7 +36,8 @@ bool WriteAll(int fd, const std::vector<uint8_t>& bytes) {
 }
 }  // namespace
 
-bool StandaloneSaveManager::WriteFile(const std::string& path, const GameData& data, std::string& error) {
+bool StandaloneSaveManager::WriteFile(const std::string& path, const GameData& data,
+                                      std::string& error) {
     std::vector<uint8_t> bytes;
     try {
         bytes = gd::nrbf::Encode(data.ToRecord());
@@ -74,7 +75,8 @@ bool StandaloneSaveManager::WriteFile(const std::string& path, const GameData& d
     }
     // Make the rename itself durable.
     const std::string folder = std::filesystem::path(path).parent_path().string();
-    const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
@@ -98,7 +100,8 @@ bool StandaloneSaveManager::ReadFile(const std::string& path, GameData& out, std
         error = "cannot open " + path;
         return false;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
     try {
         return GameData::FromRecord(gd::nrbf::Decode(bytes), out, error);
     } catch (const gd::nrbf::Error& e) {
@@ -109,7 +112,8 @@ bool StandaloneSaveManager::ReadFile(const std::string& path, GameData& out, std
 
 void StandaloneSaveManager::BinarySerialize(const std::string& filename, const GameData& data) {
     std::string error;
-    if (!WriteFile(GetFullPath(filename), data, error)) gd::Debug::Log("BinarySerialize failed: " + error);
+    if (!WriteFile(GetFullPath(filename), data, error))
+        gd::Debug::Log("BinarySerialize failed: " + error);
 }
 
 std::optional<GameData> StandaloneSaveManager::BinaryDeserialize(const std::string& filename) {

@@ -9,7 +9,7 @@
 namespace LW {
 
 class StandaloneSaveManager : public IGameSave {
-public:
+  public:
     // Logs "BinarySerialize failed: " + why when the record cannot be written; the old file stays.
     void BinarySerialize(const std::string& filename, const GameData& data) override;
     // Logs "BinaryDeserialize failed: " + why for a file that cannot be decoded.

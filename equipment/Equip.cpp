@@ -231,7 +231,8 @@ void Equip::Update() {
         constexpr int kNoRewardVideoText = 24;
         DataComponent* data = GameEntity::Data();
         const localData* row = data ? data->LocalData.Find(kNoRewardVideoText) : nullptr;
-        ui->Show<UIGeneralPromptPanel>(row ? row->content : std::string("Reward Video Not Available"));
+        ui->Show<UIGeneralPromptPanel>(row ? row->content
+                                           : std::string("Reward Video Not Available"));
     }
 }
 

@@ -53,7 +53,8 @@ int SavedLevel() {
 void TintStartLabel(gd::Button* start) {
     if (!start) return;
     const gd::Color tint = start->interactable() ? gd::Color::white() : start->disabledColor;
-    for (gd::Text* text : start->gameObject()->GetComponentsInChildren<gd::Text>(true)) text->tint(tint);
+    for (gd::Text* text : start->gameObject()->GetComponentsInChildren<gd::Text>(true))
+        text->tint(tint);
 }
 
 }  // namespace

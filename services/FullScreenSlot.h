@@ -9,10 +9,10 @@
 //   std::vector<std::shared_ptr<Record>>& Expired(); the sweep's scratch list
 //   int& Counter();                                  above 0 while a top-up is under way
 //   std::string adId;                                placement of the slot's latest request
-//   static constexpr const char* kShowLog;           the show request's log line, before the counter
-//   void Present(Record&);        shows the record's advert, which can be shown
-//   const std::string& ClickedAdId();  the placement a click on the advert on screen reports
-//   void Closed();                what follows when the advert on screen closes
+//   static constexpr const char* kShowLog;           the show request's log line, before the
+//   counter void Present(Record&);        shows the record's advert, which can be shown const
+//   std::string& ClickedAdId();  the placement a click on the advert on screen reports void
+//   Closed();                what follows when the advert on screen closes
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -56,10 +56,9 @@ class FullScreenSlot : public BaseMobile {
         if (auto* e = adEvent()) e->BPlaceReq(slotId, NetStatus(), "m1", slot().adId, P());
         reqTimeDiff = Now();
         const std::string id = slot().adId;
-        Ad::Load(id, OnMain<Slot>([id](Slot& self, std::shared_ptr<Ad> ad,
-                                       std::optional<gd::AdError> error) {
-                     self.OnLoaded(id, ad, error);
-                 }));
+        Ad::Load(id, OnMain<Slot>(
+                         [id](Slot& self, std::shared_ptr<Ad> ad,
+                              std::optional<gd::AdError> error) { self.OnLoaded(id, ad, error); }));
     }
 
     // One show request: the oldest buffered advert, or false at once when none can be shown.
@@ -80,7 +79,8 @@ class FullScreenSlot : public BaseMobile {
                 return;
             }
         }
-        if (!adcom) gd::Debug::Log(Name() + ": nothing to show, the section is disabled or missing");
+        if (!adcom)
+            gd::Debug::Log(Name() + ": nothing to show, the section is disabled or missing");
         if (auto* e = adEvent()) e->BAdError(slotId, NetStatus(), "e0", "no ad");
         eventPush(false);
         ReqAd();

@@ -16,7 +16,7 @@ struct Sprite;
 namespace LW {
 
 class Reference : public gd::Behaviour {
-public:
+  public:
     static inline const std::string TAG_PLAYER = "Player";
     static inline const std::string TAG_MONSTER = "Monster";
     static inline const std::string TAG_GOOD = "Good";
@@ -29,12 +29,16 @@ public:
 
     // The clip at the full address; `action` is not called when there is none.
     template <class Clip>
-    void AddAudioClip(const std::string& m_SoundName, std::function<void(std::shared_ptr<Clip>)> action);
-    void InstantiatePrefabs(const std::string& assetName, std::function<void(gd::GameObject*)> action);
-    void LoadPrefabs(const std::string& assetName, std::function<void(std::shared_ptr<gd::PrefabAsset>)> action);
+    void AddAudioClip(const std::string& m_SoundName,
+                      std::function<void(std::shared_ptr<Clip>)> action);
+    void InstantiatePrefabs(const std::string& assetName,
+                            std::function<void(gd::GameObject*)> action);
+    void LoadPrefabs(const std::string& assetName,
+                     std::function<void(std::shared_ptr<gd::PrefabAsset>)> action);
     // The picture at the full address; the callback also runs (with null) when there is none.
     // Without a callback the picture is loaded and its request kept.
-    void LoadSprite(const std::string& assetName, std::function<void(std::shared_ptr<gd::Sprite>)> callback);
+    void LoadSprite(const std::string& assetName,
+                    std::function<void(std::shared_ptr<gd::Sprite>)> callback);
 };
 
 }  // namespace LW
@@ -44,7 +48,8 @@ public:
 namespace LW {
 
 template <class Clip>
-void Reference::AddAudioClip(const std::string& m_SoundName, std::function<void(std::shared_ptr<Clip>)> action) {
+void Reference::AddAudioClip(const std::string& m_SoundName,
+                             std::function<void(std::shared_ptr<Clip>)> action) {
     auto handle = gd::Addressables::LoadAssetAsync<Clip>(m_SoundName);
     handle.Completed([action](gd::AssetHandle<Clip> h) {
         if (auto clip = h.Result(); clip && action) action(clip);

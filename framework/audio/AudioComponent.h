@@ -10,7 +10,7 @@
 namespace LW {
 
 class AudioComponent : public BaseComponent {
-public:
+  public:
     gd::Ref<LW::MusicPlayer> MPlayer;
     gd::Ref<LW::SoundPlayer> SPlayer;
     // Master factor of both players' volumes.

@@ -45,10 +45,12 @@ void MusicPlayer::PlayMusic() {
     MusicStoped = false;
 }
 
-void MusicPlayer::PlayMusic(const std::string& m_MusicName) { PlayMusic(m_MusicName, true, 1, 500, 0); }
+void MusicPlayer::PlayMusic(const std::string& m_MusicName) {
+    PlayMusic(m_MusicName, true, 1, 500, 0);
+}
 
-void MusicPlayer::PlayMusic(const std::string& m_MusicName, bool m_IsLoop, float m_MinDistance, float m_MaxDistance,
-                            int32_t m_SpatialBlend) {
+void MusicPlayer::PlayMusic(const std::string& m_MusicName, bool m_IsLoop, float m_MinDistance,
+                            float m_MaxDistance, int32_t m_SpatialBlend) {
     if (MusicStoped) return;
     StopMusic();
     const uint64_t request = ++request_;
@@ -59,9 +61,9 @@ void MusicPlayer::PlayMusic(const std::string& m_MusicName, bool m_IsLoop, float
         // A later request (another track, or none) supersedes this one: playing it as well would
         // leave two tracks running with only one of them ever stopped.
         if (!player || request != player->request_) return;
-        auto* source = CreateAudioSourceChild(player->transform(), m_MusicName, std::move(clip),
-                                              {m_IsLoop, m_MinDistance, m_MaxDistance, m_SpatialBlend,
-                                               player->MusicVolume});
+        auto* source = CreateAudioSourceChild(
+            player->transform(), m_MusicName, std::move(clip),
+            {m_IsLoop, m_MinDistance, m_MaxDistance, m_SpatialBlend, player->MusicVolume});
         player->CurMusic = source;
         // Switched off while the clip was on its way: keep it as the paused track, to be resumed
         // when music is switched on, rather than playing against the switch.

@@ -12,7 +12,7 @@ namespace LW {
 class AudioComponent;
 
 class MusicPlayer : public Reference {
-public:
+  public:
     float MusicVolume = 1;
     gd::Ref<gd::AudioSource> CurMusic;
     AudioComponent* Audio = nullptr;
@@ -26,10 +26,10 @@ public:
     // Switches music on again: resumes the paused track.
     void PlayMusic();
     void PlayMusic(const std::string& m_MusicName);
-    void PlayMusic(const std::string& m_MusicName, bool m_IsLoop, float m_MinDistance, float m_MaxDistance,
-                   int32_t m_SpatialBlend);
+    void PlayMusic(const std::string& m_MusicName, bool m_IsLoop, float m_MinDistance,
+                   float m_MaxDistance, int32_t m_SpatialBlend);
 
-private:
+  private:
     bool CurMusicActive() const;
     // Counts track requests, so that a clip arriving after a later request is dropped.
     uint64_t request_ = 0;

@@ -31,14 +31,16 @@ void SoundPlayer::StopAllSound() {
     SoundStoped = true;
 }
 
-void SoundPlayer::PlaySound() { SoundStoped = false; }
+void SoundPlayer::PlaySound() {
+    SoundStoped = false;
+}
 
 void SoundPlayer::PlaySound(const std::string& m_SoundName, bool m_IsLoop) {
     PlaySound(m_SoundName, m_IsLoop, 1, 500, 0);
 }
 
-void SoundPlayer::PlaySound(const std::string& m_SoundName, bool m_IsLoop, float m_MinDistance, float m_MaxDistance,
-                            int32_t m_SpatialBlend) {
+void SoundPlayer::PlaySound(const std::string& m_SoundName, bool m_IsLoop, float m_MinDistance,
+                            float m_MaxDistance, int32_t m_SpatialBlend) {
     if (SoundStoped || m_SoundName.empty()) return;
     if (auto it = SoundDict.find(m_SoundName); it != SoundDict.end()) {
         for (auto& s : it->second)
@@ -51,9 +53,9 @@ void SoundPlayer::PlaySound(const std::string& m_SoundName, bool m_IsLoop, float
     AddAudioClip<gd::AudioClip>(SOUNDPATH + m_SoundName, [=](std::shared_ptr<gd::AudioClip> clip) {
         SoundPlayer* player = self.get();
         if (!player) return;
-        auto* source = CreateAudioSourceChild(player->transform(), m_SoundName, std::move(clip),
-                                              {m_IsLoop, m_MinDistance, m_MaxDistance, m_SpatialBlend,
-                                               player->SoundVolume});
+        auto* source = CreateAudioSourceChild(
+            player->transform(), m_SoundName, std::move(clip),
+            {m_IsLoop, m_MinDistance, m_MaxDistance, m_SpatialBlend, player->SoundVolume});
         // Sound switched off while the clip was on its way: keep the source for later plays, but
         // do not sound against the switch.
         if (!player->SoundStoped) source->Play();

@@ -15,7 +15,7 @@ namespace LW {
 class AudioComponent;
 
 class SoundPlayer : public Reference {
-public:
+  public:
     float SoundVolume = 1;
     // Sound is switched off while set.
     bool SoundStoped = false;
@@ -29,8 +29,8 @@ public:
     // Switches sound on again; nothing is replayed.
     void PlaySound();
     void PlaySound(const std::string& m_SoundName, bool m_IsLoop);
-    void PlaySound(const std::string& m_SoundName, bool m_IsLoop, float m_MinDistance, float m_MaxDistance,
-                   int32_t m_SpatialBlend);
+    void PlaySound(const std::string& m_SoundName, bool m_IsLoop, float m_MinDistance,
+                   float m_MaxDistance, int32_t m_SpatialBlend);
     void DelayPlaySound(const std::string& m_SoundName, float delayplayTime);
     gd::Routine DelayPlay(std::string m_SoundName, float delayplayTime);
 };

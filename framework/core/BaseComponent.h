@@ -3,7 +3,7 @@
 namespace LW {
 
 class BaseComponent {
-public:
+  public:
     BaseComponent() = default;
     virtual ~BaseComponent() = default;
     BaseComponent(const BaseComponent&) = delete;

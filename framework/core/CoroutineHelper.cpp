@@ -6,7 +6,9 @@ namespace LW {
 
 gd::Ref<gd::Behaviour> CoroutineHelper::instance;
 
-void CoroutineHelper::SetInstance(gd::Behaviour* host) { instance = gd::Ref<gd::Behaviour>(host); }
+void CoroutineHelper::SetInstance(gd::Behaviour* host) {
+    instance = gd::Ref<gd::Behaviour>(host);
+}
 
 gd::RoutineHandle CoroutineHelper::StartCoroutine(gd::Routine routine) {
     gd::Behaviour* host = instance.get();

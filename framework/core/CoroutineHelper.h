@@ -6,7 +6,7 @@
 namespace LW {
 
 class CoroutineHelper {
-public:
+  public:
     static gd::Ref<gd::Behaviour> instance;
     static void SetInstance(gd::Behaviour* host);
     // Throws InvalidOperationException "CoroutineManager instance is not set!" without a host.

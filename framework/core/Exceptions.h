@@ -5,12 +5,12 @@
 namespace LW {
 
 class InvalidOperationException : public std::logic_error {
-public:
+  public:
     using std::logic_error::logic_error;
 };
 
 class InvalidCastException : public std::logic_error {
-public:
+  public:
     using std::logic_error::logic_error;
 };
 

@@ -6,7 +6,8 @@
 
 namespace LW {
 
-std::vector<std::pair<std::type_index, std::unique_ptr<BaseComponent>>>& GameComponent::components() {
+std::vector<std::pair<std::type_index, std::unique_ptr<BaseComponent>>>&
+GameComponent::components() {
     static std::vector<std::pair<std::type_index, std::unique_ptr<BaseComponent>>> list;
     return list;
 }

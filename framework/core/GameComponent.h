@@ -15,7 +15,7 @@
 namespace LW {
 
 class GameComponent {
-public:
+  public:
     // Creates, registers and initialises a T unless one is registered; returns the registered T.
     // Registration comes before InIt, so GetComponent<T>() finds it while its InIt runs.
     template <class T>
@@ -61,7 +61,7 @@ public:
     // Frees every component without ending it (a new run in the same process).
     static void Clear();
 
-private:
+  private:
     static std::vector<std::pair<std::type_index, std::unique_ptr<BaseComponent>>>& components();
     static std::string TypeNameOf(const std::type_info& t);
 };

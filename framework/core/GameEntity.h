@@ -17,7 +17,7 @@ class CosPlayComponent;
 class GoogleMobileorFirebaseComponent;
 
 class GameEntity {
-public:
+  public:
     static EventComponent* Event() { return event_; }
     static UIComponent* UI() { return ui_; }
     static DataComponent* Data() { return data_; }
@@ -32,7 +32,7 @@ public:
     // Forgets the facade's references (a new run in the same process).
     static void Reset();
 
-private:
+  private:
     static inline EventComponent* event_ = nullptr;
     static inline UIComponent* ui_ = nullptr;
     static inline DataComponent* data_ = nullptr;

@@ -3,13 +3,13 @@
 namespace LW {
 
 class IUpdate {
-public:
+  public:
     virtual ~IUpdate() = default;
     virtual void Update() = 0;
 };
 
 class ILateUpdate {
-public:
+  public:
     virtual ~ILateUpdate() = default;
     virtual void LateUpdate() = 0;
 };

@@ -16,9 +16,15 @@ void InIt::Main() {
     gd::Object::DontDestroyOnLoad(go);
 }
 
-void InIt::Awake() { GameEntity::InIt(this); }
-void InIt::Update() { LifeCycleComponent::Update(); }
-void InIt::LateUpdate() { LifeCycleComponent::LateUpdate(); }
+void InIt::Awake() {
+    GameEntity::InIt(this);
+}
+void InIt::Update() {
+    LifeCycleComponent::Update();
+}
+void InIt::LateUpdate() {
+    LifeCycleComponent::LateUpdate();
+}
 
 void InIt::OnApplicationQuit() {
     if (GameEntity::Data()) GameEntity::Data()->Save_Json();

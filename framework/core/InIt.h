@@ -6,7 +6,7 @@
 namespace LW {
 
 class InIt : public gd::Behaviour {
-public:
+  public:
     // Application start, before the first scene: the persistent bootstrap object.
     static void Main();
 

@@ -60,10 +60,18 @@ Dispatch<ILateUpdate>& LateUpdates() {
 
 }  // namespace
 
-void LifeCycleComponent::AddUpdate(IUpdate* component) { Updates().Add(component); }
-void LifeCycleComponent::RemoveUpdate(IUpdate* component) { Updates().Remove(component); }
-void LifeCycleComponent::AddLateUpdate(ILateUpdate* component) { LateUpdates().Add(component); }
-void LifeCycleComponent::RemoveLateUpdate(ILateUpdate* component) { LateUpdates().Remove(component); }
+void LifeCycleComponent::AddUpdate(IUpdate* component) {
+    Updates().Add(component);
+}
+void LifeCycleComponent::RemoveUpdate(IUpdate* component) {
+    Updates().Remove(component);
+}
+void LifeCycleComponent::AddLateUpdate(ILateUpdate* component) {
+    LateUpdates().Add(component);
+}
+void LifeCycleComponent::RemoveLateUpdate(ILateUpdate* component) {
+    LateUpdates().Remove(component);
+}
 
 void LifeCycleComponent::Update() {
     Updates().Walk([](IUpdate* u) { u->Update(); });
@@ -72,8 +80,12 @@ void LifeCycleComponent::LateUpdate() {
     LateUpdates().Walk([](ILateUpdate* u) { u->LateUpdate(); });
 }
 
-int LifeCycleComponent::updateCount() { return static_cast<int>(Updates().entries.size()); }
-int LifeCycleComponent::lateUpdateCount() { return static_cast<int>(LateUpdates().entries.size()); }
+int LifeCycleComponent::updateCount() {
+    return static_cast<int>(Updates().entries.size());
+}
+int LifeCycleComponent::lateUpdateCount() {
+    return static_cast<int>(LateUpdates().entries.size());
+}
 
 void LifeCycleComponent::Clear() {
     Updates().entries.clear();

@@ -10,7 +10,7 @@
 namespace LW {
 
 class LifeCycleComponent {
-public:
+  public:
     static void AddUpdate(IUpdate* component);
     static void RemoveUpdate(IUpdate* component);
     static void AddLateUpdate(ILateUpdate* component);

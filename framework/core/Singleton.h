@@ -13,7 +13,7 @@ namespace LW {
 
 template <class T>
 class Singleton : public gd::Behaviour {
-public:
+  public:
     static T* Instance() {
         if (T* t = instance.get()) return t;
         std::lock_guard lock(padlock);
@@ -27,11 +27,11 @@ public:
 
     void Awake() override { instance = gd::Ref<T>(static_cast<T*>(this)); }
 
-protected:
+  protected:
     static inline gd::Ref<T> instance;
     static inline std::mutex padlock;
 
-private:
+  private:
     static std::string TypeName() {
         if (auto* info = gd::TypeRegistry::Instance().Find<T>()) return info->name;
         return "Singleton";
@@ -41,14 +41,14 @@ private:
 // A lazily created plain object per type.
 template <class T>
 class GameController {
-public:
+  public:
     static T* Instance() {
         auto it = types.find(typeid(T));
         if (it == types.end()) it = types.emplace(typeid(T), std::make_shared<T>()).first;
         return static_cast<T*>(it->second.get());
     }
 
-private:
+  private:
     static inline std::map<std::type_index, std::shared_ptr<void>> types;
 };
 

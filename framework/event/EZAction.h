@@ -5,17 +5,17 @@
 namespace LW {
 
 class IActionRun {
-public:
+  public:
     virtual ~IActionRun() = default;
 };
 
 template <class... Args>
 class EZAction : public IActionRun {
-public:
+  public:
     explicit EZAction(std::function<void(Args...)> action) : action_(std::move(action)) {}
     void Run(Args... args) const { action_(args...); }
 
-private:
+  private:
     std::function<void(Args...)> action_;
 };
 

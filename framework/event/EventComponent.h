@@ -14,8 +14,10 @@
 namespace LW {
 
 class EventComponent : public BaseComponent {
-public:
-    void Add(int key, std::function<void()> action) { Append(key, std::make_shared<EZAction<>>(std::move(action))); }
+  public:
+    void Add(int key, std::function<void()> action) {
+        Append(key, std::make_shared<EZAction<>>(std::move(action)));
+    }
     template <class T>
     void Add(int key, std::function<void(T)> action) {
         Append(key, std::make_shared<EZAction<T>>(std::move(action)));
@@ -43,10 +45,12 @@ public:
         return it == pairs.end() ? 0 : it->second.size();
     }
 
-private:
+  private:
     using List = std::vector<std::shared_ptr<IActionRun>>;
 
-    void Append(int key, std::shared_ptr<IActionRun> action) { pairs[key].push_back(std::move(action)); }
+    void Append(int key, std::shared_ptr<IActionRun> action) {
+        pairs[key].push_back(std::move(action));
+    }
 
     template <class... Args>
     void Raise(int key, Args... args) {
@@ -58,8 +62,9 @@ private:
         for (const auto& h : handlers) {
             auto* action = dynamic_cast<EZAction<Args...>*>(h.get());
             if (!action)
-                throw InvalidCastException("event " + std::to_string(key) +
-                                           ": a handler of another form is registered under this id");
+                throw InvalidCastException(
+                    "event " + std::to_string(key) +
+                    ": a handler of another form is registered under this id");
             action->Run(args...);
         }
     }

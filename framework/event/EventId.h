@@ -3,16 +3,16 @@
 namespace LW {
 
 class EventId {
-public:
-    static int PitchOnEquip() { return ids().PitchOnEquip; }        // (Equip*)
-    static int AutoEquipMent() { return ids().AutoEquipMent; }      // (Equip*)
-    static int BattleResult() { return ids().BattleResult; }        // ()
-    static int NoviceGuide() { return ids().NoviceGuide; }          // (int step)
+  public:
+    static int PitchOnEquip() { return ids().PitchOnEquip; }              // (Equip*)
+    static int AutoEquipMent() { return ids().AutoEquipMent; }            // (Equip*)
+    static int BattleResult() { return ids().BattleResult; }              // ()
+    static int NoviceGuide() { return ids().NoviceGuide; }                // (int step)
     static int RestoreNoviceGuide() { return ids().RestoreNoviceGuide; }  // ()
-    static int StartGame() { return ids().StartGame; }              // ()
-    static int UpdateEquip() { return ids().UpdateEquip; }          // ()
+    static int StartGame() { return ids().StartGame; }                    // ()
+    static int UpdateEquip() { return ids().UpdateEquip; }                // ()
 
-private:
+  private:
     struct Ids {
         int next = 0;
         int PitchOnEquip = next++;

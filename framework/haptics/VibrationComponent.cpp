@@ -28,7 +28,9 @@ void VibrationComponent::End() {
     BaseComponent::End();
 }
 
-void VibrationComponent::SetHapticsActive(bool IsActive) { gd::Haptics::hapticsEnabled(IsActive); }
+void VibrationComponent::SetHapticsActive(bool IsActive) {
+    gd::Haptics::hapticsEnabled(IsActive);
+}
 
 void VibrationComponent::Play(float amplitude, float frequency, std::optional<float> duration) {
     if (duration)
@@ -37,11 +39,17 @@ void VibrationComponent::Play(float amplitude, float frequency, std::optional<fl
         gd::Haptics::PlayEmphasis(amplitude, frequency);
 }
 
-void VibrationComponent::Play(gd::HapticPresetType presetType) { gd::Haptics::PlayPreset(presetType); }
+void VibrationComponent::Play(gd::HapticPresetType presetType) {
+    gd::Haptics::PlayPreset(presetType);
+}
 
 void VibrationComponent::OnHapticsStopped() {}
 
-void VibrationComponent::clipLevel(float value) { gd::Haptics::clipLevel(value); }
-void VibrationComponent::clipFrequencyShift(float value) { gd::Haptics::clipFrequencyShift(value); }
+void VibrationComponent::clipLevel(float value) {
+    gd::Haptics::clipLevel(value);
+}
+void VibrationComponent::clipFrequencyShift(float value) {
+    gd::Haptics::clipFrequencyShift(value);
+}
 
 }  // namespace LW

@@ -9,7 +9,7 @@
 namespace LW {
 
 class VibrationComponent : public BaseComponent {
-public:
+  public:
     ~VibrationComponent() override;
     void InIt() override;
     void End() override;
@@ -26,7 +26,7 @@ public:
     void clipLevel(float value);
     void clipFrequencyShift(float value);
 
-private:
+  private:
     int stoppedListener_ = 0;
 };
 

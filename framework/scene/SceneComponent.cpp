@@ -43,7 +43,8 @@ gd::Routine SceneComponent::FuncLoadScene(std::string _SceneName, SceneType _Sce
         ui->Show<UILoadingPanel>();
         // The panel arrives in a later frame (it may never arrive when its asset is missing:
         // the switch then goes on without a bar rather than hang).
-        for (int frames = 0; !ui->Get<UILoadingPanel>() && frames < 300; ++frames) co_await gd::EndOfFrame{};
+        for (int frames = 0; !ui->Get<UILoadingPanel>() && frames < 300; ++frames)
+            co_await gd::EndOfFrame{};
     }
     auto op = gd::SceneManager::LoadSceneAsync(_SceneName);
     op->allowSceneActivation = false;

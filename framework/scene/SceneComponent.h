@@ -12,7 +12,7 @@
 namespace LW {
 
 class SceneComponent : public BaseComponent {
-public:
+  public:
     SceneType CurScene = SceneType::ST_MENU;
     int LoadPercent = 0;
     int DisplayPercent = 0;

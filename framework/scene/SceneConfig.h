@@ -5,7 +5,7 @@
 namespace LW {
 
 class SceneConfig : public Reference {
-public:
+  public:
     void Start() override {}
 };
 

@@ -12,8 +12,10 @@ struct SceneConstant {
     // "Game", "Menu", or the empty text for any other value.
     static std::string GetNameWithType(SceneType _SceneType) {
         switch (_SceneType) {
-            case SceneType::ST_GAME: return SCENE_Game;
-            case SceneType::ST_MENU: return SCENE_Menu;
+            case SceneType::ST_GAME:
+                return SCENE_Game;
+            case SceneType::ST_MENU:
+                return SCENE_Menu;
         }
         return {};
     }

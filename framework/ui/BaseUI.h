@@ -16,7 +16,7 @@ class RectTransform;
 namespace LW {
 
 class BaseUI : public gd::Behaviour {
-public:
+  public:
     gd::Ref<ObjectList> objs;
     gd::Ref<gd::Transform> tra;
     gd::Ref<gd::RectTransform> rect;

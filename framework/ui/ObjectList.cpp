@@ -17,8 +17,9 @@ void Collect(gd::Transform* t, std::vector<gd::Transform*>& out) {
 }  // namespace
 
 void ObjectList::AddIgnore() {
-    ignores = {"Text", "Scroll View", "Viewport", "Scrollbar Horizontal", "Scrollbar Vertical", "Sliding Area", "Handle",
-               "Placeholder"};
+    ignores = {
+        "Text",         "Scroll View", "Viewport",   "Scrollbar Horizontal", "Scrollbar Vertical",
+        "Sliding Area", "Handle",      "Placeholder"};
 }
 
 void ObjectList::FindList() {

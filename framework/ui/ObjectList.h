@@ -16,7 +16,7 @@ struct ObjData {
 };
 
 class ObjectList : public gd::Behaviour {
-public:
+  public:
     std::vector<std::string> ignores;
     std::vector<ObjData> objList;
     std::map<std::string, ObjData> objChaCe;
@@ -36,7 +36,7 @@ public:
         return go ? go->GetComponent<T>() : nullptr;
     }
 
-private:
+  private:
     gd::GameObject* Node(const std::string& key);
 };
 

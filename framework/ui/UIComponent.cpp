@@ -30,7 +30,8 @@ void UIComponent::InIt() {
     if (auto prefab = gd::Resources::Load<gd::PrefabAsset>(UIDefine::ParentName)) {
         root = gd::PrefabLoader::Instantiate(*prefab, nullptr);
     } else {
-        gd::Debug::LogError("the UI root template \"" + UIDefine::ParentName + "\" is missing; building a bare one");
+        gd::Debug::LogError("the UI root template \"" + UIDefine::ParentName +
+                            "\" is missing; building a bare one");
         root = BuildFallbackRoot();
     }
     root->name(UIDefine::ParentName);
@@ -45,7 +46,8 @@ void UIComponent::InIt() {
     }
     for (enmUILevel level : {enmUILevel::Low, enmUILevel::Middle, enmUILevel::High}) {
         static const char* names[] = {"Low", "Middle", "High"};
-        auto* layer = gd::RectTransform::Create(names[static_cast<int>(level)], canvas->transform());
+        auto* layer =
+            gd::RectTransform::Create(names[static_cast<int>(level)], canvas->transform());
         layer->SetAsLastSibling();
         layer->anchorMin({0, 0});
         layer->anchorMax({1, 1});
@@ -58,7 +60,8 @@ void UIComponent::InIt() {
     gd::Debug::Log("UICanvas初始化完成!");
 }
 
-void UIComponent::ShowPanel(std::type_index type, const std::string& name, std::vector<std::any> objs,
+void UIComponent::ShowPanel(std::type_index type, const std::string& name,
+                            std::vector<std::any> objs,
                             std::function<BaseUI*(gd::GameObject*)> attach) {
     if (auto it = panels.find(type); it != panels.end() && it->second.obj) {
         it->second.obj->SetActive(true);
@@ -79,8 +82,10 @@ void UIComponent::ShowPanel(std::type_index type, const std::string& name, std::
     pending_[type] = pending;
     const std::string address = UIDefine::ResourcesPath + name + ".prefab";
     auto handle = gd::Addressables::InstantiateAsync(address);
-    handle.Completed([this, type, name, address, pending, attach](gd::AssetHandle<gd::GameObject> h) {
-        if (auto p = pending_.find(type); p != pending_.end() && p->second == pending) pending_.erase(p);
+    handle.Completed([this, type, name, address, pending,
+                      attach](gd::AssetHandle<gd::GameObject> h) {
+        if (auto p = pending_.find(type); p != pending_.end() && p->second == pending)
+            pending_.erase(p);
         gd::GameObject* go = h.Result().get();
         if (!go) {
             gd::Debug::LogError("panel asset not found: " + address);
@@ -99,7 +104,8 @@ void UIComponent::ShowPanel(std::type_index type, const std::string& name, std::
         go->name(name);
         BaseUI* ui = attach(go);
         auto layer = levels.find(ui->level);
-        if (layer != levels.end() && layer->second) go->transform()->SetParent(layer->second.get(), false);
+        if (layer != levels.end() && layer->second)
+            go->transform()->SetParent(layer->second.get(), false);
         panels[type] = UIData{gd::Ref<BaseUI>(ui), gd::Ref<gd::GameObject>(go), enmUILevel::Low};
         go->SetActive(true);
         gd::Ref<BaseUI> alive(ui);
@@ -120,8 +126,8 @@ void UIComponent::HidePanel(std::type_index type) {
     if (!gd::Addressables::ReleaseInstance(go)) gd::Object::Destroy(go);
 }
 
-std::vector<gd::GameObject*> UIComponent::CreatCopies(const std::string& resourecsName, gd::Transform* partner,
-                                                      int num) {
+std::vector<gd::GameObject*> UIComponent::CreatCopies(const std::string& resourecsName,
+                                                      gd::Transform* partner, int num) {
     std::vector<gd::GameObject*> out;
     auto prefab = gd::Resources::Load<gd::PrefabAsset>(resourecsName);
     if (!prefab) {

@@ -1,9 +1,10 @@
 #pragma once
 // The panel manager: the UI root (persistent), three full-screen layers under its canvas, and
-// the open panels, at most one per class. Show creates a panel from "Bundle/UIPrefab/<class>.prefab"
-// (in a later frame) or re-opens the open one; Hide destroys it, so panels keep no state.
-// A callable argument of Show (a std::function<void()> or a plain function) is what the caller
-// does once the panel closes: when the panel's asset cannot be loaded, the manager runs it.
+// the open panels, at most one per class. Show creates a panel from
+// "Bundle/UIPrefab/<class>.prefab" (in a later frame) or re-opens the open one; Hide destroys it,
+// so panels keep no state. A callable argument of Show (a std::function<void()> or a plain
+// function) is what the caller does once the panel closes: when the panel's asset cannot be loaded,
+// the manager runs it.
 #include <any>
 #include <functional>
 #include <map>
@@ -28,7 +29,7 @@ class EventSystem;
 namespace LW {
 
 class UIComponent : public BaseComponent {
-public:
+  public:
     std::map<std::type_index, UIData> panels;
     std::map<enmUILevel, gd::Ref<gd::Transform>> levels;
     gd::Ref<gd::EventSystem> eventSystem;
@@ -39,7 +40,8 @@ public:
 
     template <class T, class... Args>
     void Show(Args&&... args) {
-        ShowPanel(typeid(T), ClassName<T>(), std::vector<std::any>{std::any(std::forward<Args>(args))...},
+        ShowPanel(typeid(T), ClassName<T>(),
+                  std::vector<std::any>{std::any(std::forward<Args>(args))...},
                   [](gd::GameObject* go) -> BaseUI* { return SceneObjectExtension::Get<T>(go); });
     }
     // Show with the arguments already in a list.
@@ -79,14 +81,15 @@ public:
         return info ? info->name : std::string();
     }
 
-private:
+  private:
     struct Pending {
         std::vector<std::vector<std::any>> opens;  // one per Show while the asset loads
     };
     void ShowPanel(std::type_index type, const std::string& name, std::vector<std::any> objs,
                    std::function<BaseUI*(gd::GameObject*)> attach);
     void HidePanel(std::type_index type);
-    std::vector<gd::GameObject*> CreatCopies(const std::string& resourecsName, gd::Transform* partner, int num);
+    std::vector<gd::GameObject*> CreatCopies(const std::string& resourecsName,
+                                             gd::Transform* partner, int num);
     gd::GameObject* BuildFallbackRoot();
 
     std::map<std::type_index, std::shared_ptr<Pending>> pending_;

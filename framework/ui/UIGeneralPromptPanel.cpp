@@ -1,17 +1,18 @@
 #include "framework/ui/UIGeneralPromptPanel.h"
 
 #include "platform/assets/FieldBinding.h"
-#include "platform/ui/ObjectPool.h"
 #include "platform/engine/Debug.h"
 #include "platform/tween/Shortcuts.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ObjectPool.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 namespace LW {
 
 GD_REGISTER_TYPE(LW::UIGeneralPromptPanel, LW::BaseUI);
-GD_REGISTER_FIELDS(LW::UIGeneralPromptPanel, gd::Field("Prompt", &LW::UIGeneralPromptPanel::Prompt));
+GD_REGISTER_FIELDS(LW::UIGeneralPromptPanel,
+                   gd::Field("Prompt", &LW::UIGeneralPromptPanel::Prompt));
 
 namespace {
 std::string TextOf(const std::any& a) {

@@ -8,7 +8,7 @@
 namespace LW {
 
 class UIGeneralPromptPanel : public BaseUI {
-public:
+  public:
     gd::Ref<gd::GameObject> Prompt;  // the template: an image with a text below it
 
     void Open(std::vector<std::any> objs) override;

@@ -9,7 +9,7 @@ class Image;
 namespace LW {
 
 class UILoadingPanel : public BaseUI {
-public:
+  public:
     gd::Ref<gd::Image> BarVaule;
     // A whole percentage, 0 to 100.
     void UpdateProgressValue(int _Value);

@@ -27,7 +27,9 @@ void CopyIfAbsent(const fs::path& from, const fs::path& to) {
     std::error_code ec;
     if (fs::exists(to, ec)) return;
     fs::copy_file(from, to, fs::copy_options::skip_existing, ec);
-    if (ec) gd::Debug::LogError("CopyFile " + from.string() + " -> " + to.string() + ": " + ec.message());
+    if (ec)
+        gd::Debug::LogError("CopyFile " + from.string() + " -> " + to.string() + ": " +
+                            ec.message());
 }
 }  // namespace
 
@@ -42,7 +44,8 @@ bool FileManagement::ChangeFolderName(const std::string& path, const std::string
     if (!CreatFolder(path)) return false;
     std::error_code ec;
     fs::rename(path, newName, ec);
-    if (ec) gd::Debug::LogError("ChangeFolderName " + path + " -> " + newName + ": " + ec.message());
+    if (ec)
+        gd::Debug::LogError("ChangeFolderName " + path + " -> " + newName + ": " + ec.message());
     return !ec;
 }
 

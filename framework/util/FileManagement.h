@@ -6,7 +6,7 @@
 namespace LW {
 
 class FileManagement {
-public:
+  public:
     // True if the folder existed; otherwise creates it (with parents) and returns false.
     static bool CreatFolder(const std::string& path);
     // False (and the folder created) when `path` did not exist; otherwise moves it to newName.

@@ -3,7 +3,7 @@
 namespace LW {
 
 class IEnumerableExtension {
-public:
+  public:
     template <class Source, class F>
     static Source& RunMethod(Source& source, F&& keySelector) {
         for (auto& element : source) keySelector(element);

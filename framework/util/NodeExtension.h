@@ -8,7 +8,7 @@
 namespace LW {
 
 class NodeExtension {
-public:
+  public:
     // The first node named `name` among `tra` itself and its active descendants, depth first.
     static gd::Transform* FindObj(gd::Transform* tra, std::string_view name);
     template <class T>
@@ -22,7 +22,7 @@ public:
 };
 
 class SceneObjectExtension {
-public:
+  public:
     static gd::GameObject* FindObj(gd::GameObject* object, std::string_view name);
     template <class T>
     static T* FindObj(gd::GameObject* object, std::string_view name) {

@@ -8,7 +8,7 @@
 namespace LW {
 
 class ReflectionGetTypes {
-public:
+  public:
     // Registered classes whose direct base is `baseType` (grandchildren excluded).
     static std::vector<const gd::TypeInfo*> ClassGetAllChild(std::type_index baseType) {
         return gd::TypeRegistry::Instance().DirectChildren(baseType);

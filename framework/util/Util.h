@@ -9,7 +9,7 @@
 namespace LW {
 
 class Util {
-public:
+  public:
     static inline int FirstStartCount = 0;
 
     // False at the first call in a run, true at every later one.
@@ -40,7 +40,7 @@ public:
 };
 
 class Utils {
-public:
+  public:
     // Set when an advert takes the player out of the game; consumed at the next return.
     static bool AdPause() { return adPause_; }
     static void AdPause(bool value) { adPause_ = value; }
@@ -48,9 +48,10 @@ public:
     // "T0" no network, "T1" local network (Wi-Fi or cable), "T2" carrier data.
     static std::string GetNetworkState();
     // u² p0 + 2 u t p1 + t² p2 with u = 1 - t.
-    static gd::Vector3 CalculateQuadraticBezierPoint(float t, gd::Vector3 p0, gd::Vector3 p1, gd::Vector3 p2);
+    static gd::Vector3 CalculateQuadraticBezierPoint(float t, gd::Vector3 p0, gd::Vector3 p1,
+                                                     gd::Vector3 p2);
 
-private:
+  private:
     static inline bool adPause_ = false;
 };
 

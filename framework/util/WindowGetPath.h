@@ -35,7 +35,7 @@ struct OpenFileName {
 };
 
 class WindowGetPath {
-public:
+  public:
     static std::vector<std::string> OpenFile();
     static std::string SaveFile();
 };

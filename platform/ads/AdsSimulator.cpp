@@ -191,8 +191,7 @@ std::shared_ptr<AdsSimulator> AdsSimulator::Install(bool closeByButton) {
     return sim;
 }
 
-AdsSimulator::AdsSimulator(AdsSimulatorOptions options)
-    : options_(std::move(options)) {}
+AdsSimulator::AdsSimulator(AdsSimulatorOptions options) : options_(std::move(options)) {}
 AdsSimulator::~AdsSimulator() = default;
 
 double AdsSimulator::Now() const {

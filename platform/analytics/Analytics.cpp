@@ -18,29 +18,41 @@ std::shared_ptr<IAnalyticsBackend>& Current() {
 
 const char* ToString(DependencyStatus status) {
     switch (status) {
-        case DependencyStatus::Available: return "Available";
-        case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
-        case DependencyStatus::UnavailableInvalid: return "UnavailableInvalid";
-        case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
-        case DependencyStatus::UnavailablePermission: return "UnavailablePermission";
-        case DependencyStatus::UnavailableUpdating: return "UnavailableUpdating";
-        case DependencyStatus::UnavailableUpdaterequired: return "UnavailableUpdaterequired";
-        case DependencyStatus::UnavailableOther: return "UnavailableOther";
+        case DependencyStatus::Available:
+            return "Available";
+        case DependencyStatus::UnavailableDisabled:
+            return "UnavailableDisabled";
+        case DependencyStatus::UnavailableInvalid:
+            return "UnavailableInvalid";
+        case DependencyStatus::UnavailableMissing:
+            return "UnavailableMissing";
+        case DependencyStatus::UnavailablePermission:
+            return "UnavailablePermission";
+        case DependencyStatus::UnavailableUpdating:
+            return "UnavailableUpdating";
+        case DependencyStatus::UnavailableUpdaterequired:
+            return "UnavailableUpdaterequired";
+        case DependencyStatus::UnavailableOther:
+            return "UnavailableOther";
     }
     return "UnavailableOther";
 }
 
-void Analytics::SetBackend(std::shared_ptr<IAnalyticsBackend> backend) { Current() = std::move(backend); }
+void Analytics::SetBackend(std::shared_ptr<IAnalyticsBackend> backend) {
+    Current() = std::move(backend);
+}
 
 IAnalyticsBackend& Analytics::Backend() {
     auto& b = Current();
-    if (!b) b = std::make_shared<JsonLinesAnalytics>(Device::persistentDataPath() + "/analytics.jsonl");
+    if (!b)
+        b = std::make_shared<JsonLinesAnalytics>(Device::persistentDataPath() + "/analytics.jsonl");
     return *b;
 }
 
 JsonLinesAnalytics::JsonLinesAnalytics(std::string path) : path_(std::move(path)) {}
 
-void JsonLinesAnalytics::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> answer) {
+void JsonLinesAnalytics::CheckAndFixDependenciesAsync(
+    std::function<void(DependencyStatus)> answer) {
     MainThread::Post([answer] { answer(DependencyStatus::Available); });
 }
 
@@ -63,7 +75,8 @@ void JsonLinesAnalytics::LogEvent(const std::string& name, const AnalyticsParame
     std::fclose(f);
 }
 
-void RecordingAnalytics::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> answerFn) {
+void RecordingAnalytics::CheckAndFixDependenciesAsync(
+    std::function<void(DependencyStatus)> answerFn) {
     if (!answer) return;
     const DependencyStatus s = status;
     MainThread::Post([answerFn, s] { answerFn(s); });

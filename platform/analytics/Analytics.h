@@ -11,14 +11,22 @@
 
 namespace gd {
 
-enum class DependencyStatus { Available, UnavailableDisabled, UnavailableInvalid, UnavailableMissing,
-                              UnavailablePermission, UnavailableUpdating, UnavailableUpdaterequired, UnavailableOther };
+enum class DependencyStatus {
+    Available,
+    UnavailableDisabled,
+    UnavailableInvalid,
+    UnavailableMissing,
+    UnavailablePermission,
+    UnavailableUpdating,
+    UnavailableUpdaterequired,
+    UnavailableOther
+};
 const char* ToString(DependencyStatus status);
 
 using AnalyticsParameters = std::vector<std::pair<std::string, std::string>>;
 
 class IAnalyticsBackend {
-public:
+  public:
     virtual ~IAnalyticsBackend() = default;
     // `answer` runs on the main thread in a later frame.
     virtual void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> answer) = 0;
@@ -26,7 +34,7 @@ public:
 };
 
 class Analytics {
-public:
+  public:
     static void SetBackend(std::shared_ptr<IAnalyticsBackend> backend);
     // The backend in use; the desktop one (analytics.jsonl in the data folder) by default.
     static IAnalyticsBackend& Backend();
@@ -36,19 +44,19 @@ public:
 
 // One JSON object a line: {"time": game seconds, "name": event, "params": [[key, value], ...]}.
 class JsonLinesAnalytics : public IAnalyticsBackend {
-public:
+  public:
     explicit JsonLinesAnalytics(std::string path);
     void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> answer) override;
     void LogEvent(const std::string& name, const AnalyticsParameters& parameters) override;
     const std::string& path() const { return path_; }
 
-private:
+  private:
     std::string path_;
     std::mutex mutex_;
 };
 
 class RecordingAnalytics : public IAnalyticsBackend {
-public:
+  public:
     struct Event {
         std::string name;
         AnalyticsParameters parameters;

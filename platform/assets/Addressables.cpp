@@ -40,16 +40,19 @@ std::string ReadFile(const std::string& file) {
 Store& TheStore() {
     static Store store = [] {
         Store s;
-        s.kinds[typeid(TextAsset)] = [](const std::string& file, std::string_view address) -> std::shared_ptr<void> {
+        s.kinds[typeid(TextAsset)] = [](const std::string& file,
+                                        std::string_view address) -> std::shared_ptr<void> {
             return std::make_shared<TextAsset>(TextAsset{std::string(address), ReadFile(file)});
         };
-        s.kinds[typeid(Sprite)] = [](const std::string& file, std::string_view address) -> std::shared_ptr<void> {
+        s.kinds[typeid(Sprite)] = [](const std::string& file,
+                                     std::string_view address) -> std::shared_ptr<void> {
             auto size = ReadPngSize(file);
             if (!size) return nullptr;
             return std::make_shared<Sprite>(
                 Sprite{std::string(address), static_cast<int>(size->x), static_cast<int>(size->y)});
         };
-        s.kinds[typeid(PrefabAsset)] = [](const std::string& file, std::string_view address) -> std::shared_ptr<void> {
+        s.kinds[typeid(PrefabAsset)] = [](const std::string& file,
+                                          std::string_view address) -> std::shared_ptr<void> {
             return PrefabLoader::Parse(ReadFile(file), std::string(address));
         };
         return s;
@@ -90,9 +93,12 @@ std::shared_ptr<void> Acquire(std::type_index kind, const std::string& address) 
 
 }  // namespace
 
-void Addressables::RegisterKind(std::type_index kind, Loader loader) { TheStore().kinds[kind] = std::move(loader); }
+void Addressables::RegisterKind(std::type_index kind, Loader loader) {
+    TheStore().kinds[kind] = std::move(loader);
+}
 
-std::shared_ptr<detail::LoadState> Addressables::Load(std::type_index kind, std::string_view address) {
+std::shared_ptr<detail::LoadState> Addressables::Load(std::type_index kind,
+                                                      std::string_view address) {
     auto state = std::make_shared<detail::LoadState>();
     state->address = std::string(address);
     state->kind = kind;
@@ -129,7 +135,8 @@ void Addressables::ReleaseState(const std::shared_ptr<detail::LoadState>& state)
     if (--it->second.loads <= 0) Free(state->address);
 }
 
-AssetHandle<GameObject> Addressables::InstantiateAsync(std::string_view address, Transform* parent) {
+AssetHandle<GameObject> Addressables::InstantiateAsync(std::string_view address,
+                                                       Transform* parent) {
     auto prefabLoad = Load(typeid(PrefabAsset), address);
     auto state = std::make_shared<detail::LoadState>();
     state->address = std::string(address);

@@ -39,16 +39,20 @@ struct LoadState : AsyncOperation {
 // A load in flight or done. Copyable; all copies share the one load.
 template <class T>
 class AssetHandle {
-public:
+  public:
     AssetHandle() = default;
     explicit AssetHandle(std::shared_ptr<detail::LoadState> s) : state_(std::move(s)) {}
 
     bool IsValid() const { return state_ != nullptr; }
     bool IsDone() const { return state_ && state_->isDone(); }
-    AsyncOperationStatus Status() const { return state_ ? state_->status : AsyncOperationStatus::None; }
+    AsyncOperationStatus Status() const {
+        return state_ ? state_->status : AsyncOperationStatus::None;
+    }
     const std::string& address() const { return state_->address; }
     // The asset (null until done, or when it could not be loaded).
-    std::shared_ptr<T> Result() const { return state_ ? std::static_pointer_cast<T>(state_->result) : nullptr; }
+    std::shared_ptr<T> Result() const {
+        return state_ ? std::static_pointer_cast<T>(state_->result) : nullptr;
+    }
     // Runs on the main thread when the load completes (at once if it has).
     void Completed(std::function<void(AssetHandle<T>)> callback) const {
         if (!state_) return;
@@ -72,14 +76,15 @@ public:
     std::shared_ptr<AsyncOperation> operation() const { return state_; }
     const std::shared_ptr<detail::LoadState>& state() const { return state_; }
 
-private:
+  private:
     std::shared_ptr<detail::LoadState> state_;
 };
 
 class Addressables {
-public:
+  public:
     // Reads one asset of a kind from its file; null when the file is not of that kind.
-    using Loader = std::function<std::shared_ptr<void>(const std::string& file, std::string_view address)>;
+    using Loader =
+        std::function<std::shared_ptr<void>(const std::string& file, std::string_view address)>;
     template <class T>
     static void RegisterKind(Loader loader) {
         RegisterKind(typeid(T), std::move(loader));
@@ -98,7 +103,8 @@ public:
 
     // A new object from the prefab at `address`, under `parent` (null: a root of the active
     // scene) in local placement. The instance holds a load of its prefab until ReleaseInstance.
-    static AssetHandle<GameObject> InstantiateAsync(std::string_view address, Transform* parent = nullptr);
+    static AssetHandle<GameObject> InstantiateAsync(std::string_view address,
+                                                    Transform* parent = nullptr);
     // Destroys an instance made by InstantiateAsync and releases its load; false for any other.
     static bool ReleaseInstance(GameObject* instance);
 
@@ -110,7 +116,7 @@ public:
     // Forgets every cached asset and load (a new run in the same process).
     static void Clear();
 
-private:
+  private:
     static std::shared_ptr<detail::LoadState> Load(std::type_index kind, std::string_view address);
     static void ReleaseState(const std::shared_ptr<detail::LoadState>& state);
 };

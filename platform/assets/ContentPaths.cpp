@@ -17,13 +17,22 @@ std::string& Generated() {
 }
 }  // namespace
 
-const std::string& ContentPaths::authoredRoot() { return Authored(); }
-void ContentPaths::authoredRoot(std::string dir) { Authored() = std::move(dir); }
-const std::string& ContentPaths::generatedRoot() { return Generated(); }
-void ContentPaths::generatedRoot(std::string dir) { Generated() = std::move(dir); }
+const std::string& ContentPaths::authoredRoot() {
+    return Authored();
+}
+void ContentPaths::authoredRoot(std::string dir) {
+    Authored() = std::move(dir);
+}
+const std::string& ContentPaths::generatedRoot() {
+    return Generated();
+}
+void ContentPaths::generatedRoot(std::string dir) {
+    Generated() = std::move(dir);
+}
 
 bool ContentPaths::IsSafeRelative(std::string_view relative) {
-    if (relative.empty() || relative.front() == '/' || relative.find('\\') != std::string_view::npos)
+    if (relative.empty() || relative.front() == '/' ||
+        relative.find('\\') != std::string_view::npos)
         return false;
     for (const auto& part : std::filesystem::path(relative))
         if (part == "..") return false;

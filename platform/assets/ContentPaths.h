@@ -9,7 +9,7 @@
 namespace gd {
 
 class ContentPaths {
-public:
+  public:
     static const std::string& authoredRoot();
     static void authoredRoot(std::string dir);
     static const std::string& generatedRoot();

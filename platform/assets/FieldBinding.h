@@ -3,8 +3,10 @@
 // in the JSON library), next to GD_REGISTER_TYPE:
 //     GD_REGISTER_FIELDS(LW::VsBattle,
 //         gd::Field("MinScope", &LW::VsBattle::MinScope),
-//         gd::Field("slider", &LW::VsBattle::slider));              // Ref<Slider>: {"ref": "Bar", "component": "Slider"}
-//     GD_REGISTER_FIELDS(gd::Image, gd::Field("color", &gd::Image::color));   // setter void color(Color)
+//         gd::Field("slider", &LW::VsBattle::slider));              // Ref<Slider>: {"ref": "Bar",
+//         "component": "Slider"}
+//     GD_REGISTER_FIELDS(gd::Image, gd::Field("color", &gd::Image::color));   // setter void
+//     color(Color)
 // Values: bool, integers, floats, strings, Vector2/3 ([x, y(, z)]), Color ([r, g, b(, a)] in 0..1
 // or "#rrggbb(aa)"), enums (as integers, or by name with EnumField), vectors of those, and
 // references to objects or components of the same file ({"ref": "path"}, resolved after the
@@ -45,7 +47,8 @@ inline bool Number(const nlohmann::json& j, double& out) {
 bool ReadColor(const nlohmann::json& j, Color& out, std::string& error);
 bool ReadFloats(const nlohmann::json& j, float* out, size_t min, size_t max, std::string& error);
 // Resolves {"ref": path[, "component": type]} to an object, or a component on it.
-GameObject* ResolveObject(const nlohmann::json& j, FieldContext& ctx, std::string& path, std::string& error);
+GameObject* ResolveObject(const nlohmann::json& j, FieldContext& ctx, std::string& path,
+                          std::string& error);
 Component* FindComponentByName(GameObject* go, const std::string& typeName);
 
 // Reads a plain (non-reference) value.
@@ -82,7 +85,8 @@ bool Read(const nlohmann::json& j, V& out, std::string& error) {
         V list;
         for (size_t i = 0; i < j.size(); ++i) {
             typename IsVector<V>::Element e{};
-            if (!Read(j[i], e, error)) return error = "item " + std::to_string(i) + ": " + error, false;
+            if (!Read(j[i], e, error))
+                return error = "item " + std::to_string(i) + ": " + error, false;
             list.push_back(std::move(e));
         }
         out = std::move(list);
@@ -114,7 +118,9 @@ bool ReadRef(const nlohmann::json& j, FieldContext& ctx, std::string& error, Ass
                 c = dynamic_cast<C*>(FindComponentByName(go, copy["component"].get<std::string>()));
             else
                 c = go->GetComponent<C>();
-            if (!c) return ctx.Fail("the object \"" + path + "\" has no component of the referenced type");
+            if (!c)
+                return ctx.Fail("the object \"" + path +
+                                "\" has no component of the referenced type");
             assign(c);
         }
     });
@@ -130,9 +136,9 @@ struct SetterArg {
 
 // A field bound to a data member.
 template <class T, class V>
-    requires(!std::is_function_v<V>)
-FieldInfo Field(std::string name, V T::*member) {
-    return {std::move(name), [member](Component& c, const nlohmann::json& j, FieldContext& ctx, std::string& err) {
+requires(!std::is_function_v<V>) FieldInfo Field(std::string name, V T::*member) {
+    return {std::move(name),
+            [member](Component& c, const nlohmann::json& j, FieldContext& ctx, std::string& err) {
                 T& t = static_cast<T&>(c);
                 if constexpr (fields::IsRef<V>::value) {
                     using C = typename fields::IsRef<V>::Target;
@@ -150,7 +156,8 @@ FieldInfo Field(std::string name, V T::*member) {
 template <class T, class V>
 FieldInfo Field(std::string name, void (T::*setter)(V)) {
     using Arg = typename fields::SetterArg<V>::type;
-    return {std::move(name), [setter](Component& c, const nlohmann::json& j, FieldContext& ctx, std::string& err) {
+    return {std::move(name),
+            [setter](Component& c, const nlohmann::json& j, FieldContext& ctx, std::string& err) {
                 T& t = static_cast<T&>(c);
                 if constexpr (std::is_pointer_v<Arg>) {
                     using C = std::remove_pointer_t<Arg>;
@@ -170,8 +177,8 @@ FieldInfo Field(std::string name, void (T::*setter)(V)) {
 // An enumeration given by name in the file.
 template <class T, class E>
 FieldInfo EnumField(std::string name, E T::*member, std::vector<std::pair<std::string, E>> names) {
-    return {std::move(name),
-            [member, names](Component& c, const nlohmann::json& j, FieldContext&, std::string& err) {
+    return {std::move(name), [member, names](Component& c, const nlohmann::json& j, FieldContext&,
+                                             std::string& err) {
                 T& t = static_cast<T&>(c);
                 if (j.is_number_integer()) {
                     t.*member = static_cast<E>(j.get<long long>());
@@ -191,7 +198,8 @@ FieldInfo EnumField(std::string name, E T::*member, std::vector<std::pair<std::s
 // Any other form: the function reads the JSON itself.
 template <class T, class F>
 FieldInfo FieldFn(std::string name, F fn) {
-    return {std::move(name), [fn](Component& c, const nlohmann::json& j, FieldContext& ctx, std::string& err) {
+    return {std::move(name),
+            [fn](Component& c, const nlohmann::json& j, FieldContext& ctx, std::string& err) {
                 return fn(static_cast<T&>(c), j, ctx, err);
             }};
 }

@@ -58,7 +58,7 @@ struct Session {
 
 // The context a component's fields are read in.
 class ComponentContext : public FieldContext {
-public:
+  public:
     ComponentContext(Session& s, GameObject* holder, std::string objectPath, std::string field)
         : s_(s), holder_(holder), objectPath_(std::move(objectPath)), field_(std::move(field)) {}
     GameObject* FindObject(std::string_view path) override {
@@ -67,9 +67,11 @@ public:
         return FindPath(s_.root.get(), path);
     }
     void Defer(std::function<void()> fn) override { s_.deferred.push_back(std::move(fn)); }
-    void Fail(const std::string& message) override { s_.Error(objectPath_, "field \"" + field_ + "\": " + message); }
+    void Fail(const std::string& message) override {
+        s_.Error(objectPath_, "field \"" + field_ + "\": " + message);
+    }
 
-private:
+  private:
     Session& s_;
     Ref<GameObject> holder_;
     std::string objectPath_;
@@ -97,32 +99,35 @@ void SetFields(Session& s, Contexts& ctxs, Component& c, const TypeInfo& type, c
         }
         ctxs.list.push_back(std::make_unique<ComponentContext>(s, c.gameObject(), path, key));
         std::string err;
-        if (!f->set(c, it.value(), *ctxs.list.back(), err)) s.Error(path, "field \"" + key + "\": " + err);
+        if (!f->set(c, it.value(), *ctxs.list.back(), err))
+            s.Error(path, "field \"" + key + "\": " + err);
     }
 }
 
-void BuildObject(Session& s, Contexts& ctxs, const json& spec, GameObject* go, const std::string& path,
-                 const json::json_pointer& at);
+void BuildObject(Session& s, Contexts& ctxs, const json& spec, GameObject* go,
+                 const std::string& path, const json::json_pointer& at);
 
-GameObject* CreateChild(Session& s, Contexts& ctxs, const json& spec, Transform* parent, const std::string& parentPath,
-                        size_t index, const json::json_pointer& at) {
+GameObject* CreateChild(Session& s, Contexts& ctxs, const json& spec, Transform* parent,
+                        const std::string& parentPath, size_t index, const json::json_pointer& at) {
     if (!spec.is_object()) {
         s.Error(parentPath, "child " + std::to_string(index) + " is not an object");
         return nullptr;
     }
-    std::string name = spec.contains("name") && spec["name"].is_string() ? spec["name"].get<std::string>() : "GameObject";
+    std::string name = spec.contains("name") && spec["name"].is_string()
+                           ? spec["name"].get<std::string>()
+                           : "GameObject";
     std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     GameObject* go = GameObject::Create(name, parent);
     BuildObject(s, ctxs, spec, go, path, at);
     return go;
 }
 
-void BuildObject(Session& s, Contexts& ctxs, const json& spec, GameObject* go, const std::string& path,
-                 const json::json_pointer& at) {
+void BuildObject(Session& s, Contexts& ctxs, const json& spec, GameObject* go,
+                 const std::string& path, const json::json_pointer& at) {
     auto& reg = TypeRegistry::Instance();
     if (s.tree) Remember(go, s.tree, at, s.file);
-    static const char* kKeys[] = {"name", "tag", "active", "rect", "position", "rotation", "scale", "components",
-                                  "children"};
+    static const char* kKeys[] = {"name",     "tag",   "active",     "rect",    "position",
+                                  "rotation", "scale", "components", "children"};
     for (auto it = spec.begin(); it != spec.end(); ++it) {
         bool known = false;
         for (const char* k : kKeys)
@@ -135,7 +140,8 @@ void BuildObject(Session& s, Contexts& ctxs, const json& spec, GameObject* go, c
         else
             s.Error(path, "\"tag\" is not a string");
     }
-    if (spec.contains("active") && !spec["active"].is_boolean()) s.Error(path, "\"active\" is not true or false");
+    if (spec.contains("active") && !spec["active"].is_boolean())
+        s.Error(path, "\"active\" is not true or false");
 
     if (spec.contains("rect")) {
         const TypeInfo* rt = reg.Find("RectTransform");
@@ -157,8 +163,8 @@ void BuildObject(Session& s, Contexts& ctxs, const json& spec, GameObject* go, c
                 if (!ordered.contains(key)) ordered[key] = it.value();
             }
             // json objects are sorted by key; apply anchors/pivot, then sizes and positions.
-            for (const char* group : {"anchorMin", "anchorMax", "pivot", "sizeDelta", "offsetMin", "offsetMax",
-                                      "anchoredPosition"}) {
+            for (const char* group : {"anchorMin", "anchorMax", "pivot", "sizeDelta", "offsetMin",
+                                      "offsetMax", "anchoredPosition"}) {
                 if (!ordered.contains(group)) continue;
                 json one = json::object();
                 one[group] = ordered[group];
@@ -171,13 +177,14 @@ void BuildObject(Session& s, Contexts& ctxs, const json& spec, GameObject* go, c
     auto floats = [&](const char* key, float* out, size_t min, size_t max) {
         const json& v = spec[key];
         if (!v.is_array() || v.size() < min || v.size() > max) {
-            s.Error(path, std::string("\"") + key + "\" is not a list of " + std::to_string(min) + " to " +
-                              std::to_string(max) + " numbers");
+            s.Error(path, std::string("\"") + key + "\" is not a list of " + std::to_string(min) +
+                              " to " + std::to_string(max) + " numbers");
             return false;
         }
         for (size_t i = 0; i < v.size(); ++i) {
             if (!v[i].is_number()) {
-                s.Error(path, std::string("\"") + key + "\" item " + std::to_string(i) + " is not a number");
+                s.Error(path, std::string("\"") + key + "\" item " + std::to_string(i) +
+                                  " is not a number");
                 return false;
             }
             out[i] = v[i].get<float>();
@@ -220,7 +227,8 @@ void BuildObject(Session& s, Contexts& ctxs, const json& spec, GameObject* go, c
                 if (c.contains("enabled")) {
                     auto* b = dynamic_cast<Behaviour*>(comp);
                     if (!c["enabled"].is_boolean() || !b)
-                        s.Error(path, typeName + ": \"enabled\" must be true or false on a behaviour");
+                        s.Error(path,
+                                typeName + ": \"enabled\" must be true or false on a behaviour");
                     else
                         b->enabled(c["enabled"].get<bool>());
                 }
@@ -235,7 +243,8 @@ void BuildObject(Session& s, Contexts& ctxs, const json& spec, GameObject* go, c
             s.Error(path, "\"children\" is not a list");
         } else {
             for (size_t i = 0; i < kids.size(); ++i) {
-                GameObject* child = CreateChild(s, ctxs, kids[i], go->transform(), path, i, at / "children" / i);
+                GameObject* child =
+                    CreateChild(s, ctxs, kids[i], go->transform(), path, i, at / "children" / i);
                 if (child && kids[i].contains("active") && kids[i]["active"].is_boolean())
                     child->SetActive(kids[i]["active"].get<bool>());
             }
@@ -245,9 +254,12 @@ void BuildObject(Session& s, Contexts& ctxs, const json& spec, GameObject* go, c
 
 // Builds one root object (inactive while it is built, so that Awake sees set fields), then
 // places it and gives it its own active flag.
-GameObject* BuildRoot(Session& s, const json& spec, Transform* parent, Scene* scene, const json::json_pointer& at) {
+GameObject* BuildRoot(Session& s, const json& spec, Transform* parent, Scene* scene,
+                      const json::json_pointer& at) {
     Contexts ctxs;
-    std::string name = spec.contains("name") && spec["name"].is_string() ? spec["name"].get<std::string>() : "GameObject";
+    std::string name = spec.contains("name") && spec["name"].is_string()
+                           ? spec["name"].get<std::string>()
+                           : "GameObject";
     Engine& engine = Engine::Current();
     Scene* previous = engine.activeScene();
     if (scene) engine.SetActiveScene(scene);  // new roots go to the active scene
@@ -259,14 +271,16 @@ GameObject* BuildRoot(Session& s, const json& spec, Transform* parent, Scene* sc
     for (size_t i = 0; i < s.deferred.size(); ++i) s.deferred[i]();
     s.deferred.clear();
     if (parent) go->transform()->SetParent(parent, false);
-    const bool active = !spec.contains("active") || !spec["active"].is_boolean() || spec["active"].get<bool>();
+    const bool active =
+        !spec.contains("active") || !spec["active"].is_boolean() || spec["active"].get<bool>();
     go->SetActive(active);
     return go;
 }
 
 }  // namespace
 
-std::shared_ptr<PrefabAsset> PrefabLoader::Parse(const std::string& text, const std::string& address,
+std::shared_ptr<PrefabAsset> PrefabLoader::Parse(const std::string& text,
+                                                 const std::string& address,
                                                  std::vector<std::string>* errors) {
     json tree = json::parse(text, nullptr, false);
     if (tree.is_discarded() || !tree.is_object()) {
@@ -275,10 +289,12 @@ std::shared_ptr<PrefabAsset> PrefabLoader::Parse(const std::string& text, const 
         if (errors) errors->push_back(line);
         return nullptr;
     }
-    return std::make_shared<PrefabAsset>(PrefabAsset{address, std::make_shared<const json>(std::move(tree))});
+    return std::make_shared<PrefabAsset>(
+        PrefabAsset{address, std::make_shared<const json>(std::move(tree))});
 }
 
-GameObject* PrefabLoader::Instantiate(const PrefabAsset& prefab, Transform* parent, std::vector<std::string>* errors) {
+GameObject* PrefabLoader::Instantiate(const PrefabAsset& prefab, Transform* parent,
+                                      std::vector<std::string>* errors) {
     Session s;
     s.tree = prefab.tree;
     s.file = prefab.address;
@@ -306,7 +322,8 @@ GameObject* PrefabLoader::InstantiateCopy(const GameObject* original, Transform*
     return BuildRoot(s, origin.tree->at(origin.at), parent, nullptr, origin.at);
 }
 
-void PrefabLoader::BuildScene(const PrefabAsset& sceneFile, Scene* scene, std::vector<std::string>* errors) {
+void PrefabLoader::BuildScene(const PrefabAsset& sceneFile, Scene* scene,
+                              std::vector<std::string>* errors) {
     const json& tree = *sceneFile.tree;
     Session s;
     s.file = sceneFile.address;
@@ -340,12 +357,14 @@ namespace gd {
 namespace {
 // Templates in the built-in store too ("UICamera" -> resources/UICamera.prefab).
 const bool registered = [] {
-    Resources::RegisterKind<PrefabAsset>({".prefab"}, [](const std::string& file, std::string_view path) {
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        return std::static_pointer_cast<void>(PrefabLoader::Parse(ss.str(), "resources/" + std::string(path) + ".prefab"));
-    });
+    Resources::RegisterKind<PrefabAsset>(
+        {".prefab"}, [](const std::string& file, std::string_view path) {
+            std::ifstream in(file, std::ios::binary);
+            std::ostringstream ss;
+            ss << in.rdbuf();
+            return std::static_pointer_cast<void>(
+                PrefabLoader::Parse(ss.str(), "resources/" + std::string(path) + ".prefab"));
+        });
     return true;
 }();
 }  // namespace

@@ -4,8 +4,8 @@
 //     "rect": { "anchorMin": [0.5, 0.1], "anchorMax": [0.5, 0.1], "pivot": [0.5, 0.5],
 //               "offsetMin": [0, 0], "offsetMax": [0, 0], "size": [280, 96], "position": [0, 0] },
 //     "position": [x, y, z], "rotation": degrees, "scale": [x, y(, z)],
-//     "components": [ { "type": "Image", "enabled": true, "sprite": "Bundle/UI/common/button_home.png" } ],
-//     "children": [ ... ] }
+//     "components": [ { "type": "Image", "enabled": true, "sprite":
+//     "Bundle/UI/common/button_home.png" } ], "children": [ ... ] }
 // "rect" gives the object a RectTransform. Component fields are those their types declare
 // (GD_REGISTER_FIELDS). A reference {"ref": "Bar"} names an object by path from the object that
 // holds the component, then from the file's root; "/Panel/Bar" from the root only; "" the holder.
@@ -23,12 +23,12 @@ class Scene;
 class Transform;
 
 struct PrefabAsset {
-    std::string address;                      // for messages
+    std::string address;  // for messages
     std::shared_ptr<const nlohmann::json> tree;
 };
 
 class PrefabLoader {
-public:
+  public:
     // Parses a prefab file's text; null (and an error) when it is not a JSON object.
     static std::shared_ptr<PrefabAsset> Parse(const std::string& text, const std::string& address,
                                               std::vector<std::string>* errors = nullptr);
@@ -45,7 +45,8 @@ public:
     static bool BuiltFromFile(const GameObject* object);
 
     // Builds a scene file's root objects into `scene`.
-    static void BuildScene(const PrefabAsset& sceneFile, Scene* scene, std::vector<std::string>* errors = nullptr);
+    static void BuildScene(const PrefabAsset& sceneFile, Scene* scene,
+                           std::vector<std::string>* errors = nullptr);
 };
 
 }  // namespace gd

@@ -17,14 +17,16 @@ struct Kind {
 std::unordered_map<std::type_index, Kind>& Kinds() {
     static std::unordered_map<std::type_index, Kind> kinds = [] {
         std::unordered_map<std::type_index, Kind> k;
-        k.emplace(typeid(TextAsset),
-                  Kind{{".txt"}, [](const std::string& file, std::string_view path) -> std::shared_ptr<void> {
-                           std::ifstream in(file, std::ios::binary);
-                           if (!in) return nullptr;
-                           std::ostringstream ss;
-                           ss << in.rdbuf();
-                           return std::make_shared<TextAsset>(TextAsset{std::string(path), ss.str()});
-                       }});
+        k.emplace(
+            typeid(TextAsset),
+            Kind{{".txt"},
+                 [](const std::string& file, std::string_view path) -> std::shared_ptr<void> {
+                     std::ifstream in(file, std::ios::binary);
+                     if (!in) return nullptr;
+                     std::ostringstream ss;
+                     ss << in.rdbuf();
+                     return std::make_shared<TextAsset>(TextAsset{std::string(path), ss.str()});
+                 }});
         return k;
     }();
     return kinds;
@@ -42,7 +44,8 @@ const Kind* FindKind(std::type_index kind) {
 }
 }  // namespace
 
-void Resources::RegisterKind(std::type_index kind, std::vector<std::string> extensions, Loader loader) {
+void Resources::RegisterKind(std::type_index kind, std::vector<std::string> extensions,
+                             Loader loader) {
     std::lock_guard lock(KindsMutex());
     Kinds().insert_or_assign(kind, Kind{std::move(extensions), std::move(loader)});
 }

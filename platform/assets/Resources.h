@@ -22,9 +22,10 @@ struct TextAsset {
 };
 
 class Resources {
-public:
+  public:
     // Reads the file of one resource; null when it cannot be read as this kind.
-    using Loader = std::function<std::shared_ptr<void>(const std::string& file, std::string_view path)>;
+    using Loader =
+        std::function<std::shared_ptr<void>(const std::string& file, std::string_view path)>;
 
     // The asset at `path` (no extension), or null when there is none of that kind.
     template <class T>
@@ -36,7 +37,8 @@ public:
     static void RegisterKind(std::vector<std::string> extensions, Loader loader) {
         RegisterKind(typeid(T), std::move(extensions), std::move(loader));
     }
-    static void RegisterKind(std::type_index kind, std::vector<std::string> extensions, Loader loader);
+    static void RegisterKind(std::type_index kind, std::vector<std::string> extensions,
+                             Loader loader);
 
     // The file a path resolves to for a kind ("" when none), e.g. for messages and tools.
     template <class T>
@@ -48,7 +50,7 @@ public:
     // The folder of the built-in store inside the content folders.
     static constexpr std::string_view kFolder = "resources/";
 
-private:
+  private:
     static std::shared_ptr<void> LoadKind(std::type_index kind, std::string_view path);
 };
 

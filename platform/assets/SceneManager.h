@@ -12,12 +12,12 @@ namespace gd {
 class Scene;
 
 class SceneLoadOperation : public AsyncOperation {
-public:
+  public:
     bool allowSceneActivation = true;
     // The new scene once activated; null before, and when the file could not be read.
     Scene* scene() const { return scene_; }
 
-private:
+  private:
     friend class SceneManager;
     std::string name_;
     std::shared_ptr<void> parsed_;
@@ -26,12 +26,12 @@ private:
 };
 
 class SceneManager {
-public:
+  public:
     static std::shared_ptr<SceneLoadOperation> LoadSceneAsync(const std::string& name);
     // The content path of a scene's file.
     static std::string FileOf(const std::string& name) { return "scenes/" + name + ".scene"; }
 
-private:
+  private:
     static void Step(const std::shared_ptr<SceneLoadOperation>& op);
 };
 

@@ -28,12 +28,14 @@ namespace gd {
 namespace {
 // Pictures in the built-in store ("Res/hero" -> resources/Res/hero.png).
 const bool registered = [] {
-    Resources::RegisterKind<Sprite>({".png"}, [](const std::string& file, std::string_view path) -> std::shared_ptr<void> {
-        auto size = ReadPngSize(file);
-        if (!size) return nullptr;
-        return std::make_shared<Sprite>(Sprite{"resources/" + std::string(path) + ".png", static_cast<int>(size->x),
-                                               static_cast<int>(size->y)});
-    });
+    Resources::RegisterKind<Sprite>(
+        {".png"}, [](const std::string& file, std::string_view path) -> std::shared_ptr<void> {
+            auto size = ReadPngSize(file);
+            if (!size) return nullptr;
+            return std::make_shared<Sprite>(Sprite{"resources/" + std::string(path) + ".png",
+                                                   static_cast<int>(size->x),
+                                                   static_cast<int>(size->y)});
+        });
     return true;
 }();
 }  // namespace

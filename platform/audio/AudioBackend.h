@@ -23,7 +23,7 @@ struct VoiceSettings {
 };
 
 class AudioBackend {
-public:
+  public:
     virtual ~AudioBackend() = default;
     virtual std::string_view name() const = 0;
 
@@ -32,7 +32,8 @@ public:
     virtual void ReleaseVoice(VoiceId voice) = 0;
 
     // Starts `clip` from its beginning on the voice, replacing whatever it played.
-    virtual void Play(VoiceId voice, const std::shared_ptr<AudioClip>& clip, const VoiceSettings& settings) = 0;
+    virtual void Play(VoiceId voice, const std::shared_ptr<AudioClip>& clip,
+                      const VoiceSettings& settings) = 0;
     // Pause keeps the position; Resume continues from it. Both do nothing on an idle voice.
     virtual void Pause(VoiceId voice) = 0;
     virtual void Resume(VoiceId voice) = 0;
@@ -43,7 +44,7 @@ public:
 
 // The backend of this process. Chosen once at start (OpenDefault), or set by tests (Use).
 class AudioDevice {
-public:
+  public:
     // Opens the default backend unless one is set: silent on the virtual clock, with
     // SDL_AUDIODRIVER=dummy, or when no device can be opened; SDL_mixer otherwise.
     static AudioBackend& OpenDefault();

@@ -12,12 +12,13 @@ namespace {
 // Clips come from the addressable store ("Bundle/Music/Sound/hit.wav"). A missing file is the
 // store's quiet miss; a file that is there but cannot be played is a content error, logged.
 [[maybe_unused]] const bool registered = [] {
-    Addressables::RegisterKind<AudioClip>([](const std::string& file, std::string_view address) -> std::shared_ptr<void> {
-        std::string error;
-        auto clip = AudioClip::Load(file, error);
-        if (!clip) Debug::LogError("audio clip " + std::string(address) + ": " + error);
-        return clip;
-    });
+    Addressables::RegisterKind<AudioClip>(
+        [](const std::string& file, std::string_view address) -> std::shared_ptr<void> {
+            std::string error;
+            auto clip = AudioClip::Load(file, error);
+            if (!clip) Debug::LogError("audio clip " + std::string(address) + ": " + error);
+            return clip;
+        });
     return true;
 }();
 }  // namespace
@@ -71,7 +72,8 @@ std::string AudioClip::ReadBytes(std::string& error) const {
     return bytes;
 }
 
-std::shared_ptr<AudioClip> AudioClip::FromBytes(std::string name, std::string bytes, std::string& error) {
+std::shared_ptr<AudioClip> AudioClip::FromBytes(std::string name, std::string bytes,
+                                                std::string& error) {
     // Only the header: the samples are decoded by the output when the clip first plays.
     auto wav = ReadWavFormat(bytes, error);
     if (!wav) return nullptr;

@@ -10,12 +10,13 @@
 namespace gd {
 
 class AudioClip {
-public:
+  public:
     // Reads and checks a WAV file. Returns null and sets `error` when the file is missing or is
     // not a WAV we can play; the error names the file.
     static std::shared_ptr<AudioClip> Load(const std::string& path, std::string& error);
     // A clip from WAV bytes already in memory; `name` identifies it in logs and recordings.
-    static std::shared_ptr<AudioClip> FromBytes(std::string name, std::string bytes, std::string& error);
+    static std::shared_ptr<AudioClip> FromBytes(std::string name, std::string bytes,
+                                                std::string& error);
 
     // The clip's name: its file name ("hit.wav").
     const std::string& name() const { return name_; }
@@ -33,7 +34,7 @@ public:
     // is built once and lives exactly as long as the clip.
     std::shared_ptr<void> native;
 
-private:
+  private:
     std::string name_;
     std::string path_;   // the file, for a clip loaded from one
     std::string bytes_;  // the file's bytes, for a clip made from bytes in memory

@@ -48,8 +48,12 @@ std::shared_ptr<AudioBackend> AudioDevice::Current() {
     return Slot();
 }
 
-void AudioDevice::Use(std::shared_ptr<AudioBackend> backend) { Slot() = std::move(backend); }
+void AudioDevice::Use(std::shared_ptr<AudioBackend> backend) {
+    Slot() = std::move(backend);
+}
 
-void AudioDevice::Close() { Slot().reset(); }
+void AudioDevice::Close() {
+    Slot().reset();
+}
 
 }  // namespace gd

@@ -8,7 +8,9 @@ namespace gd {
 
 GD_REGISTER_TYPE(gd::AudioSource, gd::Behaviour);
 
-AudioSource::~AudioSource() { Release(); }
+AudioSource::~AudioSource() {
+    Release();
+}
 
 void AudioSource::volume(float v) {
     settings_.volume = v < 0 ? 0 : v > 1 ? 1 : v;
@@ -51,11 +53,17 @@ void AudioSource::Stop() {
     if (backend_) backend_->Stop(voice_);
 }
 
-bool AudioSource::isPlaying() const { return backend_ && !paused_ && backend_->IsPlaying(voice_); }
+bool AudioSource::isPlaying() const {
+    return backend_ && !paused_ && backend_->IsPlaying(voice_);
+}
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
-void AudioSource::OnDestroy() { Release(); }
+void AudioSource::OnDestroy() {
+    Release();
+}
 
 void AudioSource::Release() {
     if (!backend_) return;

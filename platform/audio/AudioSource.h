@@ -10,7 +10,7 @@
 namespace gd {
 
 class AudioSource : public Behaviour {
-public:
+  public:
     ~AudioSource() override;
 
     const std::shared_ptr<AudioClip>& clip() const { return clip_; }
@@ -39,7 +39,7 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     void Release();
 
     std::shared_ptr<AudioClip> clip_;

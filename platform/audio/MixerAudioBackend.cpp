@@ -36,7 +36,8 @@ Mix_Chunk* ChunkOf(AudioClip& clip) {
             Debug::LogError("audio: cannot prepare " + clip.name() + ": " + Mix_GetError());
             return nullptr;
         }
-        clip.native = std::shared_ptr<void>(chunk, [](void* c) { Mix_FreeChunk(static_cast<Mix_Chunk*>(c)); });
+        clip.native = std::shared_ptr<void>(
+            chunk, [](void* c) { Mix_FreeChunk(static_cast<Mix_Chunk*>(c)); });
     }
     return static_cast<Mix_Chunk*>(clip.native.get());
 }
@@ -80,7 +81,8 @@ VoiceId MixerAudioBackend::AcquireVoice(std::string_view) {
     const int want = static_cast<int>(first * 2);
     const int got = Mix_AllocateChannels(want);
     if (got <= static_cast<int>(first)) {
-        Debug::LogError("audio: cannot allocate more than " + std::to_string(first) + " mixer channels");
+        Debug::LogError("audio: cannot allocate more than " + std::to_string(first) +
+                        " mixer channels");
         return kNoVoice;
     }
     channels_.resize(static_cast<size_t>(got));
@@ -94,7 +96,8 @@ void MixerAudioBackend::ReleaseVoice(VoiceId voice) {
     channels_[voice] = Channel{};
 }
 
-void MixerAudioBackend::Play(VoiceId voice, const std::shared_ptr<AudioClip>& clip, const VoiceSettings& settings) {
+void MixerAudioBackend::Play(VoiceId voice, const std::shared_ptr<AudioClip>& clip,
+                             const VoiceSettings& settings) {
     if (!Valid(voice) || !clip) return;
     Mix_Chunk* chunk = ChunkOf(*clip);
     if (!chunk) return;

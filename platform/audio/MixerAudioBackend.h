@@ -10,7 +10,7 @@
 namespace gd {
 
 class MixerAudioBackend final : public AudioBackend {
-public:
+  public:
     // Opens the audio device; null (and `error` set) when SDL or the device refuses.
     static std::shared_ptr<MixerAudioBackend> Open(std::string& error);
     ~MixerAudioBackend() override;
@@ -18,7 +18,8 @@ public:
 
     VoiceId AcquireVoice(std::string_view owner) override;
     void ReleaseVoice(VoiceId voice) override;
-    void Play(VoiceId voice, const std::shared_ptr<AudioClip>& clip, const VoiceSettings& settings) override;
+    void Play(VoiceId voice, const std::shared_ptr<AudioClip>& clip,
+              const VoiceSettings& settings) override;
     void Pause(VoiceId voice) override;
     void Resume(VoiceId voice) override;
     void Stop(VoiceId voice) override;
@@ -27,7 +28,7 @@ public:
 
     int channelCount() const { return static_cast<int>(channels_.size()); }
 
-private:
+  private:
     MixerAudioBackend() = default;
     struct Channel {
         bool used = false;

@@ -4,11 +4,16 @@
 
 namespace gd {
 
-double RecordingAudioBackend::Now() { return Engine::HasCurrent() ? Engine::Current().unscaledTime() : 0.0; }
-long long RecordingAudioBackend::FrameNow() { return Engine::HasCurrent() ? Engine::Current().frameCount() : 0; }
+double RecordingAudioBackend::Now() {
+    return Engine::HasCurrent() ? Engine::Current().unscaledTime() : 0.0;
+}
+long long RecordingAudioBackend::FrameNow() {
+    return Engine::HasCurrent() ? Engine::Current().frameCount() : 0;
+}
 
 RecordingAudioBackend::Voice* RecordingAudioBackend::Find(VoiceId voice) {
-    if (voice < 0 || voice >= static_cast<int>(voices_.size()) || !voices_[voice].used) return nullptr;
+    if (voice < 0 || voice >= static_cast<int>(voices_.size()) || !voices_[voice].used)
+        return nullptr;
     return &voices_[voice];
 }
 
@@ -36,8 +41,8 @@ double RecordingAudioBackend::Elapsed(const Voice& v) const {
 
 void RecordingAudioBackend::Record(AudioEventKind kind, const Voice& v) {
     if (!keepHistory_) return;
-    events_.push_back({kind, Now(), FrameNow(), v.owner, v.clip ? v.clip->name() : std::string(), v.settings.loop,
-                       v.settings.volume});
+    events_.push_back({kind, Now(), FrameNow(), v.owner, v.clip ? v.clip->name() : std::string(),
+                       v.settings.loop, v.settings.volume});
 }
 
 void RecordingAudioBackend::Play(VoiceId voice, const std::shared_ptr<AudioClip>& clip,

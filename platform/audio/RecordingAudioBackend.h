@@ -22,13 +22,14 @@ struct AudioEvent {
 };
 
 class RecordingAudioBackend : public AudioBackend {
-public:
+  public:
     explicit RecordingAudioBackend(bool keepHistory = true) : keepHistory_(keepHistory) {}
     std::string_view name() const override { return keepHistory_ ? "recording" : "null"; }
 
     VoiceId AcquireVoice(std::string_view owner) override;
     void ReleaseVoice(VoiceId voice) override;
-    void Play(VoiceId voice, const std::shared_ptr<AudioClip>& clip, const VoiceSettings& settings) override;
+    void Play(VoiceId voice, const std::shared_ptr<AudioClip>& clip,
+              const VoiceSettings& settings) override;
     void Pause(VoiceId voice) override;
     void Resume(VoiceId voice) override;
     void Stop(VoiceId voice) override;
@@ -43,7 +44,7 @@ public:
     int voiceCount() const;
     void ClearHistory() { events_.clear(); }
 
-private:
+  private:
     struct Voice {
         bool used = false;
         std::string owner;
@@ -67,7 +68,7 @@ private:
 
 // The silent device: keeps time like the recorder, keeps no history.
 class NullAudioBackend final : public RecordingAudioBackend {
-public:
+  public:
     NullAudioBackend() : RecordingAudioBackend(false) {}
 };
 

@@ -9,7 +9,9 @@ uint32_t U32(const unsigned char* p) {
     return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
            static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
-uint16_t U16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint16_t U16(const unsigned char* p) {
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
 
 void Put32(std::string& out, uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
@@ -71,11 +73,12 @@ std::optional<WavFormat> ReadWavFormat(std::string_view bytes, std::string& erro
         error = "no data chunk";
         return std::nullopt;
     }
-    const bool intPcm = format == kFormatPcm && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
+    const bool intPcm =
+        format == kFormatPcm && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
     const bool floatPcm = format == kFormatFloat && bits == 32;
     if (!intPcm && !floatPcm) {
-        error = "unsupported sample format " + std::to_string(format) + " with " + std::to_string(bits) +
-                " bits";
+        error = "unsupported sample format " + std::to_string(format) + " with " +
+                std::to_string(bits) + " bits";
         return std::nullopt;
     }
     if (channels == 0 || rate == 0) {
@@ -117,8 +120,10 @@ std::optional<WavData> DecodeWav(std::string_view bytes, std::string& error) {
         } else if (bits == 16) {
             v = static_cast<int16_t>(U16(p)) / 32768.0f;
         } else if (bits == 24) {
-            int32_t s = static_cast<int32_t>(static_cast<uint32_t>(p[0]) << 8 | static_cast<uint32_t>(p[1]) << 16 |
-                                             static_cast<uint32_t>(p[2]) << 24) >> 8;
+            int32_t s = static_cast<int32_t>(static_cast<uint32_t>(p[0]) << 8 |
+                                             static_cast<uint32_t>(p[1]) << 16 |
+                                             static_cast<uint32_t>(p[2]) << 24) >>
+                        8;
             v = static_cast<float>(s / 8388608.0);
         } else {
             v = static_cast<float>(static_cast<int32_t>(U32(p)) / 2147483648.0);

@@ -16,8 +16,12 @@ struct WavData {
     // Interleaved samples scaled to -1..1.
     std::vector<float> samples;
 
-    long long frames() const { return channels > 0 ? static_cast<long long>(samples.size()) / channels : 0; }
-    double length() const { return sampleRate > 0 ? static_cast<double>(frames()) / sampleRate : 0.0; }
+    long long frames() const {
+        return channels > 0 ? static_cast<long long>(samples.size()) / channels : 0;
+    }
+    double length() const {
+        return sampleRate > 0 ? static_cast<double>(frames()) / sampleRate : 0.0;
+    }
 };
 
 // What a WAV file holds, read from its header alone: its samples stay where they are.
@@ -33,7 +37,9 @@ struct WavFormat {
         const size_t frameBytes = static_cast<size_t>(bitsPerSample / 8) * channels;
         return frameBytes > 0 ? static_cast<long long>(dataBytes / frameBytes) : 0;
     }
-    double length() const { return sampleRate > 0 ? static_cast<double>(frames()) / sampleRate : 0.0; }
+    double length() const {
+        return sampleRate > 0 ? static_cast<double>(frames()) / sampleRate : 0.0;
+    }
 };
 
 // Checks a WAV file and reads its format without decoding it; the same refusals as DecodeWav.

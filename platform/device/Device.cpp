@@ -33,15 +33,22 @@ NetworkReachability Device::internetReachability() {
         if ((flags & IFF_UP) && (flags & IFF_RUNNING) && !(flags & IFF_LOOPBACK)) lan = true;
     }
     freeifaddrs(list);
-    return lan ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+    return lan ? NetworkReachability::ReachableViaLocalAreaNetwork
+               : NetworkReachability::NotReachable;
 }
 
-void Device::SetOffline(bool offline) { offlineFlag.store(offline); }
-bool Device::offline() { return offlineFlag.load(); }
+void Device::SetOffline(bool offline) {
+    offlineFlag.store(offline);
+}
+bool Device::offline() {
+    return offlineFlag.load();
+}
 
 std::string Device::DefaultPersistentDataPath() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/gearduel";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/gearduel";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::string(xdg) + "/gearduel";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/gearduel";
     return "gearduel-data";
 }
 
@@ -55,8 +62,8 @@ void Device::persistentDataPath(std::string path) {
     std::error_code ec;
     // A folder made here is the user's alone; one that already exists is left as it is.
     if (std::filesystem::create_directories(dataPath, ec))
-        std::filesystem::permissions(dataPath, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace,
-                                     ec);
+        std::filesystem::permissions(dataPath, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::replace, ec);
 }
 
 SystemLanguage Device::systemLanguage() {
@@ -65,7 +72,8 @@ SystemLanguage Device::systemLanguage() {
         if (languageOverride) return *languageOverride;
     }
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
-        if (const char* value = std::getenv(name); value && *value) return SystemLanguageFromLocale(value);
+        if (const char* value = std::getenv(name); value && *value)
+            return SystemLanguageFromLocale(value);
     return SystemLanguage::Unknown;
 }
 
@@ -74,7 +82,11 @@ void Device::SetLanguageOverride(std::optional<SystemLanguage> language) {
     languageOverride = language;
 }
 
-std::string Device::identifier() { return Settings::PackageIdentifier(); }
-std::string Device::version() { return Settings::Version(); }
+std::string Device::identifier() {
+    return Settings::PackageIdentifier();
+}
+std::string Device::version() {
+    return Settings::Version();
+}
 
 }  // namespace gd

@@ -8,10 +8,14 @@
 
 namespace gd {
 
-enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+enum class NetworkReachability {
+    NotReachable,
+    ReachableViaCarrierDataNetwork,
+    ReachableViaLocalAreaNetwork
+};
 
 class Device {
-public:
+  public:
     // Desktop: a non-loopback interface that is up and has an address counts as a local network.
     static NetworkReachability internetReachability();
     // --offline: report no network at all.

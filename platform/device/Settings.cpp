@@ -23,7 +23,8 @@ State& S() {
     return s;
 }
 
-bool ParseObject(const std::string& text, const std::string& name, nlohmann::json& out, std::string& error) {
+bool ParseObject(const std::string& text, const std::string& name, nlohmann::json& out,
+                 std::string& error) {
     try {
         out = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
@@ -61,7 +62,8 @@ T Get(std::string_view key, T fallback, Check isKind, const char* kindName) {
     if (it == s.doc.end() || it->is_null()) return fallback;
     if (!isKind(*it)) {
         if (s.warned.insert(std::string(key)).second)
-            Debug::LogWarning("setting \"" + std::string(key) + "\" should be " + kindName + "; using its default");
+            Debug::LogWarning("setting \"" + std::string(key) + "\" should be " + kindName +
+                              "; using its default");
         return fallback;
     }
     return it->template get<T>();
@@ -109,21 +111,25 @@ void Settings::Reset() {
 }
 
 std::string Settings::GetString(std::string_view key, std::string_view fallback) {
-    return Get<std::string>(key, std::string(fallback), [](const nlohmann::json& j) { return j.is_string(); },
-                            "a text");
+    return Get<std::string>(
+        key, std::string(fallback), [](const nlohmann::json& j) { return j.is_string(); },
+        "a text");
 }
 
 long long Settings::GetInt(std::string_view key, long long fallback) {
-    return Get<long long>(key, fallback, [](const nlohmann::json& j) { return j.is_number_integer(); },
-                          "a whole number");
+    return Get<long long>(
+        key, fallback, [](const nlohmann::json& j) { return j.is_number_integer(); },
+        "a whole number");
 }
 
 double Settings::GetNumber(std::string_view key, double fallback) {
-    return Get<double>(key, fallback, [](const nlohmann::json& j) { return j.is_number(); }, "a number");
+    return Get<double>(
+        key, fallback, [](const nlohmann::json& j) { return j.is_number(); }, "a number");
 }
 
 bool Settings::GetBool(std::string_view key, bool fallback) {
-    return Get<bool>(key, fallback, [](const nlohmann::json& j) { return j.is_boolean(); }, "true or false");
+    return Get<bool>(
+        key, fallback, [](const nlohmann::json& j) { return j.is_boolean(); }, "true or false");
 }
 
 const nlohmann::json& Settings::Document() {
@@ -133,7 +139,11 @@ const nlohmann::json& Settings::Document() {
     return s.doc;
 }
 
-std::string Settings::PackageIdentifier() { return GetString("package_identifier", "com.lanternworks.gearduel"); }
-std::string Settings::Version() { return GetString("version", GD_VERSION); }
+std::string Settings::PackageIdentifier() {
+    return GetString("package_identifier", "com.lanternworks.gearduel");
+}
+std::string Settings::Version() {
+    return GetString("version", GD_VERSION);
+}
 
 }  // namespace gd

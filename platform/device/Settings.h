@@ -10,7 +10,7 @@
 namespace gd {
 
 class Settings {
-public:
+  public:
     // Loads the settings; `overrideFile` may be empty. False with `error` naming the file when a
     // file is unreadable or not a JSON object (the settings then stay as they were).
     static bool Load(const std::string& overrideFile, std::string& error);

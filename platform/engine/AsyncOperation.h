@@ -6,7 +6,7 @@
 namespace gd {
 
 class AsyncOperation {
-public:
+  public:
     virtual ~AsyncOperation() = default;
 
     bool isDone() const { return done_; }
@@ -18,7 +18,7 @@ public:
     // Marks the operation done and runs the completion callbacks in the order they were added.
     void Complete();
 
-private:
+  private:
     bool done_ = false;
     float progress_ = 0;
     std::vector<std::function<void()>> callbacks_;

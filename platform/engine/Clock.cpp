@@ -14,7 +14,9 @@ long long SteadyNs() {
 
 RealClock::RealClock() : startNs_(SteadyNs()) {}
 
-double RealClock::Now() { return static_cast<double>(SteadyNs() - startNs_) * 1e-9; }
+double RealClock::Now() {
+    return static_cast<double>(SteadyNs() - startNs_) * 1e-9;
+}
 
 void RealClock::WaitUntil(double t) {
     const double wait = t - Now();

@@ -4,7 +4,7 @@
 namespace gd {
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // Seconds since the clock was created.
     virtual double Now() = 0;
@@ -14,25 +14,25 @@ public:
 };
 
 class RealClock final : public Clock {
-public:
+  public:
     RealClock();
     double Now() override;
     void WaitUntil(double t) override;
     bool IsVirtual() const override { return false; }
 
-private:
+  private:
     long long startNs_;
 };
 
 class VirtualClock final : public Clock {
-public:
+  public:
     double Now() override { return now_; }
     void WaitUntil(double t) override {
         if (t > now_) now_ = t;
     }
     bool IsVirtual() const override { return true; }
 
-private:
+  private:
     double now_ = 0;
 };
 

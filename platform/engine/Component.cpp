@@ -6,9 +6,15 @@
 
 namespace gd {
 
-Transform* Component::transform() const { return gameObject_->transform(); }
-const std::string& Component::name() const { return gameObject_->name(); }
-const std::string& Component::tag() const { return gameObject_->tag(); }
+Transform* Component::transform() const {
+    return gameObject_->transform();
+}
+const std::string& Component::name() const {
+    return gameObject_->name();
+}
+const std::string& Component::tag() const {
+    return gameObject_->tag();
+}
 
 void detail::SetCallbackMask(Behaviour* b, bool update, bool lateUpdate, bool parentChanged) {
     b->wantsUpdate_ = update;
@@ -28,7 +34,9 @@ void Behaviour::enabled(bool value) {
     });
 }
 
-bool Behaviour::isActiveAndEnabled() const { return enabled_ && gameObject()->activeInHierarchy(); }
+bool Behaviour::isActiveAndEnabled() const {
+    return enabled_ && gameObject()->activeInHierarchy();
+}
 
 RoutineHandle Behaviour::StartCoroutine(Routine routine) {
     if (!gameObject()->activeInHierarchy() || IsDestroyed()) {
@@ -43,6 +51,8 @@ void Behaviour::StopCoroutine(const RoutineHandle& handle) {
     if (handle.state_) Engine::Current().StopRoutine(handle.state_);
 }
 
-void Behaviour::StopAllCoroutines() { Engine::Current().StopRoutines(this); }
+void Behaviour::StopAllCoroutines() {
+    Engine::Current().StopRoutines(this);
+}
 
 }  // namespace gd

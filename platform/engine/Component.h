@@ -17,7 +17,7 @@ void SetCallbackMask(Behaviour* b, bool update, bool lateUpdate, bool parentChan
 }
 
 class Component : public Object {
-public:
+  public:
     GameObject* gameObject() const { return gameObject_; }
     Transform* transform() const;
     const std::string& name() const;
@@ -30,7 +30,7 @@ public:
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
 
-private:
+  private:
     friend class GameObject;
     GameObject* gameObject_ = nullptr;
 };
@@ -39,7 +39,7 @@ private:
 // visited each frame. Callbacks are public so that the engine can tell which ones a type
 // overrides.
 class Behaviour : public Component {
-public:
+  public:
     bool enabled() const { return enabled_; }
     void enabled(bool value);
     bool isActiveAndEnabled() const;
@@ -63,7 +63,7 @@ public:
     void StopCoroutine(const RoutineHandle& handle);
     void StopAllCoroutines();
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     friend class Transform;
@@ -84,10 +84,10 @@ template <class T>
 std::unique_ptr<T> MakeComponent() {
     auto c = std::make_unique<T>();
     if constexpr (std::is_base_of_v<Behaviour, T>) {
-        SetCallbackMask(c.get(), !std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>,
-                        !std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>,
-                        !std::is_same_v<decltype(&T::OnTransformParentChanged),
-                                        void (Behaviour::*)()>);
+        SetCallbackMask(
+            c.get(), !std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>,
+            !std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>,
+            !std::is_same_v<decltype(&T::OnTransformParentChanged), void (Behaviour::*)()>);
     }
     return c;
 }

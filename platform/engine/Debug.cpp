@@ -16,18 +16,27 @@ std::vector<std::shared_ptr<ILogSink>>& Sinks() {
 }
 const char* Prefix(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "[info] ";
-        case LogLevel::Warning: return "[warn] ";
-        case LogLevel::Error: return "[error] ";
+        case LogLevel::Info:
+            return "[info] ";
+        case LogLevel::Warning:
+            return "[warn] ";
+        case LogLevel::Error:
+            return "[error] ";
     }
     return "";
 }
 
 }  // namespace
 
-void Debug::Log(std::string_view text) { Write(LogLevel::Info, text); }
-void Debug::LogWarning(std::string_view text) { Write(LogLevel::Warning, text); }
-void Debug::LogError(std::string_view text) { Write(LogLevel::Error, text); }
+void Debug::Log(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+void Debug::LogWarning(std::string_view text) {
+    Write(LogLevel::Warning, text);
+}
+void Debug::LogError(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
 
 void Debug::Write(LogLevel level, std::string_view text) {
     std::vector<std::shared_ptr<ILogSink>> sinks;
@@ -82,8 +91,9 @@ std::vector<std::string> CaptureLogSink::Texts() const {
 }
 bool CaptureLogSink::Contains(std::string_view fragment) const {
     std::lock_guard lock(mutex_);
-    return std::any_of(lines_.begin(), lines_.end(),
-                       [&](const LogLine& l) { return l.text.find(fragment) != std::string::npos; });
+    return std::any_of(lines_.begin(), lines_.end(), [&](const LogLine& l) {
+        return l.text.find(fragment) != std::string::npos;
+    });
 }
 void CaptureLogSink::Clear() {
     std::lock_guard lock(mutex_);

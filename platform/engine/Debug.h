@@ -17,13 +17,13 @@ struct LogLine {
 };
 
 class ILogSink {
-public:
+  public:
     virtual ~ILogSink() = default;
     virtual void Write(const LogLine& line) = 0;
 };
 
 class Debug {
-public:
+  public:
     static void Log(std::string_view text);
     static void LogWarning(std::string_view text);
     static void LogError(std::string_view text);
@@ -36,32 +36,32 @@ public:
 
 // Writes to stdout (information) and stderr (warnings, errors).
 class ConsoleLogSink : public ILogSink {
-public:
+  public:
     void Write(const LogLine& line) override;
 };
 
 // Appends to a file, flushing each line so that a crash loses nothing already logged.
 class FileLogSink : public ILogSink {
-public:
+  public:
     explicit FileLogSink(const std::string& path);
     ~FileLogSink() override;
     bool ok() const { return file_ != nullptr; }
     void Write(const LogLine& line) override;
 
-private:
+  private:
     std::FILE* file_ = nullptr;
 };
 
 // Keeps every line in memory; tests read it.
 class CaptureLogSink : public ILogSink {
-public:
+  public:
     void Write(const LogLine& line) override;
     std::vector<LogLine> Lines() const;
     std::vector<std::string> Texts() const;
     bool Contains(std::string_view fragment) const;
     void Clear();
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<LogLine> lines_;
 };

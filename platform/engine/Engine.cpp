@@ -77,7 +77,9 @@ Engine& Engine::Current() {
     if (!current) throw std::logic_error("no Engine exists");
     return *current;
 }
-bool Engine::HasCurrent() { return current != nullptr; }
+bool Engine::HasCurrent() {
+    return current != nullptr;
+}
 
 void Engine::Frame() {
     inFrame_ = true;
@@ -94,7 +96,7 @@ void Engine::Frame() {
     FlushDestroyed();
     inFrame_ = false;
 
-    const double period = targetFrameRate_ > 0 ? 1.0 / targetFrameRate_
+    const double period = targetFrameRate_ > 0  ? 1.0 / targetFrameRate_
                           : clock_->IsVirtual() ? 1.0 / 30.0
                                                 : 0.0;
     // Pace against a deadline that advances by whole periods, so oversleeping in one frame
@@ -284,16 +286,23 @@ void Engine::RunRoutines(RoutinePhase phase) {
             ready = p.wait == WaitKind::EndOfFrame;
         } else if (p.frame < frameCount_) {
             switch (p.wait) {
-                case WaitKind::NextFrame: ready = true; break;
-                case WaitKind::GameSeconds: ready = time_ + kTimeEpsilon >= p.until; break;
-                case WaitKind::RealSeconds: ready = clock_->Now() + kTimeEpsilon >= p.until; break;
+                case WaitKind::NextFrame:
+                    ready = true;
+                    break;
+                case WaitKind::GameSeconds:
+                    ready = time_ + kTimeEpsilon >= p.until;
+                    break;
+                case WaitKind::RealSeconds:
+                    ready = clock_->Now() + kTimeEpsilon >= p.until;
+                    break;
                 case WaitKind::Condition: {
                     bool ok = false;
                     Invoke(e.host.get(), "routine wait condition", [&] { ok = p.condition(); });
                     ready = ok;
                     break;
                 }
-                default: break;
+                default:
+                    break;
             }
         }
         if (ready) Resume(routines_[i]);
@@ -324,7 +333,9 @@ int Engine::runningRoutineCount() const {
     return n;
 }
 
-void Engine::QueueDestroy(Object* o) { destroyQueue_.emplace_back(o); }
+void Engine::QueueDestroy(Object* o) {
+    destroyQueue_.emplace_back(o);
+}
 
 void Engine::FlushDestroyed() {
     while (!destroyQueue_.empty()) {

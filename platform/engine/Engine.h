@@ -27,7 +27,7 @@ class Scene;
 enum class FrameStage { PollEvents, Tick, AfterLateUpdate, Render };
 
 class Engine {
-public:
+  public:
     explicit Engine(std::unique_ptr<Clock> clock);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -88,7 +88,7 @@ public:
     void StopRoutine(const std::shared_ptr<RoutineState>& state);
     int runningRoutineCount() const;
 
-private:
+  private:
     struct RoutineEntry;
     enum class RoutinePhase { Frame, EndOfFrame };
     void RunStarts();

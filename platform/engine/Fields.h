@@ -16,7 +16,7 @@ class GameObject;
 
 // What a field setter can ask of the file being loaded.
 class FieldContext {
-public:
+  public:
     virtual ~FieldContext() = default;
     // The object at a path relative to the file's root object ("" is the root itself, "Bar",
     // "Panel/Bar"); null when there is none.
@@ -28,7 +28,8 @@ public:
 };
 
 // Sets the field from a JSON value; false with `error` filled when the value does not fit.
-using FieldSetter = std::function<bool(Component&, const nlohmann::json&, FieldContext&, std::string& error)>;
+using FieldSetter =
+    std::function<bool(Component&, const nlohmann::json&, FieldContext&, std::string& error)>;
 
 struct FieldInfo {
     std::string name;

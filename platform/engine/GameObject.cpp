@@ -13,8 +13,12 @@ void Call(Behaviour* b, const char* callback, F&& f) {
 }
 }  // namespace
 
-GameObject::GameObject(std::string name) { name_ = std::move(name); }
-GameObject::~GameObject() { NoteHierarchyChanged(); }
+GameObject::GameObject(std::string name) {
+    name_ = std::move(name);
+}
+GameObject::~GameObject() {
+    NoteHierarchyChanged();
+}
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
     std::unique_ptr<GameObject> owned(new GameObject(std::move(name)));
@@ -74,7 +78,8 @@ void GameObject::PropagateActivation(bool nowActive) {
     kids.reserve(children_.size());
     for (auto& ch : children_) kids.emplace_back(ch.get());
     for (auto& k : kids)
-        if (GameObject* g = k.get(); g && g->activeSelf_ && g->parent_ == this) g->PropagateActivation(nowActive);
+        if (GameObject* g = k.get(); g && g->activeSelf_ && g->parent_ == this)
+            g->PropagateActivation(nowActive);
 }
 
 void GameObject::ActivateComponent(Component* c) {

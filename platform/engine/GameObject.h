@@ -18,7 +18,7 @@ class Scene;
 struct TypeInfo;
 
 class GameObject final : public Object {
-public:
+  public:
     // Creates an active object under `parent`, or as a root of the active scene.
     static GameObject* Create(std::string name, Transform* parent = nullptr);
 
@@ -90,9 +90,11 @@ public:
     static std::uint64_t hierarchyVersion() {
         return hierarchyVersion_.load(std::memory_order_relaxed);
     }
-    static void NoteHierarchyChanged() { hierarchyVersion_.fetch_add(1, std::memory_order_relaxed); }
+    static void NoteHierarchyChanged() {
+        hierarchyVersion_.fetch_add(1, std::memory_order_relaxed);
+    }
 
-private:
+  private:
     friend class Transform;
     friend class Scene;
     friend class Engine;

@@ -15,7 +15,9 @@ Host::Host(bool virtualClock)
 
 Host::~Host() = default;
 
-void Host::Step() { engine_->Frame(); }
+void Host::Step() {
+    engine_->Frame();
+}
 
 void Host::RunFrames(int n) {
     for (int i = 0; i < n; ++i) Step();
@@ -47,12 +49,24 @@ void Host::Quit() {
     engine_->SendApplicationQuit();
 }
 
-void Host::PointerDown(Vector2 p, int finger) { Input::Push({PointerPhase::Down, p, finger}); }
-void Host::PointerMove(Vector2 p, int finger) { Input::Push({PointerPhase::Move, p, finger}); }
-void Host::PointerUp(Vector2 p, int finger) { Input::Push({PointerPhase::Up, p, finger}); }
+void Host::PointerDown(Vector2 p, int finger) {
+    Input::Push({PointerPhase::Down, p, finger});
+}
+void Host::PointerMove(Vector2 p, int finger) {
+    Input::Push({PointerPhase::Move, p, finger});
+}
+void Host::PointerUp(Vector2 p, int finger) {
+    Input::Push({PointerPhase::Up, p, finger});
+}
 
-void Host::RequestStop() { stopRequested.store(true); }
-bool Host::StopRequested() { return stopRequested.load(); }
-void Host::ClearStop() { stopRequested.store(false); }
+void Host::RequestStop() {
+    stopRequested.store(true);
+}
+bool Host::StopRequested() {
+    return stopRequested.load();
+}
+void Host::ClearStop() {
+    stopRequested.store(false);
+}
 
 }  // namespace gd

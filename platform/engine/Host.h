@@ -15,7 +15,7 @@ struct HostLimits {
 };
 
 class Host {
-public:
+  public:
     explicit Host(bool virtualClock);
     ~Host();
 
@@ -41,7 +41,7 @@ public:
     static bool StopRequested();
     static void ClearStop();
 
-private:
+  private:
     std::unique_ptr<Engine> engine_;
     bool quitSent_ = false;
 };

@@ -9,8 +9,12 @@ Vector2 position;
 std::vector<PointerEvent> pending;
 }  // namespace
 
-bool Input::multiTouchEnabled() { return multiTouch; }
-void Input::multiTouchEnabled(bool on) { multiTouch = on; }
+bool Input::multiTouchEnabled() {
+    return multiTouch;
+}
+void Input::multiTouchEnabled(bool on) {
+    multiTouch = on;
+}
 
 void Input::Push(const PointerEvent& e) {
     if (!multiTouch) {
@@ -18,7 +22,8 @@ void Input::Push(const PointerEvent& e) {
         if (e.phase == PointerPhase::Down) {
             if (activeFinger != -1 && activeFinger != e.finger) return;
             activeFinger = e.finger;
-        } else if (activeFinger != e.finger && !(activeFinger == -1 && e.phase == PointerPhase::Move)) {
+        } else if (activeFinger != e.finger &&
+                   !(activeFinger == -1 && e.phase == PointerPhase::Move)) {
             return;
         }
         if (e.phase == PointerPhase::Up) activeFinger = -1;
@@ -35,8 +40,12 @@ std::vector<PointerEvent> Input::TakeEvents() {
     return out;
 }
 
-Vector2 Input::pointerPosition() { return position; }
-bool Input::pointerDown() { return down; }
+Vector2 Input::pointerPosition() {
+    return position;
+}
+bool Input::pointerDown() {
+    return down;
+}
 
 void Input::Reset() {
     multiTouch = true;

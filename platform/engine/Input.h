@@ -16,7 +16,7 @@ struct PointerEvent {
 };
 
 class Input {
-public:
+  public:
     static bool multiTouchEnabled();
     static void multiTouchEnabled(bool on);
 

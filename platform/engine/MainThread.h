@@ -6,7 +6,7 @@
 namespace gd {
 
 class MainThread {
-public:
+  public:
     // Safe from any thread.
     static void Post(std::function<void()> work);
     // Main thread: runs everything posted so far; work posted meanwhile waits for the next call.

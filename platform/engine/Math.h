@@ -32,7 +32,9 @@ struct Vector3 {
     static constexpr Vector3 zero() { return {0, 0, 0}; }
     static constexpr Vector3 one() { return {1, 1, 1}; }
 };
-constexpr Vector3 operator*(float s, Vector3 v) { return v * s; }
+constexpr Vector3 operator*(float s, Vector3 v) {
+    return v * s;
+}
 
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
@@ -51,7 +53,7 @@ struct Affine2D {
         return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y};
     }
     Affine2D operator*(const Affine2D& o) const {  // this after o
-        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d,
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
                 b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     Vector2 Apply(Vector2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }

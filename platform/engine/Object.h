@@ -8,7 +8,7 @@ namespace gd {
 class GameObject;
 
 class Object {
-public:
+  public:
     Object() = default;
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -27,11 +27,11 @@ public:
     // The token a Ref watches: it expires when the object is freed.
     std::weak_ptr<void> Token() const { return alive_; }
 
-protected:
+  protected:
     friend class Engine;
     bool destroyRequested_ = false;
 
-private:
+  private:
     std::shared_ptr<char> alive_ = std::make_shared<char>(0);
     int id_ = NextId();
     static int NextId();
@@ -41,15 +41,14 @@ private:
 // Keep one of these (never a raw pointer) in anything that outlives the current call.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) : ptr_(p) {
         if (p) token_ = static_cast<const Object*>(p)->Token();
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}
 
     T* get() const { return token_.expired() ? nullptr : ptr_; }
     T* operator->() const { return get(); }
@@ -59,7 +58,7 @@ public:
     bool expired() const { return ptr_ != nullptr && token_.expired(); }
     bool operator==(const Ref& o) const { return get() == o.get(); }
 
-private:
+  private:
     T* ptr_ = nullptr;
     std::weak_ptr<void> token_;
 };

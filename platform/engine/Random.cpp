@@ -10,7 +10,9 @@ std::uint64_t SplitMix(std::uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
     return z ^ (z >> 31);
 }
-std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+std::uint64_t Rotl(std::uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 struct Seeder {
     Seeder() { Random::InitState(20001); }
 } seeder;
@@ -32,7 +34,9 @@ std::uint64_t Random::Next() {
     return result;
 }
 
-float Random::value() { return static_cast<float>(Next() >> 40) / static_cast<float>(1ULL << 24); }
+float Random::value() {
+    return static_cast<float>(Next() >> 40) / static_cast<float>(1ULL << 24);
+}
 
 int Random::Range(int min, int max) {
     if (max <= min) return min;

@@ -5,7 +5,7 @@
 namespace gd {
 
 class Random {
-public:
+  public:
     static void InitState(std::uint64_t seed);
     // [0, 1)
     static float value();

@@ -29,8 +29,12 @@ void Routine::ChildAwaiter::await_suspend(Handle parent) {
     parent.promise().child = child;
 }
 
-void NextFrame::await_suspend(Routine::Handle h) const { Begin(h, WaitKind::NextFrame); }
-void EndOfFrame::await_suspend(Routine::Handle h) const { Begin(h, WaitKind::EndOfFrame); }
+void NextFrame::await_suspend(Routine::Handle h) const {
+    Begin(h, WaitKind::NextFrame);
+}
+void EndOfFrame::await_suspend(Routine::Handle h) const {
+    Begin(h, WaitKind::EndOfFrame);
+}
 
 void WaitForSeconds::await_suspend(Routine::Handle h) const {
     Begin(h, WaitKind::GameSeconds);

@@ -19,13 +19,13 @@ struct RoutineState {
 
 // What StartCoroutine returns: tells whether the routine has ended, and stops it.
 class RoutineHandle {
-public:
+  public:
     RoutineHandle() = default;
     explicit RoutineHandle(std::shared_ptr<RoutineState> s) : state_(std::move(s)) {}
     bool valid() const { return state_ != nullptr; }
     bool done() const { return !state_ || state_->done; }
 
-private:
+  private:
     friend class Behaviour;
     std::shared_ptr<RoutineState> state_;
 };
@@ -33,13 +33,13 @@ private:
 enum class WaitKind { None, NextFrame, EndOfFrame, GameSeconds, RealSeconds, Condition };
 
 class Routine {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
     struct promise_type {
         WaitKind wait = WaitKind::None;
-        double until = 0;   // for the two kinds of seconds
+        double until = 0;     // for the two kinds of seconds
         long long frame = 0;  // frame in which the wait began
         std::function<bool()> condition;
         Handle child;  // a routine awaited by this one, started by the scheduler
@@ -69,7 +69,7 @@ public:
     };
     ChildAwaiter operator co_await() && { return ChildAwaiter{Release()}; }
 
-private:
+  private:
     Handle handle_;
 };
 

@@ -10,7 +10,7 @@ namespace gd {
 class GameObject;
 
 class Scene {
-public:
+  public:
     explicit Scene(std::string name) : name_(std::move(name)) {}
     ~Scene();
     const std::string& name() const { return name_; }
@@ -18,7 +18,7 @@ public:
     std::vector<GameObject*> GetRootGameObjects() const;
     int rootCount() const { return static_cast<int>(roots_.size()); }
 
-private:
+  private:
     friend class GameObject;
     friend class Transform;
     friend class Engine;

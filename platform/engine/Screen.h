@@ -6,7 +6,7 @@
 namespace gd {
 
 class Screen {
-public:
+  public:
     static int width() { return width_; }
     static int height() { return height_; }
     static void SetSize(int w, int h) {
@@ -29,7 +29,7 @@ public:
     static float safeWidth() { return safeW_; }
     static float safeHeight() { return safeH_; }
 
-private:
+  private:
     static inline int width_ = 720, height_ = 1280;
     static inline float safeX_ = 0, safeY_ = 0, safeW_ = 720, safeH_ = 1280;
 };

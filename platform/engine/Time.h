@@ -3,7 +3,7 @@
 namespace gd {
 
 class Time {
-public:
+  public:
     // Seconds of game time the current frame stands for (scaled).
     static float deltaTime();
     static float unscaledDeltaTime();
@@ -19,7 +19,7 @@ public:
 
 // Process-level settings of the engine.
 class Application {
-public:
+  public:
     static int targetFrameRate();
     static void targetFrameRate(int fps);
     // Asks the host loop to stop after the current frame.

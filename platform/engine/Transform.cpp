@@ -81,7 +81,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         if (p) {
             const Vector3 ps = p->lossyScale();
             auto div = [](float a, float b) { return b == 0 ? a : a / b; };
-            localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+            localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y),
+                           div(worldScale.z, ps.z)};
         } else {
             localScale_ = worldScale;
         }
@@ -109,7 +110,9 @@ void Transform::NotifyParentChanged() {
                           [b] { b->OnTransformParentChanged(); });
 }
 
-int Transform::childCount() const { return static_cast<int>(gameObject()->children_.size()); }
+int Transform::childCount() const {
+    return static_cast<int>(gameObject()->children_.size());
+}
 
 Transform* Transform::GetChild(int index) const {
     auto& ch = gameObject()->children_;
@@ -144,8 +147,12 @@ void Transform::SetSiblingIndex(int index) {
     list.insert(list.begin() + to, std::move(owned));
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
-void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
+void Transform::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 Transform* Transform::Find(std::string_view path) const {
     const Transform* cur = this;

@@ -9,7 +9,7 @@
 namespace gd {
 
 class Transform : public Component {
-public:
+  public:
     Vector3 localPosition() const { return localPosition_; }
     void localPosition(Vector3 p) { localPosition_ = p; }
     Vector3 localEulerAngles() const { return localEuler_; }
@@ -44,7 +44,7 @@ public:
     // True for the UI's RectTransform; lets per-frame UI code skip a dynamic_cast.
     bool isRectTransform() const { return isRect_; }
 
-protected:
+  protected:
     friend class GameObject;
     // Called after the parent changed; RectTransform re-lays itself out (keeping its anchored
     // layout, or the world placement that SetParent kept).

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <type_traits>
+#include <typeindex>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -29,16 +29,19 @@ struct TypeInfo {
 };
 
 class TypeRegistry {
-public:
+  public:
     static TypeRegistry& Instance();
 
     template <class T, class Base, class... Interfaces>
     bool Register(std::string_view qualifiedName) {
-        TypeInfo info{ShortName(qualifiedName), typeid(T), typeid(Base), {typeid(Interfaces)...}, {},
-                      std::is_base_of_v<Component, T>, {}};
+        TypeInfo info{
+            ShortName(qualifiedName),        typeid(T), typeid(Base), {typeid(Interfaces)...}, {},
+            std::is_base_of_v<Component, T>, {}};
         if constexpr (std::is_base_of_v<Component, T> && std::is_default_constructible_v<T> &&
                       !std::is_abstract_v<T>) {
-            info.createComponent = [] { return std::unique_ptr<Component>(detail::MakeComponent<T>()); };
+            info.createComponent = [] {
+                return std::unique_ptr<Component>(detail::MakeComponent<T>());
+            };
         }
         return Add(std::move(info));
     }
@@ -65,7 +68,7 @@ public:
 
     static std::string ShortName(std::string_view qualified);
 
-private:
+  private:
     bool Add(TypeInfo info);
     std::vector<std::unique_ptr<TypeInfo>> types_;
     std::vector<std::pair<std::type_index, std::vector<FieldInfo>>> pendingFields_;
@@ -75,9 +78,9 @@ private:
 
 #define GD_CONCAT_INNER(a, b) a##b
 #define GD_CONCAT(a, b) GD_CONCAT_INNER(a, b)
-#define GD_REGISTER_TYPE(T, ...)                                           \
+#define GD_REGISTER_TYPE(T, ...)                                            \
     [[maybe_unused]] static const bool GD_CONCAT(gdRegistered_, __LINE__) = \
         ::gd::TypeRegistry::Instance().Register<T, __VA_ARGS__>(#T)
-#define GD_REGISTER_FIELDS(T, ...)                                     \
+#define GD_REGISTER_FIELDS(T, ...)                                      \
     [[maybe_unused]] static const bool GD_CONCAT(gdFields_, __LINE__) = \
         ::gd::TypeRegistry::Instance().AddFields(typeid(T), {__VA_ARGS__})

@@ -35,9 +35,13 @@ State& S() {
     return *s;
 }
 
-double Now() { return Engine::HasCurrent() ? Engine::Current().unscaledTime() : 0.0; }
+double Now() {
+    return Engine::HasCurrent() ? Engine::Current().unscaledTime() : 0.0;
+}
 
-float Clamp01(float v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
+float Clamp01(float v) {
+    return v < 0 ? 0 : v > 1 ? 1 : v;
+}
 
 void EnsureHook() {
     if (!Engine::HasCurrent() || !S().hookToken.expired()) return;
@@ -57,7 +61,8 @@ void StartStep() {
     const HapticSegment& seg = s.pattern[s.step];
     s.stepEnds += seg.seconds;
     if (seg.amplitude > 0)
-        Haptics::backend().Vibrate(Clamp01(seg.amplitude * s.level), Clamp01(seg.frequency + s.shift), seg.seconds);
+        Haptics::backend().Vibrate(Clamp01(seg.amplitude * s.level),
+                                   Clamp01(seg.frequency + s.shift), seg.seconds);
     else
         Haptics::backend().Stop();
 }
@@ -84,15 +89,25 @@ void EndPattern(bool stopDevice) {
 
 }  // namespace
 
-bool Haptics::hapticsEnabled() { return S().enabled; }
+bool Haptics::hapticsEnabled() {
+    return S().enabled;
+}
 void Haptics::hapticsEnabled(bool on) {
     S().enabled = on;
     if (!on) EndPattern(true);
 }
-float Haptics::clipLevel() { return S().level; }
-void Haptics::clipLevel(float level) { S().level = std::max(0.0f, level); }
-float Haptics::clipFrequencyShift() { return S().shift; }
-void Haptics::clipFrequencyShift(float shift) { S().shift = std::clamp(shift, -1.0f, 1.0f); }
+float Haptics::clipLevel() {
+    return S().level;
+}
+void Haptics::clipLevel(float level) {
+    S().level = std::max(0.0f, level);
+}
+float Haptics::clipFrequencyShift() {
+    return S().shift;
+}
+void Haptics::clipFrequencyShift(float shift) {
+    S().shift = std::clamp(shift, -1.0f, 1.0f);
+}
 
 void Haptics::PlayConstant(float amplitude, float frequency, float seconds) {
     if (!(seconds > 0)) return;
@@ -103,11 +118,17 @@ void Haptics::PlayEmphasis(float amplitude, float frequency) {
     PlayPattern({{Clamp01(amplitude), Clamp01(frequency), kEmphasisSeconds}});
 }
 
-void Haptics::PlayPreset(HapticPresetType type) { PlayPattern(PresetPattern(type)); }
+void Haptics::PlayPreset(HapticPresetType type) {
+    PlayPattern(PresetPattern(type));
+}
 
-void Haptics::Stop() { EndPattern(true); }
+void Haptics::Stop() {
+    EndPattern(true);
+}
 
-bool Haptics::isPlaying() { return S().playing; }
+bool Haptics::isPlaying() {
+    return S().playing;
+}
 
 void Haptics::Poll() {
     State& s = S();
@@ -145,7 +166,9 @@ HapticsBackend& Haptics::backend() {
     return *s.device;
 }
 
-void Haptics::Use(std::shared_ptr<HapticsBackend> backend) { S().device = std::move(backend); }
+void Haptics::Use(std::shared_ptr<HapticsBackend> backend) {
+    S().device = std::move(backend);
+}
 
 void Haptics::Reset() {
     State& s = S();

@@ -12,7 +12,7 @@
 namespace gd {
 
 class Haptics {
-public:
+  public:
     // How long an emphasis pulse lasts.
     static constexpr double kEmphasisSeconds = 0.04;
 

@@ -6,7 +6,7 @@
 namespace gd {
 
 class HapticsBackend {
-public:
+  public:
     virtual ~HapticsBackend() = default;
     virtual std::string_view name() const = 0;
     virtual void Vibrate(float amplitude, float frequency, double seconds) = 0;
@@ -15,7 +15,7 @@ public:
 
 // A device without haptics: every call does nothing.
 class NoHapticsBackend final : public HapticsBackend {
-public:
+  public:
     std::string_view name() const override { return "none"; }
     void Vibrate(float, float, double) override {}
     void Stop() override {}

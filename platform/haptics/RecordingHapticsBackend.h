@@ -14,7 +14,7 @@ struct HapticEvent {
 };
 
 class RecordingHapticsBackend final : public HapticsBackend {
-public:
+  public:
     std::string_view name() const override { return "recording"; }
     void Vibrate(float amplitude, float frequency, double seconds) override;
     void Stop() override { ++stops_; }
@@ -22,7 +22,7 @@ public:
     const std::vector<HapticEvent>& events() const { return events_; }
     int stops() const { return stops_; }
 
-private:
+  private:
     std::vector<HapticEvent> events_;
     int stops_ = 0;
 };

@@ -38,6 +38,8 @@ void SdlHapticsBackend::Vibrate(float amplitude, float, double seconds) {
     SDL_HapticRumblePlay(haptic_, amplitude, ms);
 }
 
-void SdlHapticsBackend::Stop() { SDL_HapticRumbleStop(haptic_); }
+void SdlHapticsBackend::Stop() {
+    SDL_HapticRumbleStop(haptic_);
+}
 
 }  // namespace gd

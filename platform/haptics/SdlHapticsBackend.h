@@ -11,7 +11,7 @@ struct _SDL_Haptic;
 namespace gd {
 
 class SdlHapticsBackend final : public HapticsBackend {
-public:
+  public:
     // The first haptic device that can rumble; null when there is none.
     static std::shared_ptr<SdlHapticsBackend> Open();
     ~SdlHapticsBackend() override;
@@ -21,7 +21,7 @@ public:
     void Vibrate(float amplitude, float frequency, double seconds) override;
     void Stop() override;
 
-private:
+  private:
     SdlHapticsBackend() = default;
     _SDL_Haptic* haptic_ = nullptr;
     std::string deviceName_;

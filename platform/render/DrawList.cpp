@@ -32,11 +32,14 @@ void DrawSources::Remove(int id) {
 
 void DrawSources::Collect(DrawList& out) {
     auto sorted = Sources();  // a source may add or remove sources while it draws
-    std::stable_sort(sorted.begin(), sorted.end(), [](const Source& a, const Source& b) { return a.order < b.order; });
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const Source& a, const Source& b) { return a.order < b.order; });
     for (auto& s : sorted)
         if (s.fn) s.fn(out);
 }
 
-void DrawSources::Clear() { Sources().clear(); }
+void DrawSources::Clear() {
+    Sources().clear();
+}
 
 }  // namespace gd

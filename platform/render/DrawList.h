@@ -14,13 +14,15 @@ namespace gd {
 
 struct DrawVertex {
     Vector2 position;  // reference units
-    Vector2 uv;        // 0..1 within the texture, v counted from its top row (as the file stores it)
-    Color color;       // tint and alpha, per vertex
+    Vector2 uv;   // 0..1 within the texture, v counted from its top row (as the file stores it)
+    Color color;  // tint and alpha, per vertex
 };
 
 struct Rect {
     float x = 0, y = 0, width = 0, height = 0;  // bottom-left corner and size
-    bool Contains(Vector2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+    bool Contains(Vector2 p) const {
+        return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
+    }
     bool operator==(const Rect&) const = default;
 };
 
@@ -58,7 +60,7 @@ namespace gd {
 // Everything that draws registers a source; each frame the renderer collects the sources in
 // ascending sorting order (registration order among equals) into one DrawList.
 class DrawSources {
-public:
+  public:
     static int Add(int sortingOrder, std::function<void(DrawList&)> source);
     static void SetOrder(int id, int sortingOrder);
     static void Remove(int id);

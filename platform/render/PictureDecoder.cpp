@@ -23,7 +23,8 @@ bool JpegSize(std::span<const uint8_t> b, int& w, int& h) {
         }
         const size_t len = (size_t{b[i + 2]} << 8) | b[i + 3];
         if (len < 2) return false;
-        const bool sof = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        const bool sof =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (sof) {
             h = (b[i + 5] << 8) | b[i + 6];
             w = (b[i + 7] << 8) | b[i + 8];
@@ -35,7 +36,8 @@ bool JpegSize(std::span<const uint8_t> b, int& w, int& h) {
 }
 }  // namespace
 
-SDL_Surface* PictureDecoder::Decode(std::span<const uint8_t> bytes, const PictureLimits& limits, std::string& error) {
+SDL_Surface* PictureDecoder::Decode(std::span<const uint8_t> bytes, const PictureLimits& limits,
+                                    std::string& error) {
     if (bytes.size() > limits.maxBytes) {
         error = "picture larger than " + std::to_string(limits.maxBytes) + " bytes";
         return nullptr;
@@ -62,8 +64,9 @@ SDL_Surface* PictureDecoder::Decode(std::span<const uint8_t> bytes, const Pictur
         return nullptr;
     }
     if (w <= 0 || h <= 0 || w > limits.maxWidth || h > limits.maxHeight) {
-        error = "picture of " + std::to_string(w) + "x" + std::to_string(h) + " pixels is outside " +
-                std::to_string(limits.maxWidth) + "x" + std::to_string(limits.maxHeight);
+        error = "picture of " + std::to_string(w) + "x" + std::to_string(h) +
+                " pixels is outside " + std::to_string(limits.maxWidth) + "x" +
+                std::to_string(limits.maxHeight);
         return nullptr;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));

@@ -16,9 +16,10 @@ struct PictureLimits {
 };
 
 class PictureDecoder {
-public:
+  public:
     // A new surface (free it with SDL_FreeSurface), or null with `error` saying why.
-    static SDL_Surface* Decode(std::span<const uint8_t> bytes, const PictureLimits& limits, std::string& error);
+    static SDL_Surface* Decode(std::span<const uint8_t> bytes, const PictureLimits& limits,
+                               std::string& error);
 };
 
 }  // namespace gd

@@ -24,11 +24,13 @@ bool Whole(float v) {
     return std::fabs(v - std::round(v)) < 1e-3f;
 }
 bool TwoTriangles(const std::vector<int>& indices) {
-    return indices == std::vector<int>{0, 1, 2, 0, 2, 3} || indices == std::vector<int>{0, 1, 2, 2, 3, 0};
+    return indices == std::vector<int>{0, 1, 2, 0, 2, 3} ||
+           indices == std::vector<int>{0, 1, 2, 2, 3, 0};
 }
 // The picture's part between uv (u0, v0) and (u1, v1) in texels, when it is whole texels.
 bool TexelRect(const CachedTexture& t, float u0, float v0, float u1, float v1, SDL_Rect& out) {
-    const float x = u0 * t.width, y = v0 * t.height, w = (u1 - u0) * t.width, h = (v1 - v0) * t.height;
+    const float x = u0 * t.width, y = v0 * t.height, w = (u1 - u0) * t.width,
+                h = (v1 - v0) * t.height;
     if (!Whole(x) || !Whole(y) || !Whole(w) || !Whole(h)) return false;
     out = {static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)),
            static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
@@ -71,7 +73,8 @@ bool Renderer::DrawAsRect(const DrawCommand& c, const CachedTexture* t, const SD
     SDL_RenderSetClipRect(renderer_, &clip);
     if (t) {
         // Whole pixels, and a resampled copy when the size differs: then the copy is 1:1.
-        const SDL_FRect whole{std::round(dst.x), std::round(dst.y), std::round(dst.x + dst.w) - std::round(dst.x),
+        const SDL_FRect whole{std::round(dst.x), std::round(dst.y),
+                              std::round(dst.x + dst.w) - std::round(dst.x),
                               std::round(dst.y + dst.h) - std::round(dst.y)};
         const int dw = static_cast<int>(whole.w), dh = static_cast<int>(whole.h);
         SDL_Texture* texture = nullptr;
@@ -107,7 +110,8 @@ bool Renderer::DrawAsRect(const DrawCommand& c, const CachedTexture* t, const SD
 // (about 20 ns a pixel here) but turns a picture already at its size on screen three times as
 // fast; the tint goes into that copy, since it turns a tinted picture slowest of all. Positions
 // land on whole pixels, as copies do; a quad that is not a rectangle (sheared) stays triangles.
-bool Renderer::DrawAsTurnedRect(const DrawCommand& c, const CachedTexture* t, const SDL_Rect& clip) {
+bool Renderer::DrawAsTurnedRect(const DrawCommand& c, const CachedTexture* t,
+                                const SDL_Rect& clip) {
     if (!t || c.vertices.size() != 4 || !TwoTriangles(c.indices)) return false;
     const auto& v = c.vertices;
     if (!(v[0].color == v[1].color) || !(v[0].color == v[2].color) || !(v[0].color == v[3].color))
@@ -135,7 +139,8 @@ bool Renderer::DrawAsTurnedRect(const DrawCommand& c, const CachedTexture* t, co
 
     // The part's own axes on screen, in output pixels (y down).
     const Vector2 a = ToPixels(v[corner[0]].position);
-    const Vector2 ex = ToPixels(v[corner[1]].position) - a, ey = ToPixels(v[corner[2]].position) - a;
+    const Vector2 ex = ToPixels(v[corner[1]].position) - a,
+                  ey = ToPixels(v[corner[2]].position) - a;
     const Vector2 far = ToPixels(v[corner[3]].position);
     const float width = ex.magnitude(), height = ey.magnitude();
     if (width < 1 || height < 1) return false;
@@ -209,7 +214,8 @@ void Renderer::Draw(const DrawList& list) {
     originY_ = (h - kReferenceHeight * scale_) / 2;
     stats_ = {};
     // Resampled copies of pictures not on screen are kept up to a few screenfuls of the output.
-    textures_.ScaledBudget(std::max<size_t>(8u << 20, static_cast<size_t>(w) * h * 4 * kScaledScreens));
+    textures_.ScaledBudget(
+        std::max<size_t>(8u << 20, static_cast<size_t>(w) * h * 4 * kScaledScreens));
     glyphs_.Trim();
     textures_.BeginFrame();
 

@@ -34,7 +34,8 @@ void Tint(SDL_Surface* s, SDL_Color tint) {
         Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < s->w; ++x) {
             Uint32 out = 0;
-            for (int k = 0; k < 4; ++k) out |= ((row[x] >> (8 * k) & 255) * m[k] + 127) / 255 << (8 * k);
+            for (int k = 0; k < 4; ++k)
+                out |= ((row[x] >> (8 * k) & 255) * m[k] + 127) / 255 << (8 * k);
             row[x] = out;
         }
     }
@@ -131,12 +132,14 @@ bool TextureCache::Load(const std::string& address, Picture& p) {
     } else {
         const std::string file = FileOf(address);
         if (file.empty()) {
-            Debug::LogError("missing picture '" + address + "': no such file in the content folders");
+            Debug::LogError("missing picture '" + address +
+                            "': no such file in the content folders");
             missing_.insert(address);
             return false;
         }
         SDL_Surface* loaded = IMG_Load(file.c_str());
-        SDL_Surface* argb = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+        SDL_Surface* argb =
+            loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
         SDL_FreeSurface(loaded);
         if (!argb) {
             Debug::LogError("cannot load picture " + file + ": " + IMG_GetError());
@@ -174,13 +177,14 @@ void TextureCache::Free(SDL_Texture* t) {
         SDL_DestroyTexture(t);
 }
 
-const CachedTexture* TextureCache::Scaled(const std::string& address, const SDL_Rect& part, int w, int h,
-                                          SDL_Color tint) {
+const CachedTexture* TextureCache::Scaled(const std::string& address, const SDL_Rect& part, int w,
+                                          int h, SDL_Color tint) {
     if (!resample_ || w <= 0 || h <= 0 || static_cast<long long>(w) * h > kMaxScaledPixels)
         return nullptr;
     Picture* p = Entry(address);
     if (!p) return nullptr;
-    const Uint32 tintKey = Uint32(tint.r) << 24 | Uint32(tint.g) << 16 | Uint32(tint.b) << 8 | tint.a;
+    const Uint32 tintKey =
+        Uint32(tint.r) << 24 | Uint32(tint.g) << 16 | Uint32(tint.b) << 8 | tint.a;
     const ScaledKey key{address, part.x, part.y, part.w, part.h, w, h, tintKey};
     if (auto it = scaled_.find(key); it != scaled_.end()) {
         if (it->second.lastUsed != frame_) ++it->second.frames;
@@ -189,7 +193,8 @@ const CachedTexture* TextureCache::Scaled(const std::string& address, const SDL_
     }
     if (!p->c.texture && (missing_.count(address) || !Load(address, *p))) return nullptr;
     p->lastSource = frame_;
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
     if (!t) return nullptr;
     void *from = nullptr, *to = nullptr;
     int fromPitch = 0, toPitch = 0;
@@ -197,9 +202,10 @@ const CachedTexture* TextureCache::Scaled(const std::string& address, const SDL_
     bool ok = SDL_LockTexture(p->c.texture, nullptr, &from, &fromPitch) == 0;
     if (ok) {
         if (SDL_LockTexture(t, nullptr, &to, &toPitch) == 0) {
-            source = SDL_CreateRGBSurfaceWithFormatFrom(from, p->c.width, p->c.height, 32, fromPitch,
-                                                        SDL_PIXELFORMAT_ARGB8888);
-            out = SDL_CreateRGBSurfaceWithFormatFrom(to, w, h, 32, toPitch, SDL_PIXELFORMAT_ARGB8888);
+            source = SDL_CreateRGBSurfaceWithFormatFrom(from, p->c.width, p->c.height, 32,
+                                                        fromPitch, SDL_PIXELFORMAT_ARGB8888);
+            out =
+                SDL_CreateRGBSurfaceWithFormatFrom(to, w, h, 32, toPitch, SDL_PIXELFORMAT_ARGB8888);
             SDL_Rect src = part;
             ok = source && out && SDL_SoftStretchLinear(source, &src, out, nullptr) == 0;
             if (ok && tintKey != 0xffffffffu) Tint(out, tint);
@@ -236,8 +242,10 @@ void TextureCache::Release(std::string_view address) {
     if (auto m = missing_.find(address); m != missing_.end()) missing_.erase(m);
     for (auto it = scaled_.begin(); it != scaled_.end();) {
         if (it->first.address == address) {
-            scaledBytes_ -= static_cast<size_t>(it->second.texture.width) * it->second.texture.height * 4;
-            released_ += static_cast<size_t>(it->second.texture.width) * it->second.texture.height * 4;
+            scaledBytes_ -=
+                static_cast<size_t>(it->second.texture.width) * it->second.texture.height * 4;
+            released_ +=
+                static_cast<size_t>(it->second.texture.width) * it->second.texture.height * 4;
             Free(it->second.texture.texture);
             it = scaled_.erase(it);
         } else {
@@ -275,7 +283,8 @@ void TextureCache::TrimScaled() {
                      [](auto a, auto b) { return a->second.lastUsed < b->second.lastUsed; });
     for (auto it : unused) {
         if (scaledBytes_ <= scaledBudget_) break;
-        scaledBytes_ -= static_cast<size_t>(it->second.texture.width) * it->second.texture.height * 4;
+        scaledBytes_ -=
+            static_cast<size_t>(it->second.texture.width) * it->second.texture.height * 4;
         released_ += static_cast<size_t>(it->second.texture.width) * it->second.texture.height * 4;
         deferred_.push_back(it->second.texture.texture);
         scaled_.erase(it);

@@ -14,7 +14,8 @@ bool ToInt32(const nlohmann::json& j, int32_t& out) {
         return true;
     }
     const auto v = j.get<int64_t>();
-    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return false;
+    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+        return false;
     out = static_cast<int32_t>(v);
     return true;
 }
@@ -23,13 +24,16 @@ bool ToInt32(const nlohmann::json& j, int32_t& out) {
 std::string JsonRecord::Write(const std::vector<RecordField>& members) {
     nlohmann::ordered_json j = nlohmann::ordered_json::object();
     for (const RecordField& m : members) {
-        if (const auto* n = std::get_if<int32_t>(&m.value)) j[m.name] = *n;
-        else j[m.name] = std::get<std::vector<int32_t>>(m.value);
+        if (const auto* n = std::get_if<int32_t>(&m.value))
+            j[m.name] = *n;
+        else
+            j[m.name] = std::get<std::vector<int32_t>>(m.value);
     }
     return j.dump();
 }
 
-std::optional<std::vector<RecordField>> JsonRecord::Read(std::string_view text, const std::vector<RecordField>& shape,
+std::optional<std::vector<RecordField>> JsonRecord::Read(std::string_view text,
+                                                         const std::vector<RecordField>& shape,
                                                          std::string& error) {
     nlohmann::json j;
     try {

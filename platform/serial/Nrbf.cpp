@@ -69,14 +69,15 @@ constexpr int kMaxDepth = 64;
 // ---------------------------------------------------------------- writing
 
 class Writer {
-public:
+  public:
     void U8(uint8_t v) { out.push_back(v); }
     void I32(int32_t v) {
         const auto u = static_cast<uint32_t>(v);
         for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(u >> (8 * i)));
     }
     void Str(const std::string& s) {
-        if (s.size() > 0x7fffffffu) throw Error("a text of " + std::to_string(s.size()) + " bytes is too long");
+        if (s.size() > 0x7fffffffu)
+            throw Error("a text of " + std::to_string(s.size()) + " bytes is too long");
         auto n = static_cast<uint32_t>(s.size());
         do {
             uint8_t b = n & 0x7f;
@@ -126,17 +127,19 @@ struct OtherNode {
 using Node = std::variant<ClassNode, Int32ArrayNode, OtherNode>;
 
 class Reader {
-public:
+  public:
     explicit Reader(std::span<const uint8_t> bytes) : data_(bytes) {}
 
     ClassRecord Run() {
         if (Remaining() == 0) throw Error("the file is empty");
-        if (U8() != SerializedStreamHeader) Fail(0, "the data does not start with a serialization header");
+        if (U8() != SerializedStreamHeader)
+            Fail(0, "the data does not start with a serialization header");
         const int32_t rootId = I32();
         I32();  // header id
         const int32_t major = I32(), minor = I32();
         if (major != 1 || minor != 0)
-            Fail(pos_, "format version " + std::to_string(major) + "." + std::to_string(minor) + " is not 1.0");
+            Fail(pos_, "format version " + std::to_string(major) + "." + std::to_string(minor) +
+                           " is not 1.0");
         while (true) {
             if (Remaining() == 0) Fail(pos_, "the data ends before its end record");
             const size_t at = pos_;
@@ -151,15 +154,15 @@ public:
         return Resolve(rootId);
     }
 
-private:
+  private:
     [[noreturn]] void Fail(size_t at, const std::string& what) const {
         throw Error("byte " + std::to_string(at) + ": " + what);
     }
     size_t Remaining() const { return data_.size() - pos_; }
     void Need(size_t n, const char* what) const {
         if (n > Remaining())
-            Fail(pos_, std::string("the data ends inside ") + what + " (" + std::to_string(n) + " bytes needed, " +
-                           std::to_string(Remaining()) + " left)");
+            Fail(pos_, std::string("the data ends inside ") + what + " (" + std::to_string(n) +
+                           " bytes needed, " + std::to_string(Remaining()) + " left)");
     }
     uint8_t U8() {
         Need(1, "a record");
@@ -200,19 +203,45 @@ private:
 
     void SkipPrimitive(uint8_t type) {
         switch (type) {
-            case Boolean: case Byte: case SByte: Skip(1, "a primitive"); return;
-            case Int16: case UInt16: Skip(2, "a primitive"); return;
-            case Int32: case UInt32: case Single: Skip(4, "a primitive"); return;
-            case Int64: case UInt64: case Double: case TimeSpan: case DateTime: Skip(8, "a primitive"); return;
+            case Boolean:
+            case Byte:
+            case SByte:
+                Skip(1, "a primitive");
+                return;
+            case Int16:
+            case UInt16:
+                Skip(2, "a primitive");
+                return;
+            case Int32:
+            case UInt32:
+            case Single:
+                Skip(4, "a primitive");
+                return;
+            case Int64:
+            case UInt64:
+            case Double:
+            case TimeSpan:
+            case DateTime:
+                Skip(8, "a primitive");
+                return;
             case Char: {
                 const uint8_t lead = U8();
-                const size_t extra = lead < 0x80 ? 0 : lead >= 0xf0 ? 3 : lead >= 0xe0 ? 2 : lead >= 0xc0 ? 1 : 0;
+                const size_t extra = lead < 0x80    ? 0
+                                     : lead >= 0xf0 ? 3
+                                     : lead >= 0xe0 ? 2
+                                     : lead >= 0xc0 ? 1
+                                                    : 0;
                 Skip(extra, "a character");
                 return;
             }
-            case Decimal: case PrimitiveString: Str(); return;
-            case Null: return;
-            default: Fail(pos_, "unknown primitive type " + std::to_string(type));
+            case Decimal:
+            case PrimitiveString:
+                Str();
+                return;
+            case Null:
+                return;
+            default:
+                Fail(pos_, "unknown primitive type " + std::to_string(type));
         }
     }
     Value ReadPrimitive(uint8_t type) {
@@ -222,11 +251,25 @@ private:
     }
     static size_t PrimitiveSize(uint8_t type) {
         switch (type) {
-            case Boolean: case Byte: case SByte: return 1;
-            case Int16: case UInt16: return 2;
-            case Int32: case UInt32: case Single: return 4;
-            case Int64: case UInt64: case Double: case TimeSpan: case DateTime: return 8;
-            default: return 0;  // variable size
+            case Boolean:
+            case Byte:
+            case SByte:
+                return 1;
+            case Int16:
+            case UInt16:
+                return 2;
+            case Int32:
+            case UInt32:
+            case Single:
+                return 4;
+            case Int64:
+            case UInt64:
+            case Double:
+            case TimeSpan:
+            case DateTime:
+                return 8;
+            default:
+                return 0;  // variable size
         }
     }
 
@@ -236,7 +279,8 @@ private:
     }
 
     void AddObject(int32_t id, size_t at, Node node) {
-        if (!objects_.emplace(id, std::move(node)).second) Fail(at, "object id " + std::to_string(id) + " appears twice");
+        if (!objects_.emplace(id, std::move(node)).second)
+            Fail(at, "object id " + std::to_string(id) + " appears twice");
     }
 
     std::shared_ptr<ClassInfo> ReadClassInfo() {
@@ -255,23 +299,28 @@ private:
         std::vector<MemberType> types(n);
         for (auto& t : types) {
             t.binaryType = U8();
-            if (t.binaryType > PrimitiveArray) Fail(pos_ - 1, "unknown member type " + std::to_string(t.binaryType));
+            if (t.binaryType > PrimitiveArray)
+                Fail(pos_ - 1, "unknown member type " + std::to_string(t.binaryType));
         }
         for (auto& t : types) {
             switch (t.binaryType) {
                 case Primitive:
                 case PrimitiveArray:
                     t.primitive = U8();
-                    if (t.binaryType == Primitive && (t.primitive == Null || t.primitive == PrimitiveString ||
-                                                      t.primitive == 0 || t.primitive == 4 || t.primitive > 18))
+                    if (t.binaryType == Primitive &&
+                        (t.primitive == Null || t.primitive == PrimitiveString ||
+                         t.primitive == 0 || t.primitive == 4 || t.primitive > 18))
                         Fail(pos_ - 1, "member of primitive type " + std::to_string(t.primitive));
                     break;
-                case SystemClass: Str(); break;
+                case SystemClass:
+                    Str();
+                    break;
                 case Class:
                     Str();
                     I32();
                     break;
-                default: break;
+                default:
+                    break;
             }
         }
         info.types = std::move(types);
@@ -288,13 +337,23 @@ private:
             const size_t at = pos_;
             const uint8_t type = U8();
             switch (type) {
-                case MemberReference: return Ref{I32()};
-                case ObjectNull: return NullValue{};
-                case ObjectNullMultiple256: nulls = U8(); break;
-                case ObjectNullMultiple: nulls = Count("null run"); break;
-                case MemberPrimitiveTyped: return ReadPrimitive(U8());
-                case BinaryLibrary: ReadLibrary(); continue;
-                default: return Ref{ReadObjectRecord(type, at, depth + 1)};
+                case MemberReference:
+                    return Ref{I32()};
+                case ObjectNull:
+                    return NullValue{};
+                case ObjectNullMultiple256:
+                    nulls = U8();
+                    break;
+                case ObjectNullMultiple:
+                    nulls = Count("null run");
+                    break;
+                case MemberPrimitiveTyped:
+                    return ReadPrimitive(U8());
+                case BinaryLibrary:
+                    ReadLibrary();
+                    continue;
+                default:
+                    return Ref{ReadObjectRecord(type, at, depth + 1)};
             }
             if (nulls == 0) Fail(at, "an empty null run");
             --nulls;
@@ -308,7 +367,8 @@ private:
         node.values.reserve(info.memberNames.size());
         for (size_t i = 0; i < info.memberNames.size(); ++i) {
             if (info.types && (*info.types)[i].binaryType == Primitive) {
-                if (nulls > 0) Fail(pos_, "a null run covers the primitive member " + info.memberNames[i]);
+                if (nulls > 0)
+                    Fail(pos_, "a null run covers the primitive member " + info.memberNames[i]);
                 node.values.push_back(ReadPrimitive((*info.types)[i].primitive));
             } else
                 node.values.push_back(ReadRecordValue(nulls, depth));
@@ -318,7 +378,8 @@ private:
 
     void ReadElements(int32_t length, int depth) {
         if (length > kMaxObjectArrayElements)
-            Fail(pos_, "an array of " + std::to_string(length) + " objects is larger than a save can be");
+            Fail(pos_,
+                 "an array of " + std::to_string(length) + " objects is larger than a save can be");
         int32_t nulls = 0;
         for (int32_t i = 0; i < length; ++i) ReadRecordValue(nulls, depth);
         if (nulls > 0) Fail(pos_, "a null run runs past the end of its array");
@@ -366,8 +427,10 @@ private:
             case ClassWithMembersAndTypes: {
                 const int32_t id = I32();
                 auto info = ReadClassInfo();
-                if (type == SystemClassWithMembersAndTypes || type == ClassWithMembersAndTypes) ReadMemberTypes(*info);
-                if (type == ClassWithMembers || type == ClassWithMembersAndTypes) I32();  // library id
+                if (type == SystemClassWithMembersAndTypes || type == ClassWithMembersAndTypes)
+                    ReadMemberTypes(*info);
+                if (type == ClassWithMembers || type == ClassWithMembersAndTypes)
+                    I32();  // library id
                 metadata_[id] = info;
                 ClassNode node{info, {}};
                 ReadValues(node, depth);
@@ -400,16 +463,21 @@ private:
                 const uint8_t arrayType = U8();
                 const int32_t rank = I32();
                 if (rank != 1 || (arrayType != 0 && arrayType != 3))
-                    Fail(at, "only single-dimension arrays are read (rank " + std::to_string(rank) + ", kind " +
-                                 std::to_string(arrayType) + ")");
+                    Fail(at, "only single-dimension arrays are read (rank " + std::to_string(rank) +
+                                 ", kind " + std::to_string(arrayType) + ")");
                 const int32_t length = Count("array length");
                 if (arrayType == 3) I32();  // lower bound
                 MemberType t;
                 t.binaryType = U8();
-                if (t.binaryType == Primitive || t.binaryType == PrimitiveArray) t.primitive = U8();
-                else if (t.binaryType == SystemClass) Str();
-                else if (t.binaryType == Class) { Str(); I32(); }
-                else if (t.binaryType > PrimitiveArray) Fail(pos_ - 1, "unknown element type " + std::to_string(t.binaryType));
+                if (t.binaryType == Primitive || t.binaryType == PrimitiveArray)
+                    t.primitive = U8();
+                else if (t.binaryType == SystemClass)
+                    Str();
+                else if (t.binaryType == Class) {
+                    Str();
+                    I32();
+                } else if (t.binaryType > PrimitiveArray)
+                    Fail(pos_ - 1, "unknown element type " + std::to_string(t.binaryType));
                 if (t.binaryType == Primitive) {
                     AddObject(id, at, ReadPrimitiveElements(length, t.primitive));
                 } else {
@@ -418,9 +486,12 @@ private:
                 }
                 return id;
             }
-            case SerializedStreamHeader: Fail(at, "a second serialization header");
-            case MessageEnd: Fail(at, "an end record where a value belongs");
-            default: Fail(at, "unknown record type " + std::to_string(type));
+            case SerializedStreamHeader:
+                Fail(at, "a second serialization header");
+            case MessageEnd:
+                Fail(at, "an end record where a value belongs");
+            default:
+                Fail(at, "unknown record type " + std::to_string(type));
         }
     }
 
@@ -429,7 +500,8 @@ private:
     const Node& FindObject(int32_t id, const std::string& where) const {
         auto it = objects_.find(id);
         if (it == objects_.end())
-            throw Error(where + " refers to object " + std::to_string(id) + ", which the data does not contain");
+            throw Error(where + " refers to object " + std::to_string(id) +
+                        ", which the data does not contain");
         return it->second;
     }
 
@@ -440,11 +512,14 @@ private:
     }
 
     std::vector<int32_t> ResolveList(const Value& v, const std::string& where) const {
-        if (std::holds_alternative<NullValue>(v)) return {};  // a list that was never created reads as empty
-        if (!std::holds_alternative<Ref>(v)) throw Error(where + " is neither a whole number nor a list of them");
+        if (std::holds_alternative<NullValue>(v))
+            return {};  // a list that was never created reads as empty
+        if (!std::holds_alternative<Ref>(v))
+            throw Error(where + " is neither a whole number nor a list of them");
         const Node& node = FindObject(std::get<Ref>(v).id, where);
         const auto* list = std::get_if<ClassNode>(&node);
-        if (!list || list->info->name.rfind("System.Collections.Generic.List`1[[System.Int32,", 0) != 0)
+        if (!list ||
+            list->info->name.rfind("System.Collections.Generic.List`1[[System.Int32,", 0) != 0)
             throw Error(where + " is neither a whole number nor a list of them");
         const Value* items = Member(*list, "_items");
         const Value* size = Member(*list, "_size");
@@ -452,15 +527,19 @@ private:
             throw Error(where + ": the list lacks its _items or _size");
         const int32_t n = std::get<int32_t>(*size);
         if (std::holds_alternative<NullValue>(*items)) {
-            if (n != 0) throw Error(where + ": the list has " + std::to_string(n) + " items but no storage");
+            if (n != 0)
+                throw Error(where + ": the list has " + std::to_string(n) +
+                            " items but no storage");
             return {};
         }
-        if (!std::holds_alternative<Ref>(*items)) throw Error(where + ": the list's _items is not an array");
-        const auto* array = std::get_if<Int32ArrayNode>(&FindObject(std::get<Ref>(*items).id, where + "._items"));
+        if (!std::holds_alternative<Ref>(*items))
+            throw Error(where + ": the list's _items is not an array");
+        const auto* array =
+            std::get_if<Int32ArrayNode>(&FindObject(std::get<Ref>(*items).id, where + "._items"));
         if (!array) throw Error(where + ": the list's _items is not an array of Int32");
         if (n < 0 || static_cast<size_t>(n) > array->items.size())
-            throw Error(where + ": the list's size " + std::to_string(n) + " is outside its storage of " +
-                        std::to_string(array->items.size()));
+            throw Error(where + ": the list's size " + std::to_string(n) +
+                        " is outside its storage of " + std::to_string(array->items.size()));
         return {array->items.begin(), array->items.begin() + n};
     }
 
@@ -472,8 +551,10 @@ private:
         for (size_t i = 0; i < root->values.size(); ++i) {
             const std::string& name = root->info->memberNames[i];
             const Value& v = root->values[i];
-            if (const auto* n = std::get_if<int32_t>(&v)) out.members.push_back({name, *n});
-            else out.members.push_back({name, ResolveList(v, "member " + name)});
+            if (const auto* n = std::get_if<int32_t>(&v))
+                out.members.push_back({name, *n});
+            else
+                out.members.push_back({name, ResolveList(v, "member " + name)});
         }
         return out;
     }
@@ -503,10 +584,13 @@ std::vector<uint8_t> Encode(const ClassRecord& record) {
     w.Str(record.className);
     w.I32(static_cast<int32_t>(record.members.size()));
     for (const auto& m : record.members) w.Str(m.name);
-    for (const auto& m : record.members) w.U8(std::holds_alternative<int32_t>(m.value) ? Primitive : SystemClass);
+    for (const auto& m : record.members)
+        w.U8(std::holds_alternative<int32_t>(m.value) ? Primitive : SystemClass);
     for (const auto& m : record.members) {
-        if (std::holds_alternative<int32_t>(m.value)) w.U8(Int32);
-        else w.Str(kInt32ListClass);
+        if (std::holds_alternative<int32_t>(m.value))
+            w.U8(Int32);
+        else
+            w.Str(kInt32ListClass);
     }
     w.I32(kLibrary);
 
@@ -562,6 +646,8 @@ std::vector<uint8_t> Encode(const ClassRecord& record) {
     return std::move(w.out);
 }
 
-ClassRecord Decode(std::span<const uint8_t> bytes) { return Reader(bytes).Run(); }
+ClassRecord Decode(std::span<const uint8_t> bytes) {
+    return Reader(bytes).Run();
+}
 
 }  // namespace gd::nrbf

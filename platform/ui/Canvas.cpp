@@ -62,8 +62,15 @@ struct Canvas::WalkCache {
 
     void Add(const GameObject* go) {
         const int index = static_cast<int>(nodes.size());
-        WalkNode n{go, go->GetComponent<Canvas>(), go->GetComponent<RectMask2D>(),
-                   RectTransform::Of(go->transform()), 0, 0, 0, 0, 0};
+        WalkNode n{go,
+                   go->GetComponent<Canvas>(),
+                   go->GetComponent<RectMask2D>(),
+                   RectTransform::Of(go->transform()),
+                   0,
+                   0,
+                   0,
+                   0,
+                   0};
         n.groupsBegin = static_cast<int>(groups.size());
         n.graphicsBegin = static_cast<int>(graphics.size());
         for (auto& comp : go->components()) {
@@ -196,8 +203,8 @@ void Canvas::Refresh() {
         unitsToReference = pixelsPerUnit / ReferenceSpace::scale();
     }
     if (!authored_)
-        authored_ = AuthoredRect{rt->anchorMin(), rt->anchorMax(), rt->pivot(), rt->sizeDelta(),
-                                 rt->anchoredPosition3D(), rt->localScale()};
+        authored_ = AuthoredRect{rt->anchorMin(), rt->anchorMax(),          rt->pivot(),
+                                 rt->sizeDelta(), rt->anchoredPosition3D(), rt->localScale()};
     // Place the canvas so its centre is the reference centre and one canvas unit is
     // unitsToReference reference units in the world.
     const Transform* parent = rt->parent();
@@ -230,8 +237,9 @@ const Canvas::WalkCache& Canvas::walkCache() const {
     return *walk_;
 }
 
-void Canvas::WalkNodes(const WalkCache& w, int index, UIDrawContext ctx, bool isStart,
-                       const std::function<void(const Graphic&, const UIDrawContext&)>& visit) const {
+void Canvas::WalkNodes(
+    const WalkCache& w, int index, UIDrawContext ctx, bool isStart,
+    const std::function<void(const Graphic&, const UIDrawContext&)>& visit) const {
     const WalkNode& n = w.nodes[static_cast<size_t>(index)];
     if (!n.object->activeSelf()) return;
     if (!isStart && n.canvas && n.canvas->enabled() && n.canvas->DrawsItself()) return;

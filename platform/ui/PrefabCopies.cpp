@@ -8,7 +8,8 @@ namespace gd {
 namespace {
 const bool installed = [] {
     ObjectCloner::SetInstantiator([](const GameObject* original, Transform* parent) {
-        if (PrefabLoader::BuiltFromFile(original)) return PrefabLoader::InstantiateCopy(original, parent);
+        if (PrefabLoader::BuiltFromFile(original))
+            return PrefabLoader::InstantiateCopy(original, parent);
         return ObjectCloner::CopyTree(original, parent);
     });
     return true;

@@ -216,7 +216,9 @@ void Text::Populate(const UIDrawContext& ctx) const {
     if (!rt || !ctx.list || rt->IsDegenerate() || text_.empty()) return;
     const Color t = tint();
     std::vector<TextPiece> pieces = Layout();
-    std::erase_if(pieces, [](const TextPiece& p) { return p.text.find_first_not_of(' ') == std::string::npos; });
+    std::erase_if(pieces, [](const TextPiece& p) {
+        return p.text.find_first_not_of(' ') == std::string::npos;
+    });
     auto emit = [&](const TextPiece& p, const Rect& box, Color c) {
         if (c.a <= 0) return;
         DrawCommand cmd = MakeQuad(ctx, box, c);
@@ -227,7 +229,8 @@ void Text::Populate(const UIDrawContext& ctx) const {
     if (outlineWidth > 0) {
         // All outline copies first, so that one run's outline never covers its neighbour's face.
         const float w = outlineWidth, d = outlineWidth * 0.8f;
-        const Vector2 around[8] = {{w, 0}, {-w, 0}, {0, w}, {0, -w}, {d, d}, {d, -d}, {-d, d}, {-d, -d}};
+        const Vector2 around[8] = {{w, 0}, {-w, 0}, {0, w},  {0, -w},
+                                   {d, d}, {d, -d}, {-d, d}, {-d, -d}};
         for (const auto& p : pieces) {
             const Color c{outlineColor.r, outlineColor.g, outlineColor.b,
                           outlineColor.a * p.color.a * t.a * ctx.alpha};
@@ -236,7 +239,8 @@ void Text::Populate(const UIDrawContext& ctx) const {
         }
     }
     for (const auto& p : pieces)
-        emit(p, p.box, Color{p.color.r * t.r, p.color.g * t.g, p.color.b * t.b, p.color.a * t.a * ctx.alpha});
+        emit(p, p.box,
+             Color{p.color.r * t.r, p.color.g * t.g, p.color.b * t.b, p.color.a * t.a * ctx.alpha});
 }
 
 }  // namespace gd

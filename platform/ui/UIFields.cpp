@@ -18,12 +18,15 @@ using Names = std::vector<std::pair<std::string, E>>;
 }  // namespace
 
 GD_REGISTER_FIELDS(RectTransform, Field("anchorMin", &RectTransform::anchorMin),
-                   Field("anchorMax", &RectTransform::anchorMax), Field("pivot", &RectTransform::pivot),
-                   Field("sizeDelta", &RectTransform::sizeDelta), Field("offsetMin", &RectTransform::offsetMin),
+                   Field("anchorMax", &RectTransform::anchorMax),
+                   Field("pivot", &RectTransform::pivot),
+                   Field("sizeDelta", &RectTransform::sizeDelta),
+                   Field("offsetMin", &RectTransform::offsetMin),
                    Field("offsetMax", &RectTransform::offsetMax),
                    Field("anchoredPosition", &RectTransform::anchoredPosition));
 
-GD_REGISTER_FIELDS(Graphic, Field("color", &Graphic::color), Field("raycastTarget", &Graphic::raycastTarget));
+GD_REGISTER_FIELDS(Graphic, Field("color", &Graphic::color),
+                   Field("raycastTarget", &Graphic::raycastTarget));
 
 GD_REGISTER_FIELDS(Image, Field("sprite", &Image::sprite), Field("fillAmount", &Image::fillAmount),
                    EnumField("imageType", &Image::type,
@@ -37,7 +40,8 @@ GD_REGISTER_FIELDS(Image, Field("sprite", &Image::sprite), Field("fillAmount", &
                                                {"Radial90", FillMethod::Radial90},
                                                {"Radial180", FillMethod::Radial180},
                                                {"Radial360", FillMethod::Radial360}}),
-                   Field("fillOrigin", &Image::fillOrigin), Field("fillClockwise", &Image::fillClockwise),
+                   Field("fillOrigin", &Image::fillOrigin),
+                   Field("fillClockwise", &Image::fillClockwise),
                    Field("preserveAspect", &Image::preserveAspect));
 
 GD_REGISTER_FIELDS(Text, Field("text", static_cast<void (Text::*)(std::string)>(&Text::text)),
@@ -58,20 +62,26 @@ GD_REGISTER_FIELDS(Text, Field("text", static_cast<void (Text::*)(std::string)>(
                    EnumField("verticalOverflow", &Text::verticalOverflow,
                              Names<VerticalWrapMode>{{"Truncate", VerticalWrapMode::Truncate},
                                                      {"Overflow", VerticalWrapMode::Overflow}}),
-                   Field("supportRichText", &Text::supportRichText), Field("lineSpacing", &Text::lineSpacing),
-                   Field("outlineWidth", &Text::outlineWidth), Field("outlineColor", &Text::outlineColor));
+                   Field("supportRichText", &Text::supportRichText),
+                   Field("lineSpacing", &Text::lineSpacing),
+                   Field("outlineWidth", &Text::outlineWidth),
+                   Field("outlineColor", &Text::outlineColor));
 
 GD_REGISTER_FIELDS(Selectable, Field("interactable", &Selectable::interactable),
-                   Field("targetGraphic", &Selectable::targetGraphic), Field("normalColor", &Selectable::normalColor),
+                   Field("targetGraphic", &Selectable::targetGraphic),
+                   Field("normalColor", &Selectable::normalColor),
                    Field("pressedColor", &Selectable::pressedColor),
                    Field("disabledColor", &Selectable::disabledColor));
 
-GD_REGISTER_FIELDS(Toggle, Field("isOn", static_cast<void (Toggle::*)(bool)>(&Toggle::SetIsOnWithoutNotify)),
+GD_REGISTER_FIELDS(Toggle,
+                   Field("isOn",
+                         static_cast<void (Toggle::*)(bool)>(&Toggle::SetIsOnWithoutNotify)),
                    Field("graphic", &Toggle::graphic), Field("group", &Toggle::group));
 
 GD_REGISTER_FIELDS(ToggleGroup, Field("allowSwitchOff", &ToggleGroup::allowSwitchOff));
 
-GD_REGISTER_FIELDS(Slider, Field("fillRect", &Slider::fillRect), Field("handleRect", &Slider::handleRect),
+GD_REGISTER_FIELDS(Slider, Field("fillRect", &Slider::fillRect),
+                   Field("handleRect", &Slider::handleRect),
                    EnumField("direction", &Slider::direction,
                              Names<SliderDirection>{{"LeftToRight", SliderDirection::LeftToRight},
                                                     {"RightToLeft", SliderDirection::RightToLeft},
@@ -80,7 +90,8 @@ GD_REGISTER_FIELDS(Slider, Field("fillRect", &Slider::fillRect), Field("handleRe
                    Field("minValue", static_cast<void (Slider::*)(float)>(&Slider::minValue)),
                    Field("maxValue", static_cast<void (Slider::*)(float)>(&Slider::maxValue)),
                    Field("wholeNumbers", &Slider::wholeNumbers),
-                   Field("value", static_cast<void (Slider::*)(float)>(&Slider::SetValueWithoutNotify)));
+                   Field("value",
+                         static_cast<void (Slider::*)(float)>(&Slider::SetValueWithoutNotify)));
 
 GD_REGISTER_FIELDS(Canvas, Field("overrideSorting", &Canvas::overrideSorting),
                    Field("sortingOrder", &Canvas::sortingOrder));
@@ -88,7 +99,8 @@ GD_REGISTER_FIELDS(Canvas, Field("overrideSorting", &Canvas::overrideSorting),
 GD_REGISTER_FIELDS(CanvasScaler, Field("referenceResolution", &CanvasScaler::referenceResolution),
                    Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight));
 
-GD_REGISTER_FIELDS(CanvasGroup, Field("alpha", &CanvasGroup::alpha), Field("blocksRaycasts", &CanvasGroup::blocksRaycasts),
+GD_REGISTER_FIELDS(CanvasGroup, Field("alpha", &CanvasGroup::alpha),
+                   Field("blocksRaycasts", &CanvasGroup::blocksRaycasts),
                    Field("interactable", &CanvasGroup::interactable));
 
 }  // namespace gd

@@ -205,11 +205,11 @@ std::string LoadAndShow(gd::AdsSimulator& sim, int count, const std::function<vo
     for (int i = 0; i < count; ++i) {
         std::shared_ptr<gd::InterstitialAd> ad;
         bool answered = false;
-        sim.LoadInterstitial("i",
-                             [&](std::shared_ptr<gd::InterstitialAd> a, std::optional<gd::AdError>) {
-                                 ad = a;
-                                 answered = true;
-                             });
+        sim.LoadInterstitial(
+            "i", [&](std::shared_ptr<gd::InterstitialAd> a, std::optional<gd::AdError>) {
+                ad = a;
+                answered = true;
+            });
         frames(1);
         EXPECT_TRUE(answered);
         if (!ad) {

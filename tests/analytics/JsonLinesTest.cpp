@@ -13,11 +13,13 @@ namespace {
 class JsonLines : public EngineTest {};
 
 TEST_F(JsonLines, EachEventIsOneLineWithGameTimeNameAndOrderedParameters) {
-    const auto path = std::filesystem::temp_directory_path() / ("gd-analytics-" + std::to_string(::getpid()) + ".jsonl");
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("gd-analytics-" + std::to_string(::getpid()) + ".jsonl");
     std::filesystem::remove(path);
     gd::JsonLinesAnalytics sink(path.string());
     bool available = false;
-    sink.CheckAndFixDependenciesAsync([&](gd::DependencyStatus s) { available = s == gd::DependencyStatus::Available; });
+    sink.CheckAndFixDependenciesAsync(
+        [&](gd::DependencyStatus s) { available = s == gd::DependencyStatus::Available; });
     EXPECT_FALSE(available);  // answers on the main thread, in a frame
     Frames(1);
     EXPECT_TRUE(available);

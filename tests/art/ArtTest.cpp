@@ -82,8 +82,10 @@ std::string Trim(std::string s) {
 }
 
 std::uint32_t BigEndian(const std::string& bytes, size_t at) {
-    return (std::uint32_t(std::uint8_t(bytes[at])) << 24) | (std::uint32_t(std::uint8_t(bytes[at + 1])) << 16) |
-           (std::uint32_t(std::uint8_t(bytes[at + 2])) << 8) | std::uint32_t(std::uint8_t(bytes[at + 3]));
+    return (std::uint32_t(std::uint8_t(bytes[at])) << 24) |
+           (std::uint32_t(std::uint8_t(bytes[at + 1])) << 16) |
+           (std::uint32_t(std::uint8_t(bytes[at + 2])) << 8) |
+           std::uint32_t(std::uint8_t(bytes[at + 3]));
 }
 
 // Which dress images a gear skeleton holds for the part it dresses.
@@ -105,7 +107,8 @@ TEST(Art, ManifestListsExactlyTheSvgSources) {
         std::string rel = fs::relative(e.path(), kSource / "art").generic_string();
         sources.insert(rel.substr(0, rel.size() - 4) + ".png");
     }
-    for (const auto& s : sources) EXPECT_TRUE(manifest.count(s)) << s << " has an SVG but is not in the manifest";
+    for (const auto& s : sources)
+        EXPECT_TRUE(manifest.count(s)) << s << " has an SVG but is not in the manifest";
     for (const auto& [address, _] : manifest)
         EXPECT_TRUE(sources.count(address)) << address << " is listed but has no SVG source";
 }
@@ -147,7 +150,8 @@ TEST(Art, FullScreenPicturesPaintNothingUnderTheBannerStrip) {
     ASSERT_EQ(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG, IMG_INIT_PNG) << IMG_GetError();
     int checked = 0;
     for (const auto& [address, size] : ReadManifest()) {
-        if (size.width != 720 || size.height != 1280 || address.rfind("Bundle/UI/bg/", 0) == 0) continue;
+        if (size.width != 720 || size.height != 1280 || address.rfind("Bundle/UI/bg/", 0) == 0)
+            continue;
         SCOPED_TRACE(address);
         SDL_Surface* loaded = IMG_Load((kGenerated / address).string().c_str());
         ASSERT_NE(loaded, nullptr) << IMG_GetError();
@@ -159,7 +163,8 @@ TEST(Art, FullScreenPicturesPaintNothingUnderTheBannerStrip) {
         for (int y = rgba->h - kStrip; y < rgba->h && painted < 0; ++y)
             for (int x = 1; x < rgba->w && painted < 0; ++x)
                 for (int c = 0; c < 4; ++c)
-                    if (std::abs(px[y * rgba->pitch + x * 4 + c] - px[y * rgba->pitch + c]) > 3) painted = y;
+                    if (std::abs(px[y * rgba->pitch + x * 4 + c] - px[y * rgba->pitch + c]) > 3)
+                        painted = y;
         SDL_FreeSurface(rgba);
         EXPECT_LT(painted, 0) << "something is painted at row " << painted;
         ++checked;
@@ -171,7 +176,8 @@ TEST(Art, FullScreenPicturesPaintNothingUnderTheBannerStrip) {
 TEST(Art, ReadmeDocumentsEveryAddress) {
     const std::string readme = ReadAll(kSource / "art" / "README.md");
     for (const auto& [address, _] : ReadManifest())
-        EXPECT_NE(readme.find("`" + address + "`"), std::string::npos) << address << " is missing from content/art/README.md";
+        EXPECT_NE(readme.find("`" + address + "`"), std::string::npos)
+            << address << " is missing from content/art/README.md";
 }
 
 TEST(Art, EveryGearRowHasAnIconAndPartArtForBothViews) {
@@ -185,7 +191,8 @@ TEST(Art, EveryGearRowHasAnIconAndPartArtForBothViews) {
         SCOPED_TRACE("gear " + row[0]);
         const std::string part = Trim(row[3]);
         ASSERT_TRUE(kPartSlots.count(part)) << "unknown part " << part;
-        EXPECT_TRUE(manifest.count("Bundle/Equip/" + Trim(row[4]) + ".png")) << "no icon " << row[4];
+        EXPECT_TRUE(manifest.count("Bundle/Equip/" + Trim(row[4]) + ".png"))
+            << "no icon " << row[4];
         for (const std::string& skeleton : {Trim(row[1]), Trim(row[2])})
             for (const auto& slot : kPartSlots.at(part))
                 EXPECT_TRUE(manifest.count("Bundle/Spine/" + skeleton + "/images/" + slot + ".png"))
@@ -213,8 +220,10 @@ TEST(Art, EveryDialogueSpeakerHasAPortrait) {
 }
 
 TEST(Art, CommittedSourcesMatchTheGenerator) {
-    if (std::system("command -v python3 >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3 not installed";
+    if (std::system("command -v python3 >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "python3 not installed";
     const fs::path generator = kSource.parent_path() / "tools" / "art" / "generate.py";
     const std::string cmd = "python3 '" + generator.string() + "' --check";
-    EXPECT_EQ(std::system(cmd.c_str()), 0) << "content/art differs from tools/art/generate.py: run it";
+    EXPECT_EQ(std::system(cmd.c_str()), 0)
+        << "content/art differs from tools/art/generate.py: run it";
 }

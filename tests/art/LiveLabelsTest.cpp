@@ -80,9 +80,11 @@ class JapaneseScreens : public gdtest::GameTest {
         return out;
     }
 
-    const fs::path dataDir = fs::temp_directory_path() / ("gd-labels-" + std::to_string(::getpid()));
+    const fs::path dataDir =
+        fs::temp_directory_path() / ("gd-labels-" + std::to_string(::getpid()));
     std::shared_ptr<gd::RecordingAnalytics> analytics = std::make_shared<gd::RecordingAnalytics>();
-    std::shared_ptr<gd::RecordingAudioBackend> audio = std::make_shared<gd::RecordingAudioBackend>();
+    std::shared_ptr<gd::RecordingAudioBackend> audio =
+        std::make_shared<gd::RecordingAudioBackend>();
 };
 
 TEST_F(JapaneseScreens, TheStartLabelIsJapaneseAndFadesWithItsDisabledButton) {
@@ -144,8 +146,7 @@ TEST_F(JapaneseScreens, AWonBattleShowsTheVictoryWordsAndHidesTheDefeatOnes) {
     EXPECT_FLOAT_EQ(victory->localScale().x, 1.0f);
     EXPECT_FLOAT_EQ(defeat->localScale().x, 0.0f);
     ASSERT_NE(result->home_btn.get(), nullptr);
-    EXPECT_EQ(Texts(result->home_btn->gameObject()),
-              (std::map<std::string, int>{{"ホーム", 1}}));
+    EXPECT_EQ(Texts(result->home_btn->gameObject()), (std::map<std::string, int>{{"ホーム", 1}}));
 }
 
 }  // namespace

@@ -158,10 +158,12 @@ std::vector<std::pair<std::string, nlohmann::json>> Layouts() {
         const std::string rel = fs::relative(entry.path(), kContent).string();
         if (ext == ".prefab") out.emplace_back(rel, ReadJson(entry.path()));
         if (ext == ".scene")
-            for (const auto& object : ReadJson(entry.path()).value("objects", nlohmann::json::array()))
+            for (const auto& object :
+                 ReadJson(entry.path()).value("objects", nlohmann::json::array()))
                 out.emplace_back(rel + ":" + object.value("name", ""), object);
     }
-    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(out.begin(), out.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
     return out;
 }
 

@@ -15,7 +15,7 @@ namespace gdtest {
 
 // Records what its fields held when it woke, to show fields are set before Awake.
 class ProbeBehaviour : public gd::Behaviour {
-public:
+  public:
     std::string label;
     gd::Ref<ProbeBehaviour> partner;
     std::string labelAtAwake;
@@ -36,7 +36,7 @@ namespace gdtest {
 namespace {
 
 class Assets : public EngineTest {
-protected:
+  protected:
     Assets() {
         saved_ = gd::ContentPaths::authoredRoot();
         gd::ContentPaths::authoredRoot(std::string(GD_TEST_DATA_DIR) + "/assets/fixtures");
@@ -64,7 +64,8 @@ TEST_F(Assets, LoadsArriveInALaterFrameAreCountedAndFreedOnTheLastRelease) {
     EXPECT_EQ(first.Status(), gd::AsyncOperationStatus::Succeeded);
 
     auto second = gd::Addressables::LoadAssetAsync<gd::TextAsset>("Bundle/Text/hello.txt");
-    EXPECT_EQ(second.WaitForCompletion().get(), first.Result().get());  // the same asset, loaded once
+    EXPECT_EQ(second.WaitForCompletion().get(),
+              first.Result().get());  // the same asset, loaded once
     EXPECT_EQ(gd::Addressables::LoadCount("Bundle/Text/hello.txt"), 2);
     gd::Addressables::Release(first);
     gd::Addressables::Release(first);  // a second release of one load does nothing
@@ -77,7 +78,8 @@ TEST_F(Assets, LoadsArriveInALaterFrameAreCountedAndFreedOnTheLastRelease) {
 }
 
 TEST_F(Assets, MissingAndUnsafeAddressesFailWithoutAnAsset) {
-    for (const char* address : {"Bundle/Text/none.txt", "../assets/fixtures/Bundle/Text/hello.txt", "/etc/passwd"}) {
+    for (const char* address :
+         {"Bundle/Text/none.txt", "../assets/fixtures/Bundle/Text/hello.txt", "/etc/passwd"}) {
         auto h = gd::Addressables::LoadAssetAsync<gd::TextAsset>(address);
         bool called = false;
         h.Completed([&](gd::AssetHandle<gd::TextAsset> r) { called = r.Result() == nullptr; });
@@ -89,7 +91,8 @@ TEST_F(Assets, MissingAndUnsafeAddressesFailWithoutAnAsset) {
 
 TEST_F(Assets, AnInstanceHasEveryFieldAndReferenceSetBeforeItsFirstAwake) {
     auto parent = gd::GameObject::Create("Layer");
-    auto h = gd::Addressables::InstantiateAsync("Bundle/UIPrefab/Probe.prefab", parent->transform());
+    auto h =
+        gd::Addressables::InstantiateAsync("Bundle/UIPrefab/Probe.prefab", parent->transform());
     gd::GameObject* go = h.WaitForCompletion().get();
     ASSERT_NE(go, nullptr);
     EXPECT_EQ(go->transform()->parent(), parent->transform());
@@ -118,12 +121,15 @@ TEST_F(Assets, ABrokenPrefabNamesFileObjectAndFieldAndKeepsWhatIsValid) {
     auto prefab = gd::PrefabLoader::Parse(*text, "Bundle/UIPrefab/Broken.prefab", &errors);
     ASSERT_NE(prefab, nullptr);
     gd::GameObject* go = gd::PrefabLoader::Instantiate(*prefab, nullptr, &errors);
-    EXPECT_THAT(errors, ::testing::UnorderedElementsAre(
-                            "Bundle/UIPrefab/Broken.prefab: Broken: unknown key \"colour\"",
-                            "Bundle/UIPrefab/Broken.prefab: Broken: unknown component type \"NoSuchType\"",
-                            "Bundle/UIPrefab/Broken.prefab: Broken: field \"label\": expected a string",
-                            "Bundle/UIPrefab/Broken.prefab: Broken: ProbeBehaviour has no field \"missing\"",
-                            "Bundle/UIPrefab/Broken.prefab: Broken: field \"partner\": unresolved reference \"Nowhere\""));
+    EXPECT_THAT(
+        errors,
+        ::testing::UnorderedElementsAre(
+            "Bundle/UIPrefab/Broken.prefab: Broken: unknown key \"colour\"",
+            "Bundle/UIPrefab/Broken.prefab: Broken: unknown component type \"NoSuchType\"",
+            "Bundle/UIPrefab/Broken.prefab: Broken: field \"label\": expected a string",
+            "Bundle/UIPrefab/Broken.prefab: Broken: ProbeBehaviour has no field \"missing\"",
+            "Bundle/UIPrefab/Broken.prefab: Broken: field \"partner\": unresolved reference "
+            "\"Nowhere\""));
     EXPECT_EQ(go->transform()->Find("Kid")->GetComponent<ProbeBehaviour>()->label, "ok");
 
     EXPECT_EQ(gd::PrefabLoader::Parse("[1, 2]", "x.prefab", &errors), nullptr);

@@ -11,7 +11,7 @@ namespace {
 enum class Level { Low, Middle, High };
 
 class Widget : public gd::Behaviour {
-public:
+  public:
     float MinScope = 0;
     int count = 0;
     bool flag = false;
@@ -31,13 +31,17 @@ public:
 
 GD_REGISTER_TYPE(gdtest::Widget, gd::Behaviour);
 GD_REGISTER_FIELDS(gdtest::Widget, gd::Field("MinScope", &gdtest::Widget::MinScope),
-                   gd::Field("count", &gdtest::Widget::count), gd::Field("flag", &gdtest::Widget::flag),
-                   gd::Field("label", &gdtest::Widget::label), gd::Field("size", &gdtest::Widget::size),
+                   gd::Field("count", &gdtest::Widget::count),
+                   gd::Field("flag", &gdtest::Widget::flag),
+                   gd::Field("label", &gdtest::Widget::label),
+                   gd::Field("size", &gdtest::Widget::size),
                    gd::Field("tint", &gdtest::Widget::tint), gd::Field("ids", &gdtest::Widget::ids),
                    gd::EnumField("level", &gdtest::Widget::level,
-                                 {{"Low", gdtest::Level::Low}, {"Middle", gdtest::Level::Middle},
+                                 {{"Low", gdtest::Level::Low},
+                                  {"Middle", gdtest::Level::Middle},
                                   {"High", gdtest::Level::High}}),
-                   gd::Field("target", &gdtest::Widget::target), gd::Field("peer", &gdtest::Widget::peer),
+                   gd::Field("target", &gdtest::Widget::target),
+                   gd::Field("peer", &gdtest::Widget::peer),
                    gd::Field("scale", &gdtest::Widget::scale));
 
 namespace gdtest {
@@ -45,7 +49,7 @@ namespace {
 
 // A minimal file context: objects by name under one root, deferred work run on demand.
 class TreeContext : public gd::FieldContext {
-public:
+  public:
     explicit TreeContext(gd::GameObject* root) : root_(root) {}
     gd::GameObject* FindObject(std::string_view path) override {
         if (path.empty()) return root_;
@@ -60,13 +64,13 @@ public:
     }
     std::vector<std::string> failures;
 
-private:
+  private:
     gd::GameObject* root_;
     std::vector<std::function<void()>> deferred_;
 };
 
 class Fields : public EngineTest {
-protected:
+  protected:
     bool Set(Widget& w, const char* field, const nlohmann::json& value, std::string& err) {
         auto& reg = gd::TypeRegistry::Instance();
         const gd::FieldInfo* f = reg.FindField(*reg.Find<Widget>(), field);
@@ -81,8 +85,9 @@ TEST_F(Fields, ValuesOfEveryKindAreSetFromJson) {
     auto* w = root->AddComponent<Widget>();
     std::string err;
     const std::vector<std::pair<const char*, nlohmann::json>> ok = {
-        {"MinScope", 0.25}, {"count", 3}, {"flag", true}, {"label", "hi"}, {"size", {280, 96}},
-        {"tint", "#ff000080"}, {"ids", {1, 2, 3}}, {"level", "High"}, {"scale", 2}};
+        {"MinScope", 0.25}, {"count", 3},        {"flag", true},
+        {"label", "hi"},    {"size", {280, 96}}, {"tint", "#ff000080"},
+        {"ids", {1, 2, 3}}, {"level", "High"},   {"scale", 2}};
     for (auto& [field, value] : ok) EXPECT_TRUE(Set(*w, field, value, err)) << field << ": " << err;
     EXPECT_FLOAT_EQ(w->MinScope, 0.25f);
     EXPECT_EQ(w->count, 3);
@@ -98,9 +103,12 @@ TEST_F(Fields, ValuesOfEveryKindAreSetFromJson) {
 TEST_F(Fields, ValuesOfTheWrongShapeAreRefusedWithAReason) {
     auto* w = root->AddComponent<Widget>();
     const std::vector<std::tuple<const char*, nlohmann::json, std::string>> bad = {
-        {"count", 1.5, "expected an integer"},   {"flag", 1, "expected true or false"},
-        {"size", {1}, "expected a list of 2 numbers"}, {"tint", "#12", "expected \"#rrggbb\""},
-        {"ids", {1, "x"}, "item 1: expected an integer"}, {"level", "Top", "unknown value"},
+        {"count", 1.5, "expected an integer"},
+        {"flag", 1, "expected true or false"},
+        {"size", {1}, "expected a list of 2 numbers"},
+        {"tint", "#12", "expected \"#rrggbb\""},
+        {"ids", {1, "x"}, "item 1: expected an integer"},
+        {"level", "Top", "unknown value"},
         {"target", "Bar", "expected a reference"}};
     for (auto& [field, value, reason] : bad) {
         std::string err;

@@ -22,7 +22,7 @@ using LW::MusicConfig;
 using LW::SoundConfig;
 
 class AudioPlayersTest : public gdtest::GameTest {
-protected:
+  protected:
     AudioPlayersTest() {
         gd::AudioDevice::Use(recorder);
         audio = LW::GameComponent::AddComponent<LW::AudioComponent>();
@@ -36,7 +36,8 @@ protected:
         return it == sound().SoundDict.end() ? 0 : it->second.size();
     }
 
-    std::shared_ptr<gd::RecordingAudioBackend> recorder = std::make_shared<gd::RecordingAudioBackend>();
+    std::shared_ptr<gd::RecordingAudioBackend> recorder =
+        std::make_shared<gd::RecordingAudioBackend>();
     LW::AudioComponent* audio = nullptr;
 };
 
@@ -58,8 +59,8 @@ TEST_F(AudioPlayersTest, OverlappingPlaysGrowThePoolAndAnIdleSourceIsReused) {
     Frames(1);
     ASSERT_EQ(Sources(SoundConfig::hit), 3u);
     EXPECT_EQ(recorder->PlayingClips(), (std::vector<std::string>(3, SoundConfig::hit)));
-    for (auto& s : sound().SoundDict[SoundConfig::hit]) EXPECT_EQ(s->gameObject()->transform()->parent(),
-                                                                  audio->SoundPlayer->transform());
+    for (auto& s : sound().SoundDict[SoundConfig::hit])
+        EXPECT_EQ(s->gameObject()->transform()->parent(), audio->SoundPlayer->transform());
 
     Advance(0.5);  // hit.wav is 0.3 s long
     EXPECT_TRUE(recorder->PlayingClips().empty());
@@ -83,11 +84,12 @@ TEST_F(AudioPlayersTest, SoundOffSilencesPlaysDelayedPlaysAndClipsStillOnTheirWa
     sound().DelayPlaySound(SoundConfig::kick, 0.5f);
     Advance(0.2);
     sound().PlaySound(SoundConfig::withstand, false);  // its clip is still loading...
-    audio->SoundSwitch(false);                          // ...when sound goes off
+    audio->SoundSwitch(false);                         // ...when sound goes off
     sound().PlaySound(SoundConfig::kick, false);
     sound().DelayPlaySound(SoundConfig::kick, 0);
     Advance(1.0);
-    EXPECT_EQ(recorder->Plays(SoundConfig::kick).size(), 1u) << "only the play before sound went off";
+    EXPECT_EQ(recorder->Plays(SoundConfig::kick).size(), 1u)
+        << "only the play before sound went off";
     EXPECT_TRUE(recorder->Plays(SoundConfig::withstand).empty());
     EXPECT_EQ(Sources(SoundConfig::withstand), 1u) << "the late clip is kept for later plays";
 
@@ -118,7 +120,8 @@ TEST_F(AudioPlayersTest, DelaysAreZeroOrGameSeconds) {
     const long long frame = gd::Time::frameCount();
     sound().DelayPlaySound(SoundConfig::hit, 0);
     ASSERT_EQ(recorder->Plays(SoundConfig::hit).size(), 2u);
-    EXPECT_EQ(recorder->Plays(SoundConfig::hit).back().frame, frame) << "delay 0 plays in the same frame";
+    EXPECT_EQ(recorder->Plays(SoundConfig::hit).back().frame, frame)
+        << "delay 0 plays in the same frame";
 
     Advance(0.5);
     const double start = gd::Time::unscaledTime();

@@ -25,7 +25,8 @@ namespace {
 // A mono 22050 Hz clip of `seconds` of a quiet tone.
 std::shared_ptr<gd::AudioClip> ToneClip(const std::string& name, double seconds) {
     std::vector<int16_t> samples(static_cast<size_t>(seconds * 22050));
-    for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<int16_t>((i % 50) * 200 - 5000);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<int16_t>((i % 50) * 200 - 5000);
     std::string error;
     auto clip = gd::AudioClip::FromBytes(name, gd::EncodeWav16(samples, 22050, 1), error);
     EXPECT_TRUE(clip) << error;
@@ -33,7 +34,7 @@ std::shared_ptr<gd::AudioClip> ToneClip(const std::string& name, double seconds)
 }
 
 class AudioSourceTest : public gdtest::EngineTest {
-protected:
+  protected:
     AudioSourceTest() { gd::AudioDevice::Use(recorder); }
     ~AudioSourceTest() override { gd::AudioDevice::Close(); }
 
@@ -44,7 +45,8 @@ protected:
         return source;
     }
 
-    std::shared_ptr<gd::RecordingAudioBackend> recorder = std::make_shared<gd::RecordingAudioBackend>();
+    std::shared_ptr<gd::RecordingAudioBackend> recorder =
+        std::make_shared<gd::RecordingAudioBackend>();
 };
 
 TEST_F(AudioSourceTest, PlaysForTheClipLengthAndPauseHoldsThePosition) {
@@ -55,7 +57,7 @@ TEST_F(AudioSourceTest, PlaysForTheClipLengthAndPauseHoldsThePosition) {
     source->Pause();
     EXPECT_FALSE(source->isPlaying());
     EXPECT_TRUE(source->isPaused());
-    Advance(2.0);  // paused time does not count
+    Advance(2.0);    // paused time does not count
     source->Play();  // continues where it was paused
     EXPECT_TRUE(source->isPlaying());
     Advance(0.2);
@@ -65,7 +67,8 @@ TEST_F(AudioSourceTest, PlaysForTheClipLengthAndPauseHoldsThePosition) {
 
     std::vector<gd::AudioEventKind> kinds;
     for (const auto& e : recorder->events()) kinds.push_back(e.kind);
-    EXPECT_EQ(kinds, (std::vector{gd::AudioEventKind::Play, gd::AudioEventKind::Pause, gd::AudioEventKind::Resume}));
+    EXPECT_EQ(kinds, (std::vector{gd::AudioEventKind::Play, gd::AudioEventKind::Pause,
+                                  gd::AudioEventKind::Resume}));
 }
 
 TEST_F(AudioSourceTest, PlayRestartsAFinishedOrPlayingClipFromTheStart) {
@@ -162,7 +165,8 @@ TEST(MixerAudioBackendTest, PausedChannelIsNotPlayingAndChannelsGrow) {
 
     // A clip loaded from a file plays from the file's bytes read when it first plays; one whose
     // file went meanwhile is logged and stays silent.
-    const auto dir = std::filesystem::temp_directory_path() / ("gd_mixer_" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("gd_mixer_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string wav = gd::EncodeWav16(std::vector<int16_t>(22050, 900), 22050, 1);
     std::ofstream((dir / "a.wav").string(), std::ios::binary) << wav;

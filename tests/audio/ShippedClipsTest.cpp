@@ -29,10 +29,11 @@ Level Measure(const gd::WavData& wav) {
 
 TEST(ShippedClipsTest, EveryNamedClipHasARecipe) {
     std::vector<std::string> names = {LW::MusicConfig::BGmain, LW::MusicConfig::BGBattle};
-    for (const auto* n : {&LW::SoundConfig::equip, &LW::SoundConfig::drop, &LW::SoundConfig::click,
-                          &LW::SoundConfig::win, &LW::SoundConfig::lose, &LW::SoundConfig::countdown,
-                          &LW::SoundConfig::hit, &LW::SoundConfig::withstand, &LW::SoundConfig::kick,
-                          &LW::SoundConfig::dump})
+    for (const auto* n :
+         {&LW::SoundConfig::equip, &LW::SoundConfig::drop, &LW::SoundConfig::click,
+          &LW::SoundConfig::win, &LW::SoundConfig::lose, &LW::SoundConfig::countdown,
+          &LW::SoundConfig::hit, &LW::SoundConfig::withstand, &LW::SoundConfig::kick,
+          &LW::SoundConfig::dump})
         names.push_back(*n);
     for (const auto& name : names) {
         const bool music = name == LW::MusicConfig::BGmain || name == LW::MusicConfig::BGBattle;

@@ -19,11 +19,12 @@ std::string Le(uint32_t v, int bytes) {
     return s;
 }
 
-std::string Wav(uint16_t format, uint16_t channels, uint32_t rate, uint16_t bits, const std::string& pcm) {
-    std::string fmt = Le(format, 2) + Le(channels, 2) + Le(rate, 4) + Le(rate * channels * bits / 8, 4) +
-                      Le(channels * bits / 8, 2) + Le(bits, 2);
-    std::string body = "WAVE" + std::string("fmt ") + Le(16, 4) + fmt + "LIST" + Le(4, 4) + "INFO" + "data" +
-                       Le(static_cast<uint32_t>(pcm.size()), 4) + pcm;
+std::string Wav(uint16_t format, uint16_t channels, uint32_t rate, uint16_t bits,
+                const std::string& pcm) {
+    std::string fmt = Le(format, 2) + Le(channels, 2) + Le(rate, 4) +
+                      Le(rate * channels * bits / 8, 4) + Le(channels * bits / 8, 2) + Le(bits, 2);
+    std::string body = "WAVE" + std::string("fmt ") + Le(16, 4) + fmt + "LIST" + Le(4, 4) + "INFO" +
+                       "data" + Le(static_cast<uint32_t>(pcm.size()), 4) + pcm;
     return "RIFF" + Le(static_cast<uint32_t>(body.size()), 4) + body;
 }
 
@@ -81,7 +82,8 @@ TEST(WavFileTest, RefusesWhatItCannotPlayAndSaysWhy) {
     }
     std::string error;
     EXPECT_FALSE(gd::AudioClip::Load("/nonexistent/dir/x.wav", error));
-    EXPECT_NE(error.find("/nonexistent/dir/x.wav"), std::string::npos) << "the error names the file";
+    EXPECT_NE(error.find("/nonexistent/dir/x.wav"), std::string::npos)
+        << "the error names the file";
 }
 
 TEST(WavFileTest, TruncatedDataIsCutToWholeFrames) {
@@ -102,8 +104,9 @@ TEST(WavFileTest, TruncatedDataIsCutToWholeFrames) {
 // A clip loaded from a file keeps only what its header says; its bytes are read again when an
 // output needs them, and a file that went or changed since is refused, naming it.
 TEST(WavFileTest, AClipFromAFileKeepsNoSamplesAndReadsThemWhenAsked) {
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("gd_clip_" + std::to_string(::getpid()) + ".wav")).string();
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("gd_clip_" + std::to_string(::getpid()) + ".wav"))
+                                 .string();
     const std::string bytes = gd::EncodeWav16(std::vector<int16_t>(22050, 1200), 22050, 1);
     auto write = [&](const std::string& b) { std::ofstream(path, std::ios::binary) << b; };
     write(bytes);

@@ -179,8 +179,9 @@ class SoakRun : public AutoplayRun {
     // Runs the script with `args`; its exit status, and its output and errors in `log`.
     int Soak(const std::string& args, std::string& log) {
         const fs::path out = dir / "soak.log";
-        const std::string cmd = "bash " + Quote(kSoak) + " --bin " + Quote(Program().parent_path()) +
-                                " " + args + " > " + Quote(out) + " 2>&1";
+        const std::string cmd = "bash " + Quote(kSoak) + " --bin " +
+                                Quote(Program().parent_path()) + " " + args + " > " + Quote(out) +
+                                " 2>&1";
         const int status = std::system(cmd.c_str());
         log = ReadAll(out);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -243,11 +244,11 @@ TEST_F(SoakRun, TenBattlesWithFailingAdvertsPassTheSoakChecksAndTheChecksCatchFa
          [&](const fs::path& d) {
              for (const auto& e : fs::directory_iterator(d / "data"))
                  if (e.path().extension() == ".txt") {
-                     const std::string cmd =
-                         Quote(Program().parent_path() / "gearduel-save") + " show " +
-                         Quote(e.path()) + " | sed 's/\"Level\": *20011/\"Level\":20010/' | " +
-                         Quote(Program().parent_path() / "gearduel-save") + " write " +
-                         Quote(e.path());
+                     const std::string cmd = Quote(Program().parent_path() / "gearduel-save") +
+                                             " show " + Quote(e.path()) +
+                                             " | sed 's/\"Level\": *20011/\"Level\":20010/' | " +
+                                             Quote(Program().parent_path() / "gearduel-save") +
+                                             " write " + Quote(e.path());
                      ASSERT_EQ(std::system(cmd.c_str()), 0);
                  }
          },

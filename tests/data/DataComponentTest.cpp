@@ -48,7 +48,8 @@ TEST_F(DataComponentTest, FirstLaunchWritesNothingUntilTheGuideIsFinished) {
     auto data = Launch();
     EXPECT_TRUE(Logged("第一次进入游戏，初始化数据!"));
     EXPECT_TRUE(Logged(dataDir.string()));
-    EXPECT_TRUE(Logged(R"({"NoviceGuide":0,"Gold":0,"Level":20001,"AdCount":[],"newEquipCount":[]})"));
+    EXPECT_TRUE(
+        Logged(R"({"NoviceGuide":0,"Gold":0,"Level":20001,"AdCount":[],"newEquipCount":[]})"));
     EXPECT_EQ(data->ChangeLevel(), 20001);
 
     data->ChangeAdCount({0, 0});
@@ -141,7 +142,8 @@ TEST_F(DataComponentTest, AnUnreadableSaveGivesAFirstRunRecordAndItsLogLine) {
         EXPECT_EQ(data->mDataGame, (LW::GameData{0, 0, 20001, {}, {}})) << name;
         bool infoLine = false;
         for (const gd::LogLine& line : log->Lines())
-            infoLine = infoLine || (line.level == gd::LogLevel::Info && line.text.rfind("BinaryDeserialize failed: ", 0) == 0);
+            infoLine = infoLine || (line.level == gd::LogLevel::Info &&
+                                    line.text.rfind("BinaryDeserialize failed: ", 0) == 0);
         EXPECT_TRUE(infoLine) << name;
     }
 }

@@ -16,7 +16,7 @@
 namespace gdtest {
 
 class DataTest : public EngineTest {
-protected:
+  protected:
     DataTest() {
         static int counter = 0;
         dataDir = std::filesystem::temp_directory_path() /

@@ -10,7 +10,7 @@ namespace {
 using gd::SystemLanguage;
 
 class LanguageTest : public gdtest::DataTest {
-protected:
+  protected:
     // A content folder whose only resource is the language list (none when `list` is null).
     void ShipList(const char* list) {
         root = dataDir / "content";
@@ -32,11 +32,14 @@ TEST_F(LanguageTest, DeviceLanguageAgainstTheShippedList) {
         {"English,German", SystemLanguage::German, SystemLanguage::German, "Data/contant"},
         {"English,Korean", SystemLanguage::German, SystemLanguage::English, "Data/contant_English"},
         {"English\r\nGerman\r\n", SystemLanguage::German, SystemLanguage::German, "Data/contant"},
-        {"English\nGerman", SystemLanguage::German, SystemLanguage::English, "Data/contant_English"},
-        {"German\nEnglish", SystemLanguage::English, SystemLanguage::English, "Data/contant_English"},
+        {"English\nGerman", SystemLanguage::German, SystemLanguage::English,
+         "Data/contant_English"},
+        {"German\nEnglish", SystemLanguage::English, SystemLanguage::English,
+         "Data/contant_English"},
         {"English,Korean", SystemLanguage::Korean, SystemLanguage::Korean, "Data/contant_Korean"},
         {"English,Chinese", SystemLanguage::Chinese, SystemLanguage::Chinese, "Data/contant"},
-        {"English,Indonesian", SystemLanguage::Indonesian, SystemLanguage::Indonesian, "Data/contant_Indonesia"},
+        {"English,Indonesian", SystemLanguage::Indonesian, SystemLanguage::Indonesian,
+         "Data/contant_Indonesia"},
         {"English,,Unknown", SystemLanguage::Unknown, SystemLanguage::Unknown, "Data/contant"},
         {nullptr, SystemLanguage::German, SystemLanguage::English, "Data/contant_English"},
     };
@@ -75,7 +78,8 @@ TEST_F(LanguageTest, TheDataComponentLoadsTheTextsOfTheChosenLanguage) {
         SystemLanguage device;
         const char* text;
     };
-    for (const Case& c : {Case{SystemLanguage::German, "Kampf!"}, Case{SystemLanguage::French, "Fight!"}}) {
+    for (const Case& c :
+         {Case{SystemLanguage::German, "Kampf!"}, Case{SystemLanguage::French, "Fight!"}}) {
         LW::Language::Reset();
         gd::Device::SetLanguageOverride(c.device);
         EXPECT_EQ(Launch()->LocalData[5].content, c.text);

@@ -11,11 +11,11 @@
 #include "platform/ui/Text.h"
 
 namespace {
-using LW::LocalType;
 using gd::SystemLanguage;
+using LW::LocalType;
 
 class LocalizationTest : public gdtest::DataTest {
-protected:
+  protected:
     LocalizationTest() { gdtest::ResetFramework(); }
     ~LocalizationTest() override {
         gdtest::ResetFramework();
@@ -53,8 +53,9 @@ TEST_F(LocalizationTest, ImagesComeFromTheLanguagesFolderAtTheirOwnSize) {
         const char* path;
         gd::Vector2 size;
     };
-    for (const Case& c : {Case{SystemLanguage::German, "Bundle/UI/German/title_logo.png", {40, 20}},
-                          Case{SystemLanguage::Japanese, "Bundle/UI/English/title_logo.png", {30, 10}}}) {
+    for (const Case& c :
+         {Case{SystemLanguage::German, "Bundle/UI/German/title_logo.png", {40, 20}},
+          Case{SystemLanguage::Japanese, "Bundle/UI/English/title_logo.png", {30, 10}}}) {
         gdtest::ResetFramework();
         LW::Language::Reset();
         Start(c.device);

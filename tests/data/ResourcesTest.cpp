@@ -15,7 +15,7 @@ struct Picture {
 };
 
 class ResourcesTest : public ::testing::Test {
-protected:
+  protected:
     ResourcesTest() {
         base = fs::temp_directory_path() / ("gd-resources-" + std::to_string(::getpid()));
         Put("authored/resources/Data/monster.txt", "authored table");
@@ -48,15 +48,17 @@ TEST_F(ResourcesTest, TextIsFoundByPathWithoutExtension) {
     EXPECT_EQ(Text("Language"), "English,German");
     EXPECT_EQ(Text("Data/res"), "generated table");  // the build's output comes first
     EXPECT_EQ(gd::Resources::Load<gd::TextAsset>("Data/monster")->name, "Data/monster");
-    for (const char* missing : {"Data/story", "Data/monster.txt", "Res/pip", "", "../secret", "/etc/passwd", "Data/../../secret"})
+    for (const char* missing : {"Data/story", "Data/monster.txt", "Res/pip", "", "../secret",
+                                "/etc/passwd", "Data/../../secret"})
         EXPECT_EQ(Text(missing), "(none)") << missing;
 }
 
 TEST_F(ResourcesTest, OtherKindsPlugInWithTheirOwnExtensions) {
     EXPECT_EQ(gd::Resources::Load<Picture>("Res/pip"), nullptr);  // not registered yet
-    gd::Resources::RegisterKind<Picture>({".png", ".jpg"}, [](const std::string& file, std::string_view) {
-        return std::make_shared<Picture>(Picture{file});
-    });
+    gd::Resources::RegisterKind<Picture>({".png", ".jpg"},
+                                         [](const std::string& file, std::string_view) {
+                                             return std::make_shared<Picture>(Picture{file});
+                                         });
     auto picture = gd::Resources::Load<Picture>("Res/pip");
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->file, (base / "authored/resources/Res/pip.png").string());

@@ -8,8 +8,8 @@
 
 namespace {
 using LW::Bind;
-using LW::DataSet;
 using LW::DataField;
+using LW::DataSet;
 using LW::ParseAttribute;
 
 struct Row : DataSet {
@@ -31,11 +31,12 @@ struct Ranges : DataSet {
     std::map<int32_t, float> weights;
     std::vector<int32_t> numbers;
     static const std::vector<DataField>& Fields() {
-        static const std::vector<DataField> f = {Bind("id", &Ranges::id, ParseAttribute(0, true)),
-                                                 Bind("names", &Ranges::names, ParseAttribute(2, 4)),
-                                                 Bind("counts", &Ranges::counts, ParseAttribute(4, 7)),
-                                                 Bind("weights", &Ranges::weights, ParseAttribute(4, 7)),
-                                                 Bind("numbers", &Ranges::numbers, ParseAttribute(4, 7))};
+        static const std::vector<DataField> f = {
+            Bind("id", &Ranges::id, ParseAttribute(0, true)),
+            Bind("names", &Ranges::names, ParseAttribute(2, 4)),
+            Bind("counts", &Ranges::counts, ParseAttribute(4, 7)),
+            Bind("weights", &Ranges::weights, ParseAttribute(4, 7)),
+            Bind("numbers", &Ranges::numbers, ParseAttribute(4, 7))};
         return f;
     }
 };
@@ -56,12 +57,13 @@ struct Kinds : DataSet {
     std::set<int> unsupported;
     int32_t unbound = 5;
     static const std::vector<DataField>& Fields() {
-        static const std::vector<DataField> f = {Bind("big", &Kinds::big, ParseAttribute(0, true)),
-                                                 Bind("name", &Kinds::name, ParseAttribute(1, true)),
-                                                 Bind("ratio", &Kinds::ratio, ParseAttribute(2)),
-                                                 Bind("flag", &Kinds::flag, ParseAttribute(3)),
-                                                 Bind("unsupported", &Kinds::unsupported, ParseAttribute(4)),
-                                                 Bind("unbound", &Kinds::unbound, ParseAttribute(-1))};
+        static const std::vector<DataField> f = {
+            Bind("big", &Kinds::big, ParseAttribute(0, true)),
+            Bind("name", &Kinds::name, ParseAttribute(1, true)),
+            Bind("ratio", &Kinds::ratio, ParseAttribute(2)),
+            Bind("flag", &Kinds::flag, ParseAttribute(3)),
+            Bind("unsupported", &Kinds::unsupported, ParseAttribute(4)),
+            Bind("unbound", &Kinds::unbound, ParseAttribute(-1))};
         return f;
     }
 };
@@ -84,7 +86,9 @@ TEST_F(TableParserTest, LineEndsBlankLinesAndHeadersCountOnlyNonEmptyLines) {
         {"CR LF", "h1\r\nh2\r\nh3\r\n1,10,a\r\n2,20,b\r\n", {1, 2}},
         {"bare CR", "h1\rh2\rh3\r1,10,a\r2,20,b", {1, 2}},
         {"mixed, no final line end", "h1\r\nh2\nh3\r1,10,a\n\r2,20,b", {1, 2}},
-        {"blank lines between headers and rows", "\n\nh1\n\nh2\r\n\r\nh3\n\n\n1,10,a\n\n2,20,b\n\n", {1, 2}},
+        {"blank lines between headers and rows",
+         "\n\nh1\n\nh2\r\n\r\nh3\n\n\n1,10,a\n\n2,20,b\n\n",
+         {1, 2}},
     };
     for (const Case& c : cases) {
         LW::DataSetDict<Row> table;
@@ -154,8 +158,9 @@ TEST_F(TableParserTest, OtherKindsAndAnUnsupportedOneThatIsLoggedAndLeftOut) {
     EXPECT_EQ(table.GetParseLength(), 5);  // unsupported fields still count; unbound ones do not
     EXPECT_EQ(DataSet::propList.size(), 4u);
     table.DeInit();
-    EXPECT_TRUE(Logged("DataSet not supported for property type: std::set<int, std::less<int>, "
-                       "std::allocator<int> > Property name: unsupported"));
+    EXPECT_TRUE(
+        Logged("DataSet not supported for property type: std::set<int, std::less<int>, "
+               "std::allocator<int> > Property name: unsupported"));
 
     // The string key (declared last) wins over the 64-bit one and keeps its raw text.
     table.ParseData(std::string(kHeaders) + "4294967301,k\\n1,0.5,2,x\n");

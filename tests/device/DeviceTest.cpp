@@ -13,11 +13,13 @@ using gd::SystemLanguage;
 
 // Sets or clears environment variables for one test and puts them back afterwards.
 class Env {
-public:
+  public:
     ~Env() {
         for (auto& [name, value] : saved_) {
-            if (value) ::setenv(name.c_str(), value->c_str(), 1);
-            else ::unsetenv(name.c_str());
+            if (value)
+                ::setenv(name.c_str(), value->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
         }
     }
     void Set(const std::string& name, const char* value) {
@@ -25,11 +27,13 @@ public:
             const char* old = std::getenv(name.c_str());
             saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
         }
-        if (value) ::setenv(name.c_str(), value, 1);
-        else ::unsetenv(name.c_str());
+        if (value)
+            ::setenv(name.c_str(), value, 1);
+        else
+            ::unsetenv(name.c_str());
     }
 
-private:
+  private:
     std::map<std::string, std::optional<std::string>> saved_;
 };
 
@@ -50,7 +54,8 @@ TEST(DeviceTest, LanguageFromTheLocale) {
         {"xx_YY", SystemLanguage::Unknown},
         {"", SystemLanguage::Unknown},
     };
-    for (const auto& [locale, expected] : cases) EXPECT_EQ(gd::SystemLanguageFromLocale(locale), expected) << locale;
+    for (const auto& [locale, expected] : cases)
+        EXPECT_EQ(gd::SystemLanguageFromLocale(locale), expected) << locale;
 }
 
 TEST(DeviceTest, LocaleVariablesInPosixOrderAndTheOverride) {
@@ -95,7 +100,8 @@ TEST(DeviceTest, IdentityComesFromTheSettings) {
 
 TEST(DeviceTest, DataFolderFromXdgThenHomeAndCreatedWhenMissing) {
     Env env;
-    const auto base = std::filesystem::temp_directory_path() / ("gd-device-" + std::to_string(::getpid()));
+    const auto base =
+        std::filesystem::temp_directory_path() / ("gd-device-" + std::to_string(::getpid()));
     env.Set("XDG_DATA_HOME", base.c_str());
     EXPECT_EQ(gd::Device::DefaultPersistentDataPath(), (base / "gearduel").string());
     env.Set("XDG_DATA_HOME", "");

@@ -13,12 +13,13 @@ namespace {
 namespace fs = std::filesystem;
 
 class SettingsTest : public gdtest::EngineTest {
-protected:
+  protected:
     SettingsTest() {
         dir = fs::temp_directory_path() / ("gd-settings-" + std::to_string(::getpid()));
         fs::create_directories(dir / "content");
-        Write("content/settings.json",
-              R"({"package_identifier": "com.example.base", "version": "2.0", "ads_simulator": {"banner": {"fill": 0.5}},
+        Write(
+            "content/settings.json",
+            R"({"package_identifier": "com.example.base", "version": "2.0", "ads_simulator": {"banner": {"fill": 0.5}},
                   "retries": 3, "ratio": 0.25, "verbose": true})");
         gd::ContentPaths::authoredRoot((dir / "content").string());
         gd::ContentPaths::generatedRoot("");
@@ -42,12 +43,15 @@ TEST_F(SettingsTest, ContentSettingsAreReadWithoutLoading) {
     EXPECT_EQ(gd::Settings::GetInt("retries", 0), 3);
     EXPECT_DOUBLE_EQ(gd::Settings::GetNumber("ratio", 0), 0.25);
     EXPECT_TRUE(gd::Settings::GetBool("verbose", false));
-    EXPECT_EQ(gd::Settings::GetString("recommend_base_url", "http://127.0.0.1:8780"), "http://127.0.0.1:8780");
+    EXPECT_EQ(gd::Settings::GetString("recommend_base_url", "http://127.0.0.1:8780"),
+              "http://127.0.0.1:8780");
 }
 
 TEST_F(SettingsTest, AnOverrideFileMergesOverTheContentSettings) {
     std::string error;
-    const std::string file = Write("mine.json", R"({"version": "2.1", "ads_simulator": {"banner": {"latency": 1}}, "retries": null})");
+    const std::string file = Write(
+        "mine.json",
+        R"({"version": "2.1", "ads_simulator": {"banner": {"latency": 1}}, "retries": null})");
     ASSERT_TRUE(gd::Settings::Load(file, error)) << error;
     EXPECT_EQ(gd::Settings::Version(), "2.1");
     EXPECT_EQ(gd::Settings::PackageIdentifier(), "com.example.base");
@@ -81,7 +85,8 @@ TEST_F(SettingsTest, AMistypedKeyFallsBackToItsDefaultAndIsLoggedOnce) {
     EXPECT_EQ(gd::Settings::Version(), GD_VERSION);
     EXPECT_EQ(gd::Settings::GetInt("ratio", 7), 7);
     int warnings = 0;
-    for (const auto& line : log->Lines()) warnings += line.text.find("\"version\" should be a text") != std::string::npos;
+    for (const auto& line : log->Lines())
+        warnings += line.text.find("\"version\" should be a text") != std::string::npos;
     EXPECT_EQ(warnings, 1);
 }
 

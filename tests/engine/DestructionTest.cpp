@@ -12,7 +12,7 @@ namespace {
 class Destruction : public EngineTest {};
 
 class SelfDestroyer : public gd::Behaviour {
-public:
+  public:
     int updates = 0;
     void Update() override {
         ++updates;
@@ -35,7 +35,7 @@ TEST_F(Destruction, DestroyMarksAndTheEndOfTheFrameFrees) {
 }
 
 class DestroyOther : public gd::Behaviour {
-public:
+  public:
     gd::Ref<gd::GameObject> other;
     bool sawOtherAlive = false;
     void Update() override {
@@ -65,13 +65,13 @@ TEST_F(Destruction, DestroyingAParentDestroysChildrenWithTheirCallbacks) {
     gd::Object::Destroy(parent);
     Frames(1);
     EXPECT_FALSE(childRef);
-    EXPECT_THAT(j.entries, ::testing::ElementsAre("p.Start", "c.Start", "p.Update", "c.Update", "p.LateUpdate",
-                                                  "c.LateUpdate", "p.OnDisable", "c.OnDisable", "p.OnDestroy",
-                                                  "c.OnDestroy"));
+    EXPECT_THAT(j.entries, ::testing::ElementsAre("p.Start", "c.Start", "p.Update", "c.Update",
+                                                  "p.LateUpdate", "c.LateUpdate", "p.OnDisable",
+                                                  "c.OnDisable", "p.OnDestroy", "c.OnDestroy"));
 }
 
 class Spawner : public gd::Behaviour {
-public:
+  public:
     void OnDestroy() override { gd::GameObject::Create("spawned-while-dying"); }
 };
 

@@ -35,7 +35,8 @@ TEST_F(FrameOrder, CallbacksFollowTheFrame) {
     host.engine().AddHook(gd::FrameStage::Render, [&] { j.Add("Render"); });
     r->StartCoroutine(EndOfFrameNotes(r));
     Frames(1);
-    EXPECT_THAT(j.entries, ElementsAre("Start", "Update", "Tick", "LateUpdate", "Render", "EndOfFrame"));
+    EXPECT_THAT(j.entries,
+                ElementsAre("Start", "Update", "Tick", "LateUpdate", "Render", "EndOfFrame"));
 
     j.entries.clear();
     Frames(1);
@@ -44,7 +45,8 @@ TEST_F(FrameOrder, CallbacksFollowTheFrame) {
     j.entries.clear();
     gd::Object::Destroy(go);  // it lives through this frame and goes at its end
     Frames(1);
-    EXPECT_THAT(j.entries, ElementsAre("Update", "Tick", "LateUpdate", "Render", "OnDisable", "OnDestroy"));
+    EXPECT_THAT(j.entries,
+                ElementsAre("Update", "Tick", "LateUpdate", "Render", "OnDisable", "OnDestroy"));
     j.entries.clear();
     Frames(1);
     EXPECT_THAT(j.entries, ElementsAre("Tick", "Render"));
@@ -85,7 +87,7 @@ TEST_F(FrameOrder, DisabledBehaviourGetsNoFrameCallbacks) {
 }
 
 class Thrower : public gd::Behaviour {
-public:
+  public:
     int calls = 0;
     void Update() override {
         ++calls;
@@ -93,7 +95,7 @@ public:
     }
 };
 class Counter : public gd::Behaviour {
-public:
+  public:
     int calls = 0;
     void Update() override { ++calls; }
 };
@@ -117,8 +119,8 @@ TEST_F(FrameOrder, PauseAndQuitReachEveryAwakeBehaviour) {
     host.engine().SendApplicationPause(false);
     host.Quit();
     host.Quit();  // once only
-    EXPECT_THAT(j.entries, ElementsAre("a.Pause(true)", "b.Pause(true)", "a.Pause(false)", "b.Pause(false)",
-                                       "a.Quit", "b.Quit"));
+    EXPECT_THAT(j.entries, ElementsAre("a.Pause(true)", "b.Pause(true)", "a.Pause(false)",
+                                       "b.Pause(false)", "a.Quit", "b.Quit"));
 }
 
 TEST_F(FrameOrder, VirtualClockAdvancesOnePeriodPerFrame) {

@@ -10,7 +10,7 @@ namespace {
 
 // A real-time clock that always wakes 4 ms late, as a loaded machine does.
 class LateClock : public gd::Clock {
-public:
+  public:
     double Now() override { return now; }
     void WaitUntil(double t) override {
         if (t > now) now = t + 0.004;

@@ -16,7 +16,7 @@ struct Journal {
 };
 
 class RecordingBehaviour : public gd::Behaviour {
-public:
+  public:
     std::shared_ptr<Journal> journal;  // shared: destruction at teardown still writes to it
     std::string label;
     void Awake() override { Note("Awake"); }
@@ -34,7 +34,8 @@ public:
 };
 
 // Adds a RecordingBehaviour whose journal is set before its Awake runs.
-inline RecordingBehaviour* AddRecorder(gd::GameObject* go, const std::shared_ptr<Journal>& j, std::string label = "") {
+inline RecordingBehaviour* AddRecorder(gd::GameObject* go, const std::shared_ptr<Journal>& j,
+                                       std::string label = "") {
     // Added while inactive so that the journal is in place before Awake.
     const bool wasActive = go->activeSelf();
     go->SetActive(false);

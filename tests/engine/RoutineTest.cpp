@@ -12,7 +12,7 @@ namespace gdtest {
 namespace {
 
 class Routines : public EngineTest {
-protected:
+  protected:
     gd::Behaviour* NewHost(const char* name = "host") {
         return gd::GameObject::Create(name)->AddComponent<gd::Behaviour>();
     }
@@ -113,7 +113,8 @@ TEST_F(Routines, ConditionsOperationsAndChildRoutines) {
     EXPECT_EQ(steps, (std::vector<std::string>{"flag"}));
     op->Complete();
     Frames(4);
-    EXPECT_EQ(steps, (std::vector<std::string>{"flag", "op", "child start", "child end", "after child"}));
+    EXPECT_EQ(steps,
+              (std::vector<std::string>{"flag", "op", "child start", "child end", "after child"}));
 }
 
 TEST_F(Routines, AnExceptionEndsOnlyThatRoutine) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "screens/HomeFixture.h"
 #include "platform/ui/ScrollSnap.h"
+#include "screens/HomeFixture.h"
 
 namespace {
 

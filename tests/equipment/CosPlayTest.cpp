@@ -2,10 +2,10 @@
 
 #include "data/DataConfig.h"
 #include "equipment/CosPlayComponent.h"
-#include "screens/HomeFixture.h"
 #include "platform/assets/Addressables.h"
 #include "platform/skeleton/Skeleton.h"
 #include "platform/skeleton/SkeletonData.h"
+#include "screens/HomeFixture.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "framework/ui/UIGeneralPromptPanel.h"
-#include "screens/HomeFixture.h"
 #include "platform/ui/Canvas.h"
 #include "screens/GuideStep.h"
+#include "screens/HomeFixture.h"
 
 namespace {
 
@@ -52,8 +52,9 @@ TEST_F(EquipTest, APieceWhosePictureCannotBeLoadedStaysOnAndCanBeWorn) {
     Open();
     Frames(2);  // the picture's load has answered
     LW::Equip* cap = Item(0);
-    EXPECT_TRUE(Logged("board gear 1001: icon Bundle/Equip/no_such_icon.png cannot be loaded; the "
-                       "piece is shown without its picture"));
+    EXPECT_TRUE(
+        Logged("board gear 1001: icon Bundle/Equip/no_such_icon.png cannot be loaded; the "
+               "piece is shown without its picture"));
     EXPECT_TRUE(cap->equipUI->enabled()) << "a plain square in its cell";
     EXPECT_TRUE(Item(1)->equipUI->enabled());
     Tap(cap);

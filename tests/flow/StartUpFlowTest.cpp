@@ -16,7 +16,7 @@ namespace gdtest {
 namespace {
 
 class StartUp : public GameTest {
-protected:
+  protected:
     std::shared_ptr<gd::RecordingAnalytics> analytics = std::make_shared<gd::RecordingAnalytics>();
     StartUp() { gd::Analytics::SetBackend(analytics); }
 };

@@ -31,7 +31,7 @@ struct Failing : LW::IUpdate {
 };
 
 class LifeCycle : public GameTest {
-protected:
+  protected:
     LifeCycle() { calls.clear(); }
 };
 
@@ -74,7 +74,8 @@ TEST_F(LifeCycle, FramePassBeforeAfterFramePassAndAnExceptionCostsOnlyThatFrame)
     calls.clear();
     failing.fail = false;
     Frames(1);
-    EXPECT_THAT(calls, ::testing::ElementsAre("Failing.Update", "both.Update", "Other.Update", "both.LateUpdate"));
+    EXPECT_THAT(calls, ::testing::ElementsAre("Failing.Update", "both.Update", "Other.Update",
+                                              "both.LateUpdate"));
 }
 
 struct SelfRemover : LW::IUpdate {
@@ -91,7 +92,8 @@ TEST_F(LifeCycle, ChangesDuringAPassApplyAfterIt) {
     LW::LifeCycleComponent::AddUpdate(&o);
     LW::LifeCycleComponent::Update();
     LW::LifeCycleComponent::Update();
-    EXPECT_THAT(calls, ::testing::ElementsAre("SelfRemover.Update", "Other.Update", "Other.Update"));
+    EXPECT_THAT(calls,
+                ::testing::ElementsAre("SelfRemover.Update", "Other.Update", "Other.Update"));
 }
 
 }  // namespace

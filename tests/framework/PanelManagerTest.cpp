@@ -20,7 +20,7 @@ namespace gdtest {
 
 // Panels of the tests' own: they count their opens and keep the arguments of the last one.
 class TestMiddlePanel : public LW::BaseUI {
-public:
+  public:
     int counter = 0;
     int opens = 0;
     std::vector<std::any> last;
@@ -38,13 +38,14 @@ class TestUnshippedPanel : public TestMiddlePanel {};
 GD_REGISTER_TYPE(gdtest::TestMiddlePanel, LW::BaseUI);
 GD_REGISTER_TYPE(gdtest::TestHighPanel, gdtest::TestMiddlePanel);
 GD_REGISTER_TYPE(gdtest::TestUnshippedPanel, gdtest::TestMiddlePanel);
-GD_REGISTER_FIELDS(gdtest::TestMiddlePanel, gd::Field("counter", &gdtest::TestMiddlePanel::counter));
+GD_REGISTER_FIELDS(gdtest::TestMiddlePanel,
+                   gd::Field("counter", &gdtest::TestMiddlePanel::counter));
 
 namespace gdtest {
 namespace {
 
 class Panels : public GameTest {
-protected:
+  protected:
     Panels() {
         // The tests' panels first, the shipped content behind them.
         gd::ContentPaths::generatedRoot(std::string(GD_TEST_DATA_DIR) + "/framework/fixtures");
@@ -83,8 +84,10 @@ TEST_F(Panels, AHighPanelDrawsOverAMiddlePanelOpenedAfterIt) {
     gd::DrawSources::Collect(list);
     int highAt = -1, middleAt = -1;
     for (size_t i = 0; i < list.commands.size(); ++i) {
-        if (list.commands[i].sourceObjectId == high->gameObject()->GetInstanceID()) highAt = static_cast<int>(i);
-        if (list.commands[i].sourceObjectId == middle->gameObject()->GetInstanceID()) middleAt = static_cast<int>(i);
+        if (list.commands[i].sourceObjectId == high->gameObject()->GetInstanceID())
+            highAt = static_cast<int>(i);
+        if (list.commands[i].sourceObjectId == middle->gameObject()->GetInstanceID())
+            middleAt = static_cast<int>(i);
     }
     ASSERT_GE(highAt, 0);
     ASSERT_GE(middleAt, 0);
@@ -133,7 +136,8 @@ TEST_F(Panels, TheChildIndexNumbersRepeatedNamesAndSkipsStandardParts) {
     ASSERT_NE(list, nullptr);
     std::vector<std::string> keys;
     for (auto& d : list->objList) keys.push_back(d.key);
-    EXPECT_THAT(keys, ::testing::ElementsAre("TestMiddlePanel", "Item", "Group", "Item_1", "Item_2"));
+    EXPECT_THAT(keys,
+                ::testing::ElementsAre("TestMiddlePanel", "Item", "Group", "Item_1", "Item_2"));
     EXPECT_EQ(p->transform()->Find("Group/Item_1")->name(), "Item_1");
     EXPECT_NE(p->GetObj<gd::Image>("Item"), nullptr);
     EXPECT_EQ(list->GetObj("Text").obj.get(), nullptr);

@@ -24,7 +24,7 @@ std::vector<std::string>& Trace() {
 }
 
 class Probe : public LW::BaseComponent, public LW::IUpdate {
-public:
+  public:
     int inits = 0;
     bool foundItselfDuringInIt = false;
     void InIt() override {
@@ -34,7 +34,8 @@ public:
     void Update() override { Trace().push_back("Probe.Update"); }
     void End() override {
         // Still registered, and still in the frame dispatcher, while it ends.
-        Trace().push_back(LW::GameComponent::GetComponent<Probe>() == this ? "End(registered)" : "End(gone)");
+        Trace().push_back(LW::GameComponent::GetComponent<Probe>() == this ? "End(registered)"
+                                                                           : "End(gone)");
         Trace().push_back("updates=" + std::to_string(LW::LifeCycleComponent::updateCount()));
     }
 };
@@ -44,10 +45,14 @@ class Bootstrap : public GameTest {};
 TEST_F(Bootstrap, StartUpCreatesTheEightComponentsInOrderOnAPersistentObject) {
     LW::InIt::Main();
     const std::vector<std::string> expected = {
-        "component created: EventComponent",     "component created: UIComponent",
-        "component created: DataComponent",      "component created: SceneComponent",
-        "component created: AudioComponent",     "component created: VibrationComponent",
-        "component created: CosPlayComponent",   "component created: GoogleMobileorFirebaseComponent"};
+        "component created: EventComponent",
+        "component created: UIComponent",
+        "component created: DataComponent",
+        "component created: SceneComponent",
+        "component created: AudioComponent",
+        "component created: VibrationComponent",
+        "component created: CosPlayComponent",
+        "component created: GoogleMobileorFirebaseComponent"};
     std::vector<std::string> created;
     for (auto& t : log->Texts())
         if (t.rfind("component created: ", 0) == 0) created.push_back(t);

@@ -62,11 +62,13 @@ TEST_F(Utilities, GetAttachesOnlyWhenMissing) {
 }
 
 TEST_F(Utilities, SmallFunctions) {
-    const gd::Vector3 p = LW::Utils::CalculateQuadraticBezierPoint(0.5f, {0, 0, 0}, {1, 2, 0}, {2, 0, 0});
+    const gd::Vector3 p =
+        LW::Utils::CalculateQuadraticBezierPoint(0.5f, {0, 0, 0}, {1, 2, 0}, {2, 0, 0});
     EXPECT_FLOAT_EQ(p.x, 1);
     EXPECT_FLOAT_EQ(p.y, 1);
     EXPECT_FLOAT_EQ(p.z, 0);
-    EXPECT_EQ(LW::Utils::CalculateQuadraticBezierPoint(1, {0, 0}, {1, 2}, {2, 0}), gd::Vector3(2, 0));
+    EXPECT_EQ(LW::Utils::CalculateQuadraticBezierPoint(1, {0, 0}, {1, 2}, {2, 0}),
+              gd::Vector3(2, 0));
 
     EXPECT_FALSE(LW::Util::IsFirstStart());
     EXPECT_TRUE(LW::Util::IsFirstStart());
@@ -97,8 +99,9 @@ TEST_F(Utilities, TypeQueriesReadTheRegistry) {
         return out;
     };
     auto children = names(LW::ReflectionGetTypes::ClassGetAllChild(typeid(LW::BaseComponent)));
-    for (const char* c : {"EventComponent", "UIComponent", "DataComponent", "SceneComponent", "AudioComponent",
-                          "VibrationComponent", "CosPlayComponent", "GoogleMobileorFirebaseComponent"})
+    for (const char* c :
+         {"EventComponent", "UIComponent", "DataComponent", "SceneComponent", "AudioComponent",
+          "VibrationComponent", "CosPlayComponent", "GoogleMobileorFirebaseComponent"})
         EXPECT_THAT(children, ::testing::Contains(c));
     EXPECT_THAT(children, ::testing::Not(::testing::Contains("Transform")));
     EXPECT_THAT(names(LW::ReflectionGetTypes::InterfaceGetAllChild<LW::IUpdate>()),
@@ -106,7 +109,7 @@ TEST_F(Utilities, TypeQueriesReadTheRegistry) {
 }
 
 class FileOps : public GameTest {
-protected:
+  protected:
     fs::path dir = fs::temp_directory_path() / ("gd-fileops-" + std::to_string(::getpid()));
     FileOps() { fs::remove_all(dir); }
     ~FileOps() override { fs::remove_all(dir); }
@@ -123,7 +126,8 @@ TEST_F(FileOps, FoldersListingsAndCopiesThatNeverOverwrite) {
     EXPECT_FALSE(LW::FileManagement::ChangeFolderName((dir / "b").string(), (dir / "c").string()));
     EXPECT_TRUE(fs::is_directory(dir / "b"));
     EXPECT_TRUE(LW::FileManagement::ChangeFolderName((dir / "b").string(), (dir / "c").string()));
-    EXPECT_THAT(LW::FileManagement::GetPathDirectoriesName(dir.string()), ::testing::ElementsAre("a", "c"));
+    EXPECT_THAT(LW::FileManagement::GetPathDirectoriesName(dir.string()),
+                ::testing::ElementsAre("a", "c"));
     EXPECT_TRUE(LW::FileManagement::GetPathFilesName((dir / "none").string()).empty());
 
     Write(dir / "a" / "save.txt", "new");
@@ -132,7 +136,8 @@ TEST_F(FileOps, FoldersListingsAndCopiesThatNeverOverwrite) {
     EXPECT_EQ(Read(dir / "c" / "save.txt"), "old");
     LW::FileManagement::CopyFile((dir / "a" / "save.txt").string(), dir.string());
     EXPECT_EQ(Read(dir / "save.txt"), "new");
-    EXPECT_THAT(LW::FileManagement::GetPathFilesName(dir.string()), ::testing::ElementsAre("save.txt"));
+    EXPECT_THAT(LW::FileManagement::GetPathFilesName(dir.string()),
+                ::testing::ElementsAre("save.txt"));
 }
 
 class Lonely : public LW::Singleton<Lonely> {};

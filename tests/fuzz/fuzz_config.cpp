@@ -9,9 +9,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
     std::string error;
     switch (data[0] % 3) {
-        case 0: LW::ConfigJson::ParseRootObject(text, &error); break;
-        case 1: LW::ConfigJson::ParseOpenScreenData(text, &error); break;
-        default: LW::ConfigJson::ParseRecommendation(text, &error); break;
+        case 0:
+            LW::ConfigJson::ParseRootObject(text, &error);
+            break;
+        case 1:
+            LW::ConfigJson::ParseOpenScreenData(text, &error);
+            break;
+        default:
+            LW::ConfigJson::ParseRecommendation(text, &error);
+            break;
     }
     return 0;
 }

@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;
     gd::PictureLimits limits;
     limits.maxWidth = limits.maxHeight = 1024;  // keeps each run small; the bound is what is tested
-    if (SDL_Surface* s = gd::PictureDecoder::Decode(std::span<const uint8_t>(data, size), limits, error))
+    if (SDL_Surface* s =
+            gd::PictureDecoder::Decode(std::span<const uint8_t>(data, size), limits, error))
         SDL_FreeSurface(s);
     return 0;
 }

@@ -14,7 +14,7 @@
 namespace {
 
 class HapticsTest : public gdtest::GameTest {
-protected:
+  protected:
     HapticsTest() {
         gd::Haptics::Reset();
         gd::Haptics::Use(device);
@@ -22,7 +22,8 @@ protected:
     }
     ~HapticsTest() override { gd::Haptics::Reset(); }
 
-    std::shared_ptr<gd::RecordingHapticsBackend> device = std::make_shared<gd::RecordingHapticsBackend>();
+    std::shared_ptr<gd::RecordingHapticsBackend> device =
+        std::make_shared<gd::RecordingHapticsBackend>();
     int stopped = 0;
     int stoppedId = 0;
 };
@@ -95,7 +96,8 @@ TEST_F(HapticsTest, PresetsStepThroughTheirPatternOnTheClock) {
     Advance(total + 0.1);
     ASSERT_EQ(static_cast<int>(device->events().size()), pulses);
     for (size_t i = 1; i < device->events().size(); ++i)
-        EXPECT_GT(device->events()[i].time, device->events()[i - 1].time) << "pulses follow one another";
+        EXPECT_GT(device->events()[i].time, device->events()[i - 1].time)
+            << "pulses follow one another";
     EXPECT_LT(device->events().back().time - start, total);
     EXPECT_EQ(stopped, 1);
 }

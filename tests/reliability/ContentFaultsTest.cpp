@@ -114,7 +114,8 @@ Harm Garbage(size_t n) {
 Harm WrongField(std::string objectPath, std::string type, std::string field, json value) {
     return [=](const fs::path& f) {
         json tree = json::parse(ReadAll(f));
-        std::function<json*(json&, const std::string&)> find = [&](json& node, const std::string& at) -> json* {
+        std::function<json*(json&, const std::string&)> find = [&](json& node,
+                                                                   const std::string& at) -> json* {
             const std::string name = node.value("name", "GameObject");
             const std::string path = at.empty() ? name : at + "/" + name;
             if (path == objectPath)
@@ -126,7 +127,8 @@ Harm WrongField(std::string objectPath, std::string type, std::string field, jso
             return nullptr;
         };
         json* component = find(tree, "");
-        ASSERT_NE(component, nullptr) << f << " has no " << type << "." << field << " on " << objectPath;
+        ASSERT_NE(component, nullptr)
+            << f << " has no " << type << "." << field << " on " << objectPath;
         (*component)[field] = value;
         WriteAll(f, tree.dump(2));
     };
@@ -185,7 +187,8 @@ struct Case {
     std::string name;
     std::string file;  // content path: "Bundle/...", "resources/...", "scenes/..."
     Harm harm;
-    std::vector<std::string> lines;  // exact log lines the harm must leave; {file} is the harmed file
+    std::vector<std::string>
+        lines;  // exact log lines the harm must leave; {file} is the harmed file
     Goes goes = Goes::On;
     bool draw = false;  // draw the home screen offscreen (pictures are read when drawn)
 };
@@ -198,10 +201,13 @@ const std::string kPanels = "Bundle/UIPrefab/";
 
 // The shipped first cell's piece (the guide's): gear 1001, the leather cap.
 const std::string kFirstIcon = "Bundle/Equip/cap_leather.png";
-const std::string kFirstFront = "Bundle/Spine/front_cap_leather/front_cap_leather_SkeletonData.asset";
+const std::string kFirstFront =
+    "Bundle/Spine/front_cap_leather/front_cap_leather_SkeletonData.asset";
 const std::string kFirstSide = "Bundle/Spine/side_cap_leather/side_cap_leather_SkeletonData.asset";
-const std::string kFrontBase = "Bundle/Spine/front_spine_moster_1/front_spine_moster_1_SkeletonData.asset";
-const std::string kSideBase = "Bundle/Spine/side_spine_moster_1/side_spine_moster_1_SkeletonData.asset";
+const std::string kFrontBase =
+    "Bundle/Spine/front_spine_moster_1/front_spine_moster_1_SkeletonData.asset";
+const std::string kSideBase =
+    "Bundle/Spine/side_spine_moster_1/side_spine_moster_1_SkeletonData.asset";
 
 std::string NotJson(const std::string& address) {
     return address + ": not a JSON object";
@@ -238,32 +244,50 @@ std::vector<Case> Cases() {
     };
     for (const Panel& p : panels) {
         const std::string address = kPanels + p.name + ".prefab";
-        cases.push_back({p.name + "Missing", address, Missing(), {PanelMissing(address)}, p.withoutIt});
-        cases.push_back({p.name + "Truncated", address, Truncated(),
-                         {NotJson(address), PanelMissing(address)}, p.withoutIt});
+        cases.push_back(
+            {p.name + "Missing", address, Missing(), {PanelMissing(address)}, p.withoutIt});
+        cases.push_back({p.name + "Truncated",
+                         address,
+                         Truncated(),
+                         {NotJson(address), PanelMissing(address)},
+                         p.withoutIt});
         // A file that is not JSON at all goes the way of a cut one; shown once.
         if (p.name == "UILoadingPanel")
-            cases.push_back({p.name + "NotJson", address, Bytes("PK\x03\x04 a zip file, not a prefab"),
-                             {NotJson(address), PanelMissing(address)}, p.withoutIt});
-        cases.push_back({p.name + "WrongFieldType", address, WrongField(p.object, p.type, p.field, p.wrong),
-                         {address + ": " + p.object + ": field \"" + p.field + "\": " + p.wrongLine}});
+            cases.push_back({p.name + "NotJson",
+                             address,
+                             Bytes("PK\x03\x04 a zip file, not a prefab"),
+                             {NotJson(address), PanelMissing(address)},
+                             p.withoutIt});
+        cases.push_back(
+            {p.name + "WrongFieldType",
+             address,
+             WrongField(p.object, p.type, p.field, p.wrong),
+             {address + ": " + p.object + ": field \"" + p.field + "\": " + p.wrongLine}});
     }
     // The UI root: without it a bare one is built and the game goes on.
     const std::string root = "resources/UICamera.prefab";
     const std::string noRoot = "the UI root template \"UICamera\" is missing; building a bare one";
     cases.push_back({"UICameraMissing", root, Missing(), {noRoot}});
     cases.push_back({"UICameraTruncated", root, Truncated(), {NotJson(root), noRoot}});
-    cases.push_back({"UICameraWrongFieldType", root,
-                     WrongField("UICamera/Canvas", "CanvasScaler", "referenceResolution", "720x1280"),
-                     {root + ": UICamera/Canvas: field \"referenceResolution\": expected a list of 2 numbers"}});
+    cases.push_back(
+        {"UICameraWrongFieldType",
+         root,
+         WrongField("UICamera/Canvas", "CanvasScaler", "referenceResolution", "720x1280"),
+         {root +
+          ": UICamera/Canvas: field \"referenceResolution\": expected a list of 2 numbers"}});
     // The scenes: the launch scene is empty, the game scene carries the screens' start.
     for (const std::string scene : {"Menu", "Game"}) {
         const std::string file = "scenes/" + scene + ".scene";
         const Goes without = scene == "Game" ? Goes::NoGameScene : Goes::On;
-        cases.push_back({scene + "SceneMissing", file, Missing(),
-                         {"scene \"" + scene + "\" not found (" + file + ")"}, without});
+        cases.push_back({scene + "SceneMissing",
+                         file,
+                         Missing(),
+                         {"scene \"" + scene + "\" not found (" + file + ")"},
+                         without});
         cases.push_back({scene + "SceneTruncated", file, Truncated(), {NotJson(file)}, without});
-        cases.push_back({scene + "SceneWrongFieldType", file, WrongKey("objects", "SceneConfig"),
+        cases.push_back({scene + "SceneWrongFieldType",
+                         file,
+                         WrongKey("objects", "SceneConfig"),
                          {file + ": : a scene file needs an \"objects\" list"},
                          scene == "Game" ? Goes::NoResult : Goes::On});
     }
@@ -274,26 +298,45 @@ std::vector<Case> Cases() {
     // by name, and the game goes on without them.
     const std::string button = "Bundle/UI/common/button_start.png";
     const std::string portrait = "portrait Res/nana is missing from the built-in resources";
-    const std::string noIcon =
-        "board gear 1001: icon " + kFirstIcon + " cannot be loaded; the piece is shown without its picture";
+    const std::string noIcon = "board gear 1001: icon " + kFirstIcon +
+                               " cannot be loaded; the piece is shown without its picture";
     cases.push_back({"GearIconPngMissing", kFirstIcon, Missing(), {noIcon}, Goes::On, true});
     cases.push_back({"GearIconPngGarbage", kFirstIcon, Garbage(5000), {noIcon}, Goes::On, true});
-    cases.push_back({"PortraitPngMissing", "resources/Res/nana.png", Missing(), {portrait}, Goes::On, true});
-    cases.push_back({"PortraitPngGarbage", "resources/Res/nana.png", Garbage(5000), {portrait}, Goes::On, true});
-    cases.push_back({"StartButtonPngMissing", button, Missing(),
-                     {"missing picture '" + button + "': no such file in the content folders"}, Goes::On, true});
-    cases.push_back({"StartButtonPngGarbage", button, Garbage(5000),
-                     {"cannot load picture {file}: Unsupported image format"}, Goes::On, true});
+    cases.push_back(
+        {"PortraitPngMissing", "resources/Res/nana.png", Missing(), {portrait}, Goes::On, true});
+    cases.push_back({"PortraitPngGarbage",
+                     "resources/Res/nana.png",
+                     Garbage(5000),
+                     {portrait},
+                     Goes::On,
+                     true});
+    cases.push_back({"StartButtonPngMissing",
+                     button,
+                     Missing(),
+                     {"missing picture '" + button + "': no such file in the content folders"},
+                     Goes::On,
+                     true});
+    cases.push_back({"StartButtonPngGarbage",
+                     button,
+                     Garbage(5000),
+                     {"cannot load picture {file}: Unsupported image format"},
+                     Goes::On,
+                     true});
 
     // Clips: the home music and a battle sound. A missing clip plays nothing and says nothing; a
     // clip that is there but cannot be played is a content error that names its file. A data
     // chunk claiming more than the file holds plays what there is.
-    const std::string music = "Bundle/Music/Audio/main.wav", sound = "Bundle/Music/Sound/countdown.wav";
+    const std::string music = "Bundle/Music/Audio/main.wav",
+                      sound = "Bundle/Music/Sound/countdown.wav";
     cases.push_back({"MusicClipMissing", music, Missing(), {}});
-    cases.push_back({"MusicClipCutInItsHeader", music, Head(30),
+    cases.push_back({"MusicClipCutInItsHeader",
+                     music,
+                     Head(30),
                      {"audio clip " + music + ": {file}: truncated fmt chunk"}});
     cases.push_back({"SoundClipMissing", sound, Missing(), {}});
-    cases.push_back({"SoundClipNotWav", sound, Garbage(3000),
+    cases.push_back({"SoundClipNotWav",
+                     sound,
+                     Garbage(3000),
                      {"audio clip " + sound + ": {file}: not a RIFF/WAVE file"}});
     cases.push_back({"SoundClipDataOverstated", sound, WavDataOverstated(), {}});
 
@@ -305,9 +348,13 @@ std::vector<Case> Cases() {
     const std::string countdown = "Bundle/Spine/start_countdown/start_countdown_SkeletonData.asset";
     const std::string noPlay = "skeleton " + countdown + ": no animation \"play\"";
     const std::string noFighter =
-        "fighter \"Player\" has no loadable skeleton (_Skeleton); \"await\" and later animations are not played";
-    for (const auto& [what, address] : std::vector<std::pair<std::string, std::string>>{
-             {"FrontBase", kFrontBase}, {"SideBase", kSideBase}, {"GearFront", kFirstFront}, {"GearSide", kFirstSide}}) {
+        "fighter \"Player\" has no loadable skeleton (_Skeleton); \"await\" and later animations "
+        "are not played";
+    for (const auto& [what, address] :
+         std::vector<std::pair<std::string, std::string>>{{"FrontBase", kFrontBase},
+                                                          {"SideBase", kSideBase},
+                                                          {"GearFront", kFirstFront},
+                                                          {"GearSide", kFirstSide}}) {
         std::vector<std::string> lines = {"skeleton data not found: " + address};
         if (address == kSideBase) lines.push_back(noFighter);
         cases.push_back({what + "SkeletonMissing", address, Missing(), lines});
@@ -315,13 +362,20 @@ std::vector<Case> Cases() {
         if (what.rfind("Base") != std::string::npos)
             cases.push_back({what + "SkeletonTruncated", address, Truncated(), lines});
     }
-    cases.push_back({"CountdownSkeletonMissing", countdown, Missing(),
+    cases.push_back({"CountdownSkeletonMissing",
+                     countdown,
+                     Missing(),
                      {countdown + ": skeleton file not found", noPlay}});
     cases.push_back({"CountdownSkeletonTruncated", countdown, Truncated(), {noPlay}});
     const std::string victory = "Bundle/Spine/result_victory/result_victory_SkeletonData.asset";
-    cases.push_back({"VictorySkeletonMissing", victory, Missing(),
-                     {victory + ": skeleton file not found", "skeleton " + victory + ": no animation \"show\""}});
-    cases.push_back({"GearSideSkeletonWrongFieldType", kFirstSide, [](const fs::path& f) {
+    cases.push_back({"VictorySkeletonMissing",
+                     victory,
+                     Missing(),
+                     {victory + ": skeleton file not found",
+                      "skeleton " + victory + ": no animation \"show\""}});
+    cases.push_back({"GearSideSkeletonWrongFieldType",
+                     kFirstSide,
+                     [](const fs::path& f) {
                          json tree = json::parse(ReadAll(f));
                          tree["bones"][1]["y"] = "high";
                          WriteAll(f, tree.dump(1));
@@ -329,34 +383,60 @@ std::vector<Case> Cases() {
                      {"skeleton data not found: " + kFirstSide}});
 
     // Tables: a row of each that the first battle reads, with a cell that is not a number.
-    cases.push_back({"MonsterRowBroken", "resources/Data/monster.txt",
+    cases.push_back({"MonsterRowBroken",
+                     "resources/Data/monster.txt",
                      Row("20001", "20001,1005,1005,0,0,0,twenty-five,3,40,126"),
-                     {"table Data/monster, line 4, column 6: 'twenty-five' is not a whole number of the column's size; the row is left out"}});
-    cases.push_back({"ResRowBroken", "resources/Data/res.txt",
-                     Row("1001", "1001,front_cap_leather,side_cap_leather,head,cap_leather,0,2,0,x"),
-                     {"table Data/res, line 4, column 8: 'x' is not a whole number of the column's size; the row is left out"}});
-    cases.push_back({"FrontPageRowBroken", "resources/Data/front_page.txt", Row("1001", "1001,first,0"),
-                     {"table Data/front_page, line 4, column 1: 'first' is not a whole number of the column's size; the row is left out"}});
-    cases.push_back({"InitialRowBroken", "resources/Data/initial.txt", Row("30001", "30001,20,5,60"),
-                     {"table Data/initial, line 4, column 4: the row has 4 cells, column 4 is missing; the row is left out",
+                     {"table Data/monster, line 4, column 6: 'twenty-five' is not a whole number "
+                      "of the column's size; the row is left out"}});
+    cases.push_back(
+        {"ResRowBroken",
+         "resources/Data/res.txt",
+         Row("1001", "1001,front_cap_leather,side_cap_leather,head,cap_leather,0,2,0,x"),
+         {"table Data/res, line 4, column 8: 'x' is not a whole number of the column's size; the "
+          "row is left out"}});
+    cases.push_back({"FrontPageRowBroken",
+                     "resources/Data/front_page.txt",
+                     Row("1001", "1001,first,0"),
+                     {"table Data/front_page, line 4, column 1: 'first' is not a whole number of "
+                      "the column's size; the row is left out"}});
+    cases.push_back({"InitialRowBroken",
+                     "resources/Data/initial.txt",
+                     Row("30001", "30001,20,5,60"),
+                     {"table Data/initial, line 4, column 4: the row has 4 cells, column 4 is "
+                      "missing; the row is left out",
                       "table Data/initial has no row 30001: the base attributes stay 0"}});
-    cases.push_back({"StoryRowBroken", "resources/Data/story.txt", Row("2", "2,battle,1,201%202%203"),
-                     {"table Data/story, line 5, column 1: 'battle' is not a whole number of the column's size; the row is left out"}});
-    cases.push_back({"DialogueRowBroken", "resources/Data/contant_English.txt", Row("201", "201"),
-                     {"table Data/contant_English, line 8, column 1: the row has 1 cells, column 1 is missing; the row is left out",
+    cases.push_back({"StoryRowBroken",
+                     "resources/Data/story.txt",
+                     Row("2", "2,battle,1,201%202%203"),
+                     {"table Data/story, line 5, column 1: 'battle' is not a whole number of the "
+                      "column's size; the row is left out"}});
+    cases.push_back({"DialogueRowBroken",
+                     "resources/Data/contant_English.txt",
+                     Row("201", "201"),
+                     {"table Data/contant_English, line 8, column 1: the row has 1 cells, column 1 "
+                      "is missing; the row is left out",
                       "story 40003/1: line id \"201\" is not in Data/contant_English"}});
     // Whole tables: without monsters the fight is against a fighter of no strength; without the
     // gear table no piece can be worn, so the start never opens; without the language list every
     // device plays in English.
-    cases.push_back({"MonsterTableEmpty", "resources/Data/monster.txt", Bytes(""),
+    cases.push_back({"MonsterTableEmpty",
+                     "resources/Data/monster.txt",
+                     Bytes(""),
                      {"fighter \"Monster\": no monster row for level 20001"}});
-    cases.push_back({"ResTableMissing", "resources/Data/res.txt", Missing(),
+    cases.push_back({"ResTableMissing",
+                     "resources/Data/res.txt",
+                     Missing(),
                      {"table Data/res is missing from the built-in resources",
                       "board gear 1001 has no row in the gear table"},
                      Goes::NoResult});
-    cases.push_back({"LanguageListMissing", "resources/Language.txt", Missing(),
-                     {"the language list \"Language\" is missing from the built-in resources: every device plays in English"}});
-    cases.push_back({"TextTableMissing", "resources/Data/English.txt", Missing(),
+    cases.push_back({"LanguageListMissing",
+                     "resources/Language.txt",
+                     Missing(),
+                     {"the language list \"Language\" is missing from the built-in resources: "
+                      "every device plays in English"}});
+    cases.push_back({"TextTableMissing",
+                     "resources/Data/English.txt",
+                     Missing(),
                      {"table Data/English is missing from the built-in resources"}});
     return cases;
 }
@@ -370,14 +450,14 @@ struct Reached {
     bool result = false;
     bool homeAgain = false;
     std::string Describe() const {
-        return std::string("game scene ") + (gameScene ? "yes" : "no") + ", home " + (home ? "yes" : "no") +
-               ", battle " + (battle ? "yes" : "no") + ", result " + (result ? "yes" : "no") + ", home again " +
-               (homeAgain ? "yes" : "no");
+        return std::string("game scene ") + (gameScene ? "yes" : "no") + ", home " +
+               (home ? "yes" : "no") + ", battle " + (battle ? "yes" : "no") + ", result " +
+               (result ? "yes" : "no") + ", home again " + (homeAgain ? "yes" : "no");
     }
 };
 
 class GameOnCopy {
-protected:
+  protected:
     GameOnCopy() {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -408,7 +488,8 @@ protected:
     // behind: the game reads only what the build made of them).
     void CopyContent() {
         const fs::path to = root / "content";
-        for (auto it = fs::recursive_directory_iterator(authored); it != fs::recursive_directory_iterator(); ++it) {
+        for (auto it = fs::recursive_directory_iterator(authored);
+             it != fs::recursive_directory_iterator(); ++it) {
             const fs::path rel = fs::relative(it->path(), authored);
             if (rel == "art") {
                 it.disable_recursion_pending();
@@ -488,7 +569,8 @@ protected:
                 if (LW::Equip* piece = cell->equip.get(); piece && piece->IsLock()) return piece;
         for (const auto& cell : board->EquipList)
             if (LW::Equip* piece = cell ? cell->equip.get() : nullptr;
-                piece && piece->IsLock() && piece->WatchADunlock() && piece->gameObject()->activeInHierarchy())
+                piece && piece->IsLock() && piece->WatchADunlock() &&
+                piece->gameObject()->activeInHierarchy())
                 return piece;
         return nullptr;
     }
@@ -505,7 +587,8 @@ protected:
         while (gd::Time::time() < end) {
             Frames(1);
             const double now = gd::Time::time();
-            if (auto* scene = LW::GameEntity::Scene(); scene && scene->CurScene == LW::SceneType::ST_GAME &&
+            if (auto* scene = LW::GameEntity::Scene(); scene &&
+                                                       scene->CurScene == LW::SceneType::ST_GAME &&
                                                        host->engine().FindScene("Game"))
                 r.gameScene = true;
             LW::UIComponent* ui = LW::GameEntity::UI();
@@ -528,7 +611,8 @@ protected:
             if (result) {
                 r.result = true;
                 gd::Button* btn = result->home_btn.get();
-                if (!wentHome && btn && btn->transform()->localScale().x >= 0.99f && now >= nextTap) {
+                if (!wentHome && btn && btn->transform()->localScale().x >= 0.99f &&
+                    now >= nextTap) {
                     wentHome = gd::uitest::Tap(*host, btn->gameObject());
                     nextTap = now + 0.5;
                 }
@@ -583,8 +667,8 @@ protected:
             }
         }
         if (std::getenv("GD_FAULTS_LOG"))
-            std::printf("played to %.1f s of game time in %lld frames: %s\n", gd::Time::time(), static_cast<long long>(gd::Time::frameCount()),
-                        r.Describe().c_str());
+            std::printf("played to %.1f s of game time in %lld frames: %s\n", gd::Time::time(),
+                        static_cast<long long>(gd::Time::frameCount()), r.Describe().c_str());
         return r;
     }
 
@@ -617,7 +701,8 @@ TEST_P(ContentFaults, TheFaultIsLoggedAndTheGameGoesOnWhereItCan) {
     // given more than half as long again.
     const Reached r = Play(c.goes == Goes::On ? 240 : c.goes == Goes::NoGameScene ? 20 : 80);
     for (std::string line : c.lines) {
-        if (auto at = line.find("{file}"); at != std::string::npos) line.replace(at, 6, file.string());
+        if (auto at = line.find("{file}"); at != std::string::npos)
+            line.replace(at, 6, file.string());
         EXPECT_TRUE(LoggedLine(line)) << "no log line: " << line << "\nerrors:\n" << Errors();
     }
     ExpectNothingThrew(Matching("exception in "));
@@ -627,7 +712,8 @@ TEST_P(ContentFaults, TheFaultIsLoggedAndTheGameGoesOnWhereItCan) {
             break;
         case Goes::Fights:
             EXPECT_TRUE(r.battle) << r.Describe();
-            EXPECT_FALSE(Matching("HurtState").empty()) << "no blow was struck\nerrors:\n" << Errors();
+            EXPECT_FALSE(Matching("HurtState").empty()) << "no blow was struck\nerrors:\n"
+                                                        << Errors();
             break;
         case Goes::NoResult:
             EXPECT_TRUE(r.gameScene) << r.Describe();
@@ -644,7 +730,7 @@ TEST_P(ContentFaults, TheFaultIsLoggedAndTheGameGoesOnWhereItCan) {
 // A data folder the game cannot write to: read-only (permissions 0500, or the immutable flag
 // where permissions do not stop the process, as for root), or one that cannot be made at all.
 class DataFolder : public GameOnCopy, public ::testing::Test {
-protected:
+  protected:
     ~DataFolder() override {
         if (immutable) SetImmutable(dir, false);
         std::error_code ec;
@@ -676,17 +762,20 @@ protected:
     // Plays one battle from `level` on the folder `dir`, where every save fails with `error`.
     void PlayAndFailEverySave(int error, int level) {
         const std::string failed = "BinarySerialize failed: cannot create " +
-                                   (dir / LW::DataConfig::Game_Data()).string() + ".tmp: " + std::strerror(error);
+                                   (dir / LW::DataConfig::Game_Data()).string() +
+                                   ".tmp: " + std::strerror(error);
         Launch(dir, false);
         const Reached r = Play(240);
         EXPECT_TRUE(r.homeAgain) << r.Describe() << "\nerrors:\n" << Errors();
         // The level goes up in play although it cannot be kept; each save says why it failed.
         EXPECT_EQ(LW::GameEntity::Data()->ChangeLevel(), level + 1);
-        EXPECT_TRUE(LoggedLine(failed)) << failed << "\nsaves:\n" << [&] {
-            std::string s;
-            for (const auto& l : Matching("BinarySerialize")) s += "  " + l + "\n";
-            return s;
-        }();
+        EXPECT_TRUE(LoggedLine(failed)) << failed << "\nsaves:\n"
+                                        << [&] {
+                                               std::string s;
+                                               for (const auto& l : Matching("BinarySerialize"))
+                                                   s += "  " + l + "\n";
+                                               return s;
+                                           }();
         ExpectNothingThrew(Matching("exception in "));
         const size_t failures = Matching("BinarySerialize failed").size();
         Shutdown();  // the quit handler saves once more, and fails once more
@@ -714,7 +803,9 @@ TEST_F(DataFolder, AReadOnlyFolderStillPlaysLogsEveryFailedSaveAndKeepsTheOldSav
         immutable = SetImmutable(dir, true);
         error = CreateError(dir);
     }
-    if (error == 0) GTEST_SKIP() << "nothing stops this process writing into " << dir << " (not even an immutable flag)";
+    if (error == 0)
+        GTEST_SKIP() << "nothing stops this process writing into " << dir
+                     << " (not even an immutable flag)";
     RecordProperty("readOnlyBy", immutable ? "immutable flag" : "permissions 0500");
 
     PlayAndFailEverySave(error, 20003);
@@ -738,7 +829,9 @@ TEST_F(DataFolder, AFolderThatCannotBeMadeStillPlaysAFirstRunAndLogsEveryFailedS
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ContentFaults, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             return info.param.name;
+                         });
 
 }  // namespace
 }  // namespace gdtest

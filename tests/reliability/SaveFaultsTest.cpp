@@ -21,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class SaveFaults : public GameTest {
-protected:
+  protected:
     SaveFaults() {
         fs::remove_all(dir);
         gd::Device::persistentDataPath(dir.string());
@@ -64,7 +64,8 @@ TEST_F(SaveFaults, ASaveTruncatedAtEveryOffsetGivesTheFirstRunRecord) {
         ASSERT_EQ(data.mDataGame.Level, 20001) << "cut at " << cut;
         ASSERT_TRUE(Logged("BinaryDeserialize failed")) << "cut at " << cut;
     }
-    std::ofstream(SavePath(), std::ios::binary | std::ios::trunc).write(full.data(), static_cast<std::streamsize>(full.size()));
+    std::ofstream(SavePath(), std::ios::binary | std::ios::trunc)
+        .write(full.data(), static_cast<std::streamsize>(full.size()));
     LW::DataComponent data;
     data.Create_Json();
     EXPECT_EQ(data.mDataGame.Level, 20007);
@@ -109,7 +110,8 @@ TEST_F(SaveFaults, KillingTheProcessDuringSavesNeverLeavesABrokenSave) {
         ::waitpid(child, &status, 0);
         auto read = manager.BinaryDeserialize(LW::DataConfig::Game_Data());
         ASSERT_TRUE(read.has_value()) << "round " << round;
-        ASSERT_TRUE(read->Level == previous || read->Level == next) << "round " << round << ": " << read->Level;
+        ASSERT_TRUE(read->Level == previous || read->Level == next)
+            << "round " << round << ": " << read->Level;
         previous = read->Level;
     }
 }

@@ -62,9 +62,10 @@ TEST_F(AppTest, HeadlessRunWritesTheLastFrameAndPeriodicFrames) {
 
 TEST_F(AppTest, SizeOptionSetsTheOffscreenSurface) {
     const fs::path shot = dir / "small.png";
-    const int status = RunGame("--headless --frames 3 --size 540x960 --data-dir '" +
-                                   (dir / "data").string() + "' --screenshot '" + shot.string() + "'",
-                               dir / "log.txt");
+    const int status =
+        RunGame("--headless --frames 3 --size 540x960 --data-dir '" + (dir / "data").string() +
+                    "' --screenshot '" + shot.string() + "'",
+                dir / "log.txt");
     ASSERT_EQ(status, 0) << std::ifstream(dir / "log.txt").rdbuf();
     gd::SurfacePtr png(IMG_Load(shot.string().c_str()));
     ASSERT_TRUE(png) << IMG_GetError();

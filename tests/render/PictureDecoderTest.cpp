@@ -13,7 +13,8 @@ namespace {
 std::vector<uint8_t> PngOf(int w, int h) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 40, 40, 255));
-    const std::string path = testing::TempDir() + "/decoder-" + std::to_string(w) + "x" + std::to_string(h) + ".png";
+    const std::string path =
+        testing::TempDir() + "/decoder-" + std::to_string(w) + "x" + std::to_string(h) + ".png";
     IMG_SavePNG(s, path.c_str());
     SDL_FreeSurface(s);
     std::ifstream in(path, std::ios::binary);
@@ -34,7 +35,8 @@ TEST(PictureDecoder, DecodesWithinItsLimitsAndRefusesTheRestBeforeDecoding) {
         std::string why;
     };
     auto huge = PngOf(8, 8);
-    huge[16] = 0x00, huge[17] = 0x01, huge[18] = 0x00, huge[19] = 0x00;  // declares 65536 pixels wide
+    huge[16] = 0x00, huge[17] = 0x01, huge[18] = 0x00,
+    huge[19] = 0x00;  // declares 65536 pixels wide
     const std::vector<Case> refused = {
         {ok, {100, 4096, 4096}, "larger than 100 bytes"},
         {PngOf(64, 32), {4u << 20, 32, 32}, "64x32 pixels is outside 32x32"},

@@ -212,7 +212,8 @@ TEST_F(RenderTest, TurnedAndMirroredPicturesShowTheRightWayRound) {
         float shear;  // of the picture's vertical axis towards its horizontal one
         gd::Rect uv;
         gd::Color tint;
-        Rgba quarters[4];  // what the quad's own top left, top right, bottom left, bottom right show
+        Rgba
+            quarters[4];  // what the quad's own top left, top right, bottom left, bottom right show
         bool copied;
     };
     const gd::Rect whole{0, 0, 1, 1};
@@ -223,10 +224,22 @@ TEST_F(RenderTest, TurnedAndMirroredPicturesShowTheRightWayRound) {
         {"turned 200", 200, false, 0, whole, white, {red, green, blue, yellow}, true},
         {"mirrored upright", 0, true, 0, whole, white, {green, red, yellow, blue}, true},
         {"mirrored, turned 135", 135, true, 0, whole, white, {green, red, yellow, blue}, true},
-        {"right half, turned 60", 60, false, 0, {0.5f, 0, 0.5f, 1}, white,
-         {green, green, yellow, yellow}, true},
-        {"tinted and faded, turned 45", 45, false, 0, whole, {1, 0.5f, 0.25f, 0.6f},
-         {{132, 9, 5, 255}, {18, 60, 9, 255}, {24, 18, 33, 255}, {144, 66, 3, 255}}, true},
+        {"right half, turned 60",
+         60,
+         false,
+         0,
+         {0.5f, 0, 0.5f, 1},
+         white,
+         {green, green, yellow, yellow},
+         true},
+        {"tinted and faded, turned 45",
+         45,
+         false,
+         0,
+         whole,
+         {1, 0.5f, 0.25f, 0.6f},
+         {{132, 9, 5, 255}, {18, 60, 9, 255}, {24, 18, 33, 255}, {144, 66, 3, 255}},
+         true},
         {"sheared", 20, false, 0.3f, whole, white, {red, green, blue, yellow}, false},
     };
     const gd::Vector2 centre{360, 640}, half{150, 100};

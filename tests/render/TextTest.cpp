@@ -142,10 +142,12 @@ TEST(Fonts, WrappingKeepsPunctuationAndSoundMarksWithTheirCharacters) {
         SCOPED_TRACE(c.text);
         const auto lines = gd::Fonts::Wrap(style, c.text, wide(c.chars));
         EXPECT_EQ(lines, c.lines);
-        for (const std::string& line : lines) EXPECT_LE(gd::Fonts::Measure(style, line).x, wide(c.chars));
+        for (const std::string& line : lines)
+            EXPECT_LE(gd::Fonts::Measure(style, line).x, wide(c.chars));
     }
     // Latin text still breaks at its spaces, punctuation staying with its word.
-    EXPECT_EQ(gd::Fonts::Wrap(style, "Hello, (big) world!", gd::Fonts::Measure(style, "Hello, (big)").x + 1),
+    EXPECT_EQ(gd::Fonts::Wrap(style, "Hello, (big) world!",
+                              gd::Fonts::Measure(style, "Hello, (big)").x + 1),
               (std::vector<std::string>{"Hello, (big)", "world!"}));
 }
 

@@ -54,9 +54,9 @@ class TextureCacheTest : public RenderTest {
     static gd::DrawList At(int w, int h, gd::Rect uv = {0, 0, 1, 1}) {
         gd::DrawList list;
         list.clearColor = gd::Color::black();
-        list.commands.push_back(
-            Quad({10, 1280 - 10 - static_cast<float>(h), static_cast<float>(w), static_cast<float>(h)},
-                 gd::Color::white(), kPicture, uv));
+        list.commands.push_back(Quad(
+            {10, 1280 - 10 - static_cast<float>(h), static_cast<float>(w), static_cast<float>(h)},
+            gd::Color::white(), kPicture, uv));
         return list;
     }
 
@@ -97,7 +97,8 @@ TEST_F(TextureCacheTest, ACopyAtAnotherSizeIsThePictureStretchedAndAllThatIsKept
     Shot(At(90, 60));
     EXPECT_TRUE(PixelAt(other.get(), 50, 40).Near({0, 0, 0, 255}));
     int reported = 0;
-    for (const std::string& line : log->Texts()) reported += line.find("gradient") != std::string::npos;
+    for (const std::string& line : log->Texts())
+        reported += line.find("gradient") != std::string::npos;
     EXPECT_EQ(reported, 1);
 }
 

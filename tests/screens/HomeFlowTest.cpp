@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "screens/HomeFixture.h"
 #include "platform/render/Display.h"
 #include "platform/skeleton/Skeleton.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "screens/HomeFixture.h"
 
 namespace hometest {
 namespace {
@@ -126,7 +126,8 @@ TEST_F(HomeFlow, TwoPiecesWornTogetherBothShowOnTheModel) {
     ASSERT_TRUE(bare && dressed);
     const gd::Rect model = Model()->GetComponent<gd::RectTransform>()->worldRect();
     const float sx = bare->w / 720.0f, sy = bare->h / 1280.0f;
-    const SDL_Rect r{static_cast<int>(model.x * sx), static_cast<int>((1280 - model.y - model.height) * sy),
+    const SDL_Rect r{static_cast<int>(model.x * sx),
+                     static_cast<int>((1280 - model.y - model.height) * sy),
                      static_cast<int>(model.width * sx), static_cast<int>(model.height * sy)};
     EXPECT_GT(ChangedPixels(bare.get(), dressed.get(), r), 500);
 }

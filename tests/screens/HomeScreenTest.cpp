@@ -3,9 +3,9 @@
 #include "framework/audio/AudioComponent.h"
 #include "framework/event/EventComponent.h"
 #include "framework/event/EventId.h"
-#include "screens/HomeFixture.h"
 #include "platform/device/Browser.h"
 #include "platform/haptics/Haptics.h"
+#include "screens/HomeFixture.h"
 #include "screens/UIBattleScenePanel.h"
 
 namespace hometest {

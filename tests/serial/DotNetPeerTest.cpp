@@ -34,26 +34,32 @@ Result Shell(const std::string& command) {
     return r;
 }
 
-std::string Quote(const std::string& s) { return "'" + s + "'"; }
+std::string Quote(const std::string& s) {
+    return "'" + s + "'";
+}
 
 class DotNetPeerTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         if (Shell("command -v mcs && command -v mono").status != 0) return;
         dir_ = fs::temp_directory_path() / ("gd-dotnet-peer-" + std::to_string(::getpid()));
         fs::create_directories(dir_);
         const std::string source = std::string(GD_TEST_DATA_DIR) + "/serial/GameDataPeer.cs";
         // The assembly is named like the game's, so that the saved type resolves on both sides.
-        Result built = Shell("mcs -nologo -out:" + Quote((dir_ / "Assembly-CSharp.exe").string()) + " " + Quote(source));
-        if (built.status != 0) buildError_ = built.out;
-        else peer_ = "mono " + Quote((dir_ / "Assembly-CSharp.exe").string());
+        Result built = Shell("mcs -nologo -out:" + Quote((dir_ / "Assembly-CSharp.exe").string()) +
+                             " " + Quote(source));
+        if (built.status != 0)
+            buildError_ = built.out;
+        else
+            peer_ = "mono " + Quote((dir_ / "Assembly-CSharp.exe").string());
     }
     static void TearDownTestSuite() {
         std::error_code ec;
         if (!dir_.empty()) fs::remove_all(dir_, ec);
     }
     void SetUp() override {
-        if (peer_.empty() && buildError_.empty()) GTEST_SKIP() << "mono is not installed (apt-get install mono-mcs mono-runtime)";
+        if (peer_.empty() && buildError_.empty())
+            GTEST_SKIP() << "mono is not installed (apt-get install mono-mcs mono-runtime)";
         ASSERT_TRUE(buildError_.empty()) << "mcs failed:\n" << buildError_;
     }
 
@@ -78,7 +84,8 @@ TEST_F(DotNetPeerTest, WeReadWhatBinaryFormatterWrites) {
         ASSERT_EQ(w.status, 0) << w.out;
         LW::GameData got;
         std::string error;
-        ASSERT_TRUE(LW::StandaloneSaveManager::ReadFile(file, got, error)) << c.args << ": " << error;
+        ASSERT_TRUE(LW::StandaloneSaveManager::ReadFile(file, got, error))
+            << c.args << ": " << error;
         EXPECT_EQ(got, c.expected) << c.args;
     }
 }

@@ -38,7 +38,8 @@ Bytes ReadFixture(const std::string& name) {
 }
 
 void PutI32(Bytes& b, size_t at, int32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
 }
 
 // Offset of the first occurrence of `pattern`.
@@ -54,7 +55,8 @@ TEST(NrbfTest, RecordsReadBackExactly) {
         longLists.AdCount.push_back(i * 3);
         longLists.newEquipCount.push_back(i % 2);
     }
-    for (const LW::GameData& g : {LW::GameData{}, Sample(), longLists}) EXPECT_EQ(DecodeGameData(Encode(g.ToRecord())), g);
+    for (const LW::GameData& g : {LW::GameData{}, Sample(), longLists})
+        EXPECT_EQ(DecodeGameData(Encode(g.ToRecord())), g);
 }
 
 TEST(NrbfTest, ReadsWhatDotNetWrites) {
@@ -81,9 +83,11 @@ TEST(NrbfTest, WritesTheBytesDotNetWrites) {
     const Bytes theirs = ReadFixture("dotnet-empty.bin");
     // Through the first list the streams agree byte for byte; .NET then shares one empty
     // storage array between both lists where we give each its own.
-    const size_t firstList = Find(theirs, {'_', 'v', 'e', 'r', 's', 'i', 'o', 'n'}) + 8 + 6 + 5 + 4 + 4;
+    const size_t firstList =
+        Find(theirs, {'_', 'v', 'e', 'r', 's', 'i', 'o', 'n'}) + 8 + 6 + 5 + 4 + 4;
     ASSERT_GT(ours.size(), firstList);
-    EXPECT_TRUE(std::equal(theirs.begin(), theirs.begin() + static_cast<long>(firstList), ours.begin()));
+    EXPECT_TRUE(
+        std::equal(theirs.begin(), theirs.begin() + static_cast<long>(firstList), ours.begin()));
 }
 
 TEST(NrbfTest, EveryTruncationIsRefused) {
@@ -105,15 +109,25 @@ TEST(NrbfTest, MalformedStreamsAreRefusedWithAMessage) {
         const char* message;
     };
     const std::vector<Case> cases = {
-        {"not a header", [](Bytes& b) { b[0] = 0x07; }, "does not start with a serialization header"},
+        {"not a header", [](Bytes& b) { b[0] = 0x07; },
+         "does not start with a serialization header"},
         {"format version", [](Bytes& b) { PutI32(b, 9, 2); }, "format version 2.0"},
-        {"huge array", [&](Bytes& b) { PutI32(b, array + 5, 0x7fffffff); }, "the data ends inside an array"},
+        {"huge array", [&](Bytes& b) { PutI32(b, array + 5, 0x7fffffff); },
+         "the data ends inside an array"},
         {"negative array", [&](Bytes& b) { PutI32(b, array + 5, -1); }, "negative array length"},
-        {"size beyond storage", [&](Bytes& b) { PutI32(b, firstSize, 17); }, "size 17 is outside its storage of 16"},
+        {"size beyond storage", [&](Bytes& b) { PutI32(b, firstSize, 17); },
+         "size 17 is outside its storage of 16"},
         {"negative size", [&](Bytes& b) { PutI32(b, firstSize, -1); }, "size -1"},
-        {"missing object", [&](Bytes& b) { b[array + 1] = 0x09; }, "refers to object 5, which the data does not contain"},
+        {"missing object", [&](Bytes& b) { b[array + 1] = 0x09; },
+         "refers to object 5, which the data does not contain"},
         {"unknown record", [&](Bytes& b) { b[array] = 0x63; }, "unknown record type 99"},
-        {"huge text", [](Bytes& b) { b[0x16] = 0xff; b[0x17] = 0xff; b[0x18] = 0xff; b[0x19] = 0x07; },
+        {"huge text",
+         [](Bytes& b) {
+             b[0x16] = 0xff;
+             b[0x17] = 0xff;
+             b[0x18] = 0xff;
+             b[0x19] = 0x07;
+         },
          "the data ends inside a text"},
         {"no end record", [](Bytes& b) { b.pop_back(); }, "ends before its end record"},
         {"root not GameData", [](Bytes& b) { b[0x63] = 'X'; }, "not a GameData"},
@@ -138,11 +152,14 @@ TEST(NrbfTest, NullRunsAndNestingAreBounded) {
     // than any save: both refused without allocating or recursing without end.
     Bytes header = {0x00, 1, 0, 0, 0, 0xff, 0xff, 0xff, 0xff, 1, 0, 0, 0, 0, 0, 0, 0};
     Bytes nulls = header;
-    nulls.insert(nulls.end(), {0x10, 1, 0, 0, 0, 0xff, 0xff, 0xff, 0x7f, 0x0e, 0xff, 0xff, 0xff, 0x7f, 0x0b});
+    nulls.insert(nulls.end(),
+                 {0x10, 1, 0, 0, 0, 0xff, 0xff, 0xff, 0x7f, 0x0e, 0xff, 0xff, 0xff, 0x7f, 0x0b});
     EXPECT_THROW(Decode(nulls), gd::nrbf::Error);
 
     Bytes deep = header;
-    for (int i = 0; i < 10000; ++i) deep.insert(deep.end(), {0x10, static_cast<uint8_t>(i), static_cast<uint8_t>(i >> 8), 0, 0, 1, 0, 0, 0});
+    for (int i = 0; i < 10000; ++i)
+        deep.insert(deep.end(), {0x10, static_cast<uint8_t>(i), static_cast<uint8_t>(i >> 8), 0, 0,
+                                 1, 0, 0, 0});
     deep.push_back(0x0b);
     try {
         Decode(deep);

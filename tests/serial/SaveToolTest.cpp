@@ -18,7 +18,7 @@ struct Result {
 };
 
 class SaveToolTest : public ::testing::Test {
-protected:
+  protected:
     SaveToolTest() {
         dir = fs::temp_directory_path() / ("gd-save-tool-" + std::to_string(::getpid()));
         fs::create_directories(dir);
@@ -49,9 +49,11 @@ protected:
 TEST_F(SaveToolTest, WriteThenShowGivesTheRecordBack) {
     ASSERT_TRUE(fs::exists(tool)) << tool;
     // Member order in the input does not matter; the output has the record's order.
-    const std::string record = R"({"NoviceGuide":1,"Gold":12,"Level":20005,"AdCount":[0,1,2],"newEquipCount":[1]})";
-    Result w = Tool("write " + File("save.txt"),
-                    R"({"Level": 20005, "AdCount": [0, 1, 2], "Gold": 12, "newEquipCount": [1], "NoviceGuide": 1})");
+    const std::string record =
+        R"({"NoviceGuide":1,"Gold":12,"Level":20005,"AdCount":[0,1,2],"newEquipCount":[1]})";
+    Result w = Tool(
+        "write " + File("save.txt"),
+        R"({"Level": 20005, "AdCount": [0, 1, 2], "Gold": 12, "newEquipCount": [1], "NoviceGuide": 1})");
     ASSERT_EQ(w.status, 0) << w.out;
     Result s = Tool("show " + File("save.txt"));
     EXPECT_EQ(s.status, 0);
@@ -66,16 +68,21 @@ TEST_F(SaveToolTest, BadInputIsRefusedWithAMessage) {
         std::string input;
         const char* message;
     };
-    const std::string full = R"("NoviceGuide":1,"Gold":0,"Level":20001,"AdCount":[],"newEquipCount":[])";
+    const std::string full =
+        R"("NoviceGuide":1,"Gold":0,"Level":20001,"AdCount":[],"newEquipCount":[])";
     const std::vector<Case> cases = {
         {"write " + File("a.txt"), "{\"Gold\": ", "not valid JSON"},
-        {"write " + File("a.txt"), R"({"Gold":0,"Level":20001,"AdCount":[],"newEquipCount":[]})", "missing member \"NoviceGuide\""},
+        {"write " + File("a.txt"), R"({"Gold":0,"Level":20001,"AdCount":[],"newEquipCount":[]})",
+         "missing member \"NoviceGuide\""},
         {"write " + File("a.txt"), "{" + full + ",\"Gems\":3}", "unknown member \"Gems\""},
-        {"write " + File("a.txt"), R"({"NoviceGuide":1,"Gold":"lots","Level":20001,"AdCount":[],"newEquipCount":[]})",
+        {"write " + File("a.txt"),
+         R"({"NoviceGuide":1,"Gold":"lots","Level":20001,"AdCount":[],"newEquipCount":[]})",
          "member \"Gold\" must be a whole number"},
-        {"write " + File("a.txt"), R"({"NoviceGuide":1,"Gold":0,"Level":20001,"AdCount":[1,2.5],"newEquipCount":[]})",
+        {"write " + File("a.txt"),
+         R"({"NoviceGuide":1,"Gold":0,"Level":20001,"AdCount":[1,2.5],"newEquipCount":[]})",
          "member \"AdCount\" item 1"},
-        {"write " + File("a.txt"), R"({"NoviceGuide":1,"Gold":4294967296,"Level":20001,"AdCount":[],"newEquipCount":[]})",
+        {"write " + File("a.txt"),
+         R"({"NoviceGuide":1,"Gold":4294967296,"Level":20001,"AdCount":[],"newEquipCount":[]})",
          "within 32 bits"},
         {"show " + File("missing.txt"), "", "cannot read"},
         {"show " + File("garbage.txt"), "", "does not start with a serialization header"},
@@ -85,7 +92,8 @@ TEST_F(SaveToolTest, BadInputIsRefusedWithAMessage) {
     for (const Case& c : cases) {
         Result r = Tool(c.args, c.input);
         EXPECT_EQ(r.status, 1) << c.args << " " << c.input;
-        EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << " " << c.input << ": " << r.out;
+        EXPECT_NE(r.out.find(c.message), std::string::npos)
+            << c.args << " " << c.input << ": " << r.out;
     }
     EXPECT_FALSE(fs::exists(dir / "a.txt"));
 }

@@ -22,8 +22,8 @@
 #include "platform/ui/UITestInput.h"
 #include "screens/GameConfig.h"
 #include "screens/UIPlayerModelInfoPanel.h"
-#include "services/UIOpenScreenAdvertisingPanel.h"
 #include "services/ServicesFixture.h"
+#include "services/UIOpenScreenAdvertisingPanel.h"
 
 namespace gdtest {
 namespace {

@@ -7,13 +7,13 @@
 #include "framework/core/GameEntity.h"
 #include "framework/core/LifeCycleComponent.h"
 #include "framework/util/Util.h"
-#include "services/MobileComponent.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/assets/Addressables.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/device/Device.h"
-#include "platform/haptics/Haptics.h"
 #include "platform/engine/Random.h"
+#include "platform/haptics/Haptics.h"
+#include "services/MobileComponent.h"
 
 namespace gdtest {
 
@@ -26,7 +26,9 @@ EngineTest::EngineTest() {
     gd::Host::ClearStop();
 }
 
-EngineTest::~EngineTest() { gd::Debug::RemoveSink(log); }
+EngineTest::~EngineTest() {
+    gd::Debug::RemoveSink(log);
+}
 
 void ResetFramework() {
     LW::GameComponent::Clear();

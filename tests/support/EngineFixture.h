@@ -12,7 +12,7 @@
 namespace gdtest {
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     EngineTest();
     ~EngineTest() override;
 
@@ -30,7 +30,7 @@ protected:
 void ResetFramework();
 
 class GameTest : public EngineTest {
-protected:
+  protected:
     GameTest() { ResetFramework(); }
     // Scene objects go before the components their OnDestroy may still reach.
     ~GameTest() override {

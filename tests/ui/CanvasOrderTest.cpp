@@ -54,8 +54,8 @@ class CanvasOrderTest : public UiTest {
     // The object a touch at the screen's centre reaches firs
     std::string Hit() {
         EventSystem* es = EventSystem::current();
-        GameObject* go = es ? es->Raycast(ReferenceSpace::ToScreen({360, 640})).gameObject.get()
-                            : nullptr;
+        GameObject* go =
+            es ? es->Raycast(ReferenceSpace::ToScreen({360, 640})).gameObject.get() : nullptr;
         return go ? go->name() : "";
     }
 
@@ -77,25 +77,32 @@ TEST_F(CanvasOrderTest, EveryChangeAfterAFrameShowsInTheNextDrawAndTouch) {
     const std::vector<Case> cases = {
         {"nothing", [] {}, {"A", "A1", "B", "Top"}, "Top"},
         {"a child created",
-         [this] { Box("B1", {360, 640}, {100, 100}, b->transform()); },
+         [this] {
+             Box("B1", {360, 640}, {100, 100}, b->transform());
+         },
          {"A", "A1", "B", "B1", "Top"},
          "Top"},
         {"an image added to a plain object",
          [this] { plain->gameObject()->AddComponent<Image>(); },
          {"A", "A1", "B", "Plain", "Top"},
          "Top"},
-        {"siblings reordered", [this] { a->transform()->SetAsLastSibling(); },
-         {"B", "A", "A1", "Top"}, "Top"},
-        {"a parent hidden", [this] { a->gameObject()->SetActive(false); },
-         {"B", "Top"}, "Top"},
+        {"siblings reordered",
+         [this] { a->transform()->SetAsLastSibling(); },
+         {"B", "A", "A1", "Top"},
+         "Top"},
+        {"a parent hidden", [this] { a->gameObject()->SetActive(false); }, {"B", "Top"}, "Top"},
         {"the overlay hidden",
          [this] { overlayRect->gameObject()->SetActive(false); },
          {"A", "A1", "B"},
          "B"},
-        {"the overlay's canvas disabled", [this] { overlay->enabled(false); },
-         {"A", "A1", "B"}, "B"},
-        {"the overlay lowered", [this] { overlay->sortingOrder(-1); },
-         {"Top", "A", "A1", "B"}, "B"},
+        {"the overlay's canvas disabled",
+         [this] { overlay->enabled(false); },
+         {"A", "A1", "B"},
+         "B"},
+        {"the overlay lowered",
+         [this] { overlay->sortingOrder(-1); },
+         {"Top", "A", "A1", "B"},
+         "B"},
         {"a graphic destroyed",
          [this] {
              Object::Destroy(b);
@@ -137,9 +144,7 @@ TEST_F(CanvasOrderTest, EveryChangeAfterAFrameShowsInTheNextDrawAndTouch) {
          {"A", "A1", "B", "Top"},
          "Top"},
         {"a group that stops touches",
-         [this] {
-             overlayRect->gameObject()->AddComponent<CanvasGroup>()->blocksRaycasts = false;
-         },
+         [this] { overlayRect->gameObject()->AddComponent<CanvasGroup>()->blocksRaycasts = false; },
          {"A", "A1", "B", "Top"},
          "B"},
     };

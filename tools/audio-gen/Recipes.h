@@ -35,7 +35,8 @@ using Instrument = std::function<void(Track&, double, double, double)>;
 inline void PlayLine(Track& t, const std::string& line, double beatSeconds, const Instrument& inst,
                      double legato = 0.92) {
     for (const auto& n : ParseLine(line))
-        if (n.midi >= 0) inst(t, n.beat * beatSeconds, n.beats * beatSeconds * legato, NoteFrequency(n.midi));
+        if (n.midi >= 0)
+            inst(t, n.beat * beatSeconds, n.beats * beatSeconds * legato, NoteFrequency(n.midi));
 }
 
 // ---- the home theme: C major, 100 beats a minute, 16 bars, calm and light ----
@@ -45,29 +46,33 @@ inline std::vector<int16_t> HomeTheme() {
     const double bar = 4 * beat;
     Track t(16 * bar);
     const std::vector<Chord> chords = {
-        MakeChord("C2", {"C4", "E4", "G4"}),  MakeChord("A1", {"A3", "C4", "E4"}),
-        MakeChord("F1", {"F3", "A3", "C4"}),  MakeChord("G1", {"G3", "B3", "D4"}),
-        MakeChord("C2", {"C4", "E4", "G4"}),  MakeChord("A1", {"A3", "C4", "E4"}),
-        MakeChord("D2", {"D4", "F4", "A4"}),  MakeChord("G1", {"G3", "B3", "D4"}),
-        MakeChord("F1", {"F3", "A3", "C4"}),  MakeChord("G1", {"G3", "B3", "D4"}),
-        MakeChord("E2", {"E4", "G4", "B4"}),  MakeChord("A1", {"A3", "C4", "E4"}),
-        MakeChord("F1", {"F3", "A3", "C4"}),  MakeChord("G1", {"G3", "B3", "D4"}),
-        MakeChord("C2", {"C4", "E4", "G4"}),  MakeChord("C2", {"C4", "E4", "G4"}),
+        MakeChord("C2", {"C4", "E4", "G4"}), MakeChord("A1", {"A3", "C4", "E4"}),
+        MakeChord("F1", {"F3", "A3", "C4"}), MakeChord("G1", {"G3", "B3", "D4"}),
+        MakeChord("C2", {"C4", "E4", "G4"}), MakeChord("A1", {"A3", "C4", "E4"}),
+        MakeChord("D2", {"D4", "F4", "A4"}), MakeChord("G1", {"G3", "B3", "D4"}),
+        MakeChord("F1", {"F3", "A3", "C4"}), MakeChord("G1", {"G3", "B3", "D4"}),
+        MakeChord("E2", {"E4", "G4", "B4"}), MakeChord("A1", {"A3", "C4", "E4"}),
+        MakeChord("F1", {"F3", "A3", "C4"}), MakeChord("G1", {"G3", "B3", "D4"}),
+        MakeChord("C2", {"C4", "E4", "G4"}), MakeChord("C2", {"C4", "E4", "G4"}),
     };
     // Soft flute-like lead with a gentle vibrato.
     const Instrument flute = [](Track& tr, double s, double h, double f) {
         Tone(tr, s, h, f, 0.26, {0.04, 0.4, 0.8, 0.15}, {1, 0.22, 0.06, 0.02}, 5.0, 0.004);
     };
     PlayLine(t,
-             "E5:1 G5:1 A5:0.5 G5:0.5 E5:1 | C5:1.5 D5:0.5 E5:2 | F5:1 A5:1 G5:0.5 F5:0.5 E5:1 | D5:3 r:1 |"
-             "E5:1 G5:1 C6:1 B5:0.5 A5:0.5 | A5:1.5 G5:0.5 E5:2 | F5:1 E5:0.5 D5:0.5 A4:1 D5:1 | D5:2 B4:1 r:1 |"
+             "E5:1 G5:1 A5:0.5 G5:0.5 E5:1 | C5:1.5 D5:0.5 E5:2 | F5:1 A5:1 G5:0.5 F5:0.5 E5:1 | "
+             "D5:3 r:1 |"
+             "E5:1 G5:1 C6:1 B5:0.5 A5:0.5 | A5:1.5 G5:0.5 E5:2 | F5:1 E5:0.5 D5:0.5 A4:1 D5:1 | "
+             "D5:2 B4:1 r:1 |"
              "A5:1 C6:1 A5:0.5 G5:0.5 F5:1 | G5:1.5 F5:0.5 D5:2 | E5:1 G5:1 B5:1 G5:1 | A5:3 r:1 |"
              "F5:1 A5:0.5 G5:0.5 F5:1 C5:1 | D5:1 G5:1 F5:0.5 E5:0.5 D5:1 | E5:1 D5:1 C5:2 | r:4",
              beat, flute);
     // An echo of the lead a dotted eighth later, quieter, for space.
     PlayLine(t,
-             "r:0.75 E5:1 G5:1 A5:0.5 G5:0.5 E5:1 | C5:1.5 D5:0.5 E5:2 | F5:1 A5:1 G5:0.5 F5:0.5 E5:1 | D5:3 r:1 |"
-             "E5:1 G5:1 C6:1 B5:0.5 A5:0.5 | A5:1.5 G5:0.5 E5:2 | F5:1 E5:0.5 D5:0.5 A4:1 D5:1 | D5:2 B4:1 r:1 |"
+             "r:0.75 E5:1 G5:1 A5:0.5 G5:0.5 E5:1 | C5:1.5 D5:0.5 E5:2 | F5:1 A5:1 G5:0.5 F5:0.5 "
+             "E5:1 | D5:3 r:1 |"
+             "E5:1 G5:1 C6:1 B5:0.5 A5:0.5 | A5:1.5 G5:0.5 E5:2 | F5:1 E5:0.5 D5:0.5 A4:1 D5:1 | "
+             "D5:2 B4:1 r:1 |"
              "A5:1 C6:1 A5:0.5 G5:0.5 F5:1 | G5:1.5 F5:0.5 D5:2 | E5:1 G5:1 B5:1 G5:1 | A5:3 r:1 |"
              "F5:1 A5:0.5 G5:0.5 F5:1 C5:1 | D5:1 G5:1 F5:0.5 E5:0.5 D5:1 | E5:1 D5:1 C5:1.5",
              beat, [](Track& tr, double s, double h, double f) {
@@ -85,14 +90,15 @@ inline std::vector<int16_t> HomeTheme() {
             Tone(t, s, padHold, f, 0.05, pad, {1, 0.12});
             Tone(t, s, padHold, f * 1.003, 0.04, pad, {1});
         }
-        // Electric-piano arpeggio on eighths: root, third, fifth, octave, fifth, third, fifth, octave.
+        // Electric-piano arpeggio on eighths: root, third, fifth, octave, fifth, third, fifth,
+        // octave.
         const int pattern[8] = {0, 1, 2, 3, 2, 1, 2, 3};
         const int steps = last ? 6 : 8;
         for (int i = 0; i < steps; ++i) {
             const int idx = pattern[i];
             const int midi = idx == 3 ? c.tones[0] + 12 : c.tones[static_cast<size_t>(idx)];
-            Tone(t, s + i * beat / 2, beat / 2 * 0.9, NoteFrequency(midi), 0.075, {0.004, 0.25, 0.25, 0.12},
-                 {1, 0.45, 0.2, 0.08}, 0, 0, 0.35);
+            Tone(t, s + i * beat / 2, beat / 2 * 0.9, NoteFrequency(midi), 0.075,
+                 {0.004, 0.25, 0.25, 0.12}, {1, 0.45, 0.2, 0.08}, 0, 0, 0.35);
         }
         // Bass: root held, then the fifth.
         const double fRoot = NoteFrequency(c.root);
@@ -103,8 +109,8 @@ inline std::vector<int16_t> HomeTheme() {
         if (!last) Tone(t, s + 2 * beat, 1.8 * beat, fFifth, 0.26, bass, {1, 0.35, 0.1});
         // A soft shaker on the off-beats.
         for (int i = 0; i < (last ? 3 : 4); ++i)
-            NoiseBurst(t, s + (i + 0.5) * beat, 0.025, 0.05, 0.12, 0.9, 0.5, 1000u + static_cast<uint32_t>(b * 4 + i),
-                       0.008);
+            NoiseBurst(t, s + (i + 0.5) * beat, 0.025, 0.05, 0.12, 0.9, 0.5,
+                       1000u + static_cast<uint32_t>(b * 4 + i), 0.008);
     }
     return Finish(t, 0.62, 0.002, 0.03);
 }
@@ -119,7 +125,9 @@ inline void Snare(Track& t, double s, double gain, uint32_t seed) {
     NoiseBurst(t, s, 0.07, 0.3 * gain, 0.3, 0.7, 0.15, seed);
     Thump(t, s, 240, 180, 0.02, 0.05, 0.25 * gain, 0.2);
 }
-inline void Hat(Track& t, double s, double gain, uint32_t seed) { NoiseBurst(t, s, 0.018, 0.12 * gain, 0.08, 1.0, 0.6, seed); }
+inline void Hat(Track& t, double s, double gain, uint32_t seed) {
+    NoiseBurst(t, s, 0.018, 0.12 * gain, 0.08, 1.0, 0.6, seed);
+}
 
 inline std::vector<int16_t> BattleTheme() {
     const double beat = 0.4;
@@ -130,18 +138,21 @@ inline std::vector<int16_t> BattleTheme() {
     const std::vector<Chord> chords = {am, am, f, g, am, am, f, e, f, g, am, am, f, g, e, e};
     // Bright band-limited saw lead.
     const Instrument lead = [](Track& tr, double s, double h, double fr) {
-        Tone(tr, s, h, fr, 0.24, {0.008, 0.15, 0.7, 0.05}, {1, 0.5, 0.33, 0.25, 0.2, 0.16, 0.14, 0.12}, 6.0, 0.003,
-             0.6);
+        Tone(tr, s, h, fr, 0.24, {0.008, 0.15, 0.7, 0.05},
+             {1, 0.5, 0.33, 0.25, 0.2, 0.16, 0.14, 0.12}, 6.0, 0.003, 0.6);
     };
-    PlayLine(t,
-             "A4:0.5 A4:0.5 C5:0.5 A4:0.5 E5:1 D5:0.5 C5:0.5 | B4:0.5 C5:0.5 B4:0.5 A4:0.5 G4:1 A4:1 |"
-             "F4:0.5 A4:0.5 C5:0.5 F5:0.5 E5:1 C5:1 | D5:0.5 B4:0.5 G4:0.5 B4:0.5 D5:2 |"
-             "A4:0.5 A4:0.5 C5:0.5 A4:0.5 E5:1 D5:0.5 C5:0.5 | B4:0.5 C5:0.5 D5:0.5 C5:0.5 B4:1 A4:1 |"
-             "F4:0.5 A4:0.5 C5:0.5 F5:0.5 E5:1 C5:1 | E5:1 G#4:1 B4:1 E5:1 |"
-             "A5:1 G5:0.5 F5:0.5 E5:1 C5:1 | D5:1 E5:0.5 F5:0.5 G5:2 | E5:0.5 A5:0.5 E5:0.5 C5:0.5 A4:1 C5:1 |"
-             "E5:2 D5:1 C5:1 | C5:0.5 F5:0.5 A5:0.5 F5:0.5 C6:1 A5:1 | B5:0.5 G5:0.5 D5:0.5 G5:0.5 B5:2 |"
-             "G#5:1 E5:1 B4:1 E5:1 | E5:2 r:2",
-             beat, lead, 0.85);
+    PlayLine(
+        t,
+        "A4:0.5 A4:0.5 C5:0.5 A4:0.5 E5:1 D5:0.5 C5:0.5 | B4:0.5 C5:0.5 B4:0.5 A4:0.5 G4:1 A4:1 |"
+        "F4:0.5 A4:0.5 C5:0.5 F5:0.5 E5:1 C5:1 | D5:0.5 B4:0.5 G4:0.5 B4:0.5 D5:2 |"
+        "A4:0.5 A4:0.5 C5:0.5 A4:0.5 E5:1 D5:0.5 C5:0.5 | B4:0.5 C5:0.5 D5:0.5 C5:0.5 B4:1 A4:1 |"
+        "F4:0.5 A4:0.5 C5:0.5 F5:0.5 E5:1 C5:1 | E5:1 G#4:1 B4:1 E5:1 |"
+        "A5:1 G5:0.5 F5:0.5 E5:1 C5:1 | D5:1 E5:0.5 F5:0.5 G5:2 | E5:0.5 A5:0.5 E5:0.5 C5:0.5 A4:1 "
+        "C5:1 |"
+        "E5:2 D5:1 C5:1 | C5:0.5 F5:0.5 A5:0.5 F5:0.5 C6:1 A5:1 | B5:0.5 G5:0.5 D5:0.5 G5:0.5 B5:2 "
+        "|"
+        "G#5:1 E5:1 B4:1 E5:1 | E5:2 r:2",
+        beat, lead, 0.85);
     for (size_t b = 0; b < chords.size(); ++b) {
         const double s = static_cast<double>(b) * bar;
         const bool last = b + 1 == chords.size();
@@ -155,14 +166,15 @@ inline std::vector<int16_t> BattleTheme() {
         // Power-chord stabs on the off-beats.
         for (int i = 0; i < (last ? 3 : 4); ++i)
             for (int tone : {c.tones[0], c.tones[0] + 7, c.tones[0] + 12})
-                Tone(t, s + (i + 0.5) * beat, beat * 0.3, NoteFrequency(tone), 0.045, {0.004, 0.1, 0.4, 0.04},
-                     {1, 0.5, 0.33, 0.25, 0.2}, 0, 0, 0.3);
+                Tone(t, s + (i + 0.5) * beat, beat * 0.3, NoteFrequency(tone), 0.045,
+                     {0.004, 0.1, 0.4, 0.04}, {1, 0.5, 0.33, 0.25, 0.2}, 0, 0, 0.3);
         // Drums: four on the floor, snare on two and four, eighth hats, a fill every eighth bar.
         for (int i = 0; i < (last ? 3 : 4); ++i) Kick(t, s + i * beat);
         Snare(t, s + beat, 1, 500u + static_cast<uint32_t>(b * 8));
         if (b % 8 == 7) {
             for (int i = 0; i < 4; ++i)
-                Snare(t, s + 3 * beat + i * beat / 4, 0.5 + 0.15 * i, 600u + static_cast<uint32_t>(b * 8 + i));
+                Snare(t, s + 3 * beat + i * beat / 4, 0.5 + 0.15 * i,
+                      600u + static_cast<uint32_t>(b * 8 + i));
         } else {
             Snare(t, s + 3 * beat, 1, 501u + static_cast<uint32_t>(b * 8));
         }
@@ -184,7 +196,8 @@ inline std::vector<int16_t> Click() {
 
 inline std::vector<int16_t> Equip() {
     Track t(0.5);
-    const std::vector<Partial> metal = {{1, 1, 0.14}, {2.76, 0.6, 0.08}, {5.4, 0.35, 0.05}, {8.93, 0.15, 0.03}};
+    const std::vector<Partial> metal = {
+        {1, 1, 0.14}, {2.76, 0.6, 0.08}, {5.4, 0.35, 0.05}, {8.93, 0.15, 0.03}};
     Strike(t, 0, 1850, 0.5, metal, 0.45);
     Strike(t, 0.09, 2300, 0.45, metal, 0.4);
     NoiseBurst(t, 0, 0.004, 0.3, 0.03, 0.9, 0.4, 21);
@@ -205,7 +218,8 @@ inline std::vector<int16_t> Win() {
     const Envelope bright{0.005, 0.3, 0.5, 0.08};
     const std::vector<double> timbre = {1, 0.5, 0.3, 0.15, 0.08};
     const char* run[] = {"C5", "E5", "G5"};
-    for (int i = 0; i < 3; ++i) Tone(t, i * 0.12, 0.11, NoteFrequency(ParseNote(run[i])), 0.3, bright, timbre, 0, 0, 0.3);
+    for (int i = 0; i < 3; ++i)
+        Tone(t, i * 0.12, 0.11, NoteFrequency(ParseNote(run[i])), 0.3, bright, timbre, 0, 0, 0.3);
     const Envelope ring{0.01, 0.5, 0.45, 0.35};
     for (const char* n : {"C5", "E5", "G5", "C6"})
         Tone(t, 0.36, 1.05, NoteFrequency(ParseNote(n)), 0.22, ring, timbre, 5.5, 0.003, 0.6);
@@ -218,8 +232,10 @@ inline std::vector<int16_t> Lose() {
     const std::vector<double> brass = {1, 0.7, 0.45, 0.3, 0.2, 0.12};
     const Envelope wah{0.04, 0.2, 0.75, 0.1};
     const char* notes[] = {"G4", "F#4", "F4"};
-    for (int i = 0; i < 3; ++i) Tone(t, i * 0.38, 0.3, NoteFrequency(ParseNote(notes[i])), 0.3, wah, brass, 0, 0, 0.4);
-    Tone(t, 1.14, 0.65, NoteFrequency(ParseNote("E4")), 0.3, {0.04, 0.4, 0.6, 0.2}, brass, 6.0, 0.012, 0.4);
+    for (int i = 0; i < 3; ++i)
+        Tone(t, i * 0.38, 0.3, NoteFrequency(ParseNote(notes[i])), 0.3, wah, brass, 0, 0, 0.4);
+    Tone(t, 1.14, 0.65, NoteFrequency(ParseNote("E4")), 0.3, {0.04, 0.4, 0.6, 0.2}, brass, 6.0,
+         0.012, 0.4);
     Tone(t, 1.14, 0.65, NoteFrequency(ParseNote("E2")), 0.2, {0.04, 0.4, 0.6, 0.2}, {1, 0.4});
     return Finish(t, 0.85, 0.0005, 0.05);
 }
@@ -244,7 +260,8 @@ inline std::vector<int16_t> Hit() {
 
 inline std::vector<int16_t> Withstand() {
     Track t(0.6);
-    Strike(t, 0, 620, 0.5, {{1, 1, 0.22}, {2.1, 0.7, 0.15}, {3.9, 0.5, 0.09}, {5.7, 0.3, 0.06}, {7.3, 0.2, 0.04}},
+    Strike(t, 0, 620, 0.5,
+           {{1, 1, 0.22}, {2.1, 0.7, 0.15}, {3.9, 0.5, 0.09}, {5.7, 0.3, 0.06}, {7.3, 0.2, 0.04}},
            0.6);
     NoiseBurst(t, 0, 0.01, 0.5, 0.05, 0.9, 0.2, 51);
     Thump(t, 0, 160, 90, 0.02, 0.05, 0.3, 0.15);

@@ -48,15 +48,19 @@ inline double Exp(double x) {
 }
 
 // Equal temperament from A4 = 440 Hz.
-inline double NoteFrequency(int midi) { return 440.0 * Exp((midi - 69) * kLn2 / 12.0); }
+inline double NoteFrequency(int midi) {
+    return 440.0 * Exp((midi - 69) * kLn2 / 12.0);
+}
 
 // "C4", "F#5", "Bb3" -> MIDI number.
 inline int ParseNote(std::string_view name) {
     static const int offsets[7] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
-    if (name.empty() || name[0] < 'A' || name[0] > 'G') throw std::invalid_argument("bad note " + std::string(name));
+    if (name.empty() || name[0] < 'A' || name[0] > 'G')
+        throw std::invalid_argument("bad note " + std::string(name));
     int semis = offsets[name[0] - 'A'];
     size_t i = 1;
-    for (; i < name.size() && (name[i] == '#' || name[i] == 'b'); ++i) semis += name[i] == '#' ? 1 : -1;
+    for (; i < name.size() && (name[i] == '#' || name[i] == 'b'); ++i)
+        semis += name[i] == '#' ? 1 : -1;
     if (i >= name.size()) throw std::invalid_argument("note without octave " + std::string(name));
     const int octave = std::stoi(std::string(name.substr(i)));
     return (octave + 1) * 12 + semis;
@@ -64,7 +68,7 @@ inline int ParseNote(std::string_view name) {
 
 // A white-noise source (xorshift), seeded per instrument.
 class Noise {
-public:
+  public:
     explicit Noise(uint32_t seed) : state_(seed ? seed : 1) {}
     double Next() {
         state_ ^= state_ << 13;
@@ -73,23 +77,27 @@ public:
         return static_cast<double>(state_) / 2147483648.0 - 1.0;
     }
 
-private:
+  private:
     uint32_t state_;
 };
 
 // A mono buffer in seconds.
 class Track {
-public:
-    explicit Track(double seconds) : samples_(static_cast<size_t>(std::floor(seconds * kRate + 0.5)), 0.0) {}
+  public:
+    explicit Track(double seconds)
+        : samples_(static_cast<size_t>(std::floor(seconds * kRate + 0.5)), 0.0) {}
     size_t size() const { return samples_.size(); }
     double& operator[](size_t i) { return samples_[i]; }
     double operator[](size_t i) const { return samples_[i]; }
     void Add(long long i, double v) {
-        if (i >= 0 && static_cast<size_t>(i) < samples_.size()) samples_[static_cast<size_t>(i)] += v;
+        if (i >= 0 && static_cast<size_t>(i) < samples_.size())
+            samples_[static_cast<size_t>(i)] += v;
     }
-    static long long At(double seconds) { return static_cast<long long>(std::floor(seconds * kRate + 0.5)); }
+    static long long At(double seconds) {
+        return static_cast<long long>(std::floor(seconds * kRate + 0.5));
+    }
 
-private:
+  private:
     std::vector<double> samples_;
 };
 
@@ -104,9 +112,12 @@ struct Envelope {
 };
 
 class EnvelopeRun {
-public:
+  public:
     EnvelopeRun(const Envelope& e, double hold)
-        : e_(e), holdN_(Track::At(hold)), attackN_(Track::At(e.attack)), releaseN_(Track::At(e.release)),
+        : e_(e),
+          holdN_(Track::At(hold)),
+          attackN_(Track::At(e.attack)),
+          releaseN_(Track::At(e.release)),
           factor_(Exp(-1.0 / (e.decay * kRate))) {}
     double Next() {
         double v;
@@ -118,14 +129,15 @@ public:
         }
         if (i_ == holdN_) atHold_ = v;
         if (i_ >= holdN_) {
-            const double r = static_cast<double>(i_ - holdN_) / static_cast<double>(std::max<long long>(releaseN_, 1));
+            const double r = static_cast<double>(i_ - holdN_) /
+                             static_cast<double>(std::max<long long>(releaseN_, 1));
             v = r >= 1 ? 0 : atHold_ * (1 - r);
         }
         ++i_;
         return v;
     }
 
-private:
+  private:
     Envelope e_;
     long long holdN_, attackN_, releaseN_;
     double factor_;
@@ -136,7 +148,7 @@ private:
 
 // Exponential decay with time constant `seconds`, one multiplication per sample.
 class Decay {
-public:
+  public:
     explicit Decay(double seconds) : factor_(Exp(-1.0 / (seconds * kRate))) {}
     double Next() {
         const double v = level_;
@@ -144,16 +156,16 @@ public:
         return v;
     }
 
-private:
+  private:
     double factor_;
     double level_ = 1;
 };
 
 // Additive tone: partial k (1-based) at k*f with amplitude amps[k-1]; partials above 9 kHz are
 // left out. `brightDecay` > 0 makes the upper partials die away faster (plucked, struck).
-inline void Tone(Track& out, double start, double hold, double freq, double gain, const Envelope& env,
-                 const std::vector<double>& amps, double vibratoHz = 0, double vibratoDepth = 0,
-                 double brightDecay = 0) {
+inline void Tone(Track& out, double start, double hold, double freq, double gain,
+                 const Envelope& env, const std::vector<double>& amps, double vibratoHz = 0,
+                 double vibratoDepth = 0, double brightDecay = 0) {
     const long long first = Track::At(start);
     const long long n = Track::At(env.Length(hold));
     EnvelopeRun level(env, hold);
@@ -161,7 +173,8 @@ inline void Tone(Track& out, double start, double hold, double freq, double gain
     size_t partials = 0;
     for (size_t k = 0; k < amps.size() && (k + 1) * freq <= 9000; ++k) {
         ++partials;
-        bright.emplace_back(brightDecay > 0 && k > 0 ? brightDecay / static_cast<double>(k + 1) : 1e9);
+        bright.emplace_back(brightDecay > 0 && k > 0 ? brightDecay / static_cast<double>(k + 1)
+                                                     : 1e9);
     }
     double phase = 0;
     for (long long i = 0; i < n; ++i) {
@@ -169,7 +182,8 @@ inline void Tone(Track& out, double start, double hold, double freq, double gain
         const double vib = vibratoDepth > 0 && t > 0.15 ? 1 + vibratoDepth * Sin(vibratoHz * t) : 1;
         phase += freq * vib / kRate;
         double s = 0;
-        for (size_t k = 0; k < partials; ++k) s += amps[k] * bright[k].Next() * Sin(phase * static_cast<double>(k + 1));
+        for (size_t k = 0; k < partials; ++k)
+            s += amps[k] * bright[k].Next() * Sin(phase * static_cast<double>(k + 1));
         out.Add(first + i, gain * level.Next() * s);
     }
 }
@@ -178,8 +192,8 @@ inline void Tone(Track& out, double start, double hold, double freq, double gain
 struct Partial {
     double ratio, amp, decay;
 };
-inline void Strike(Track& out, double start, double freq, double gain, const std::vector<Partial>& partials,
-                   double seconds) {
+inline void Strike(Track& out, double start, double freq, double gain,
+                   const std::vector<Partial>& partials, double seconds) {
     const long long first = Track::At(start);
     const long long n = Track::At(seconds);
     std::vector<Decay> decays;
@@ -196,8 +210,8 @@ inline void Strike(Track& out, double start, double freq, double gain, const std
 
 // A sine whose pitch glides exponentially from `from` to `to` (time constant `glide`) while its
 // level decays with `decay`: kicks, thuds, punches.
-inline void Thump(Track& out, double start, double from, double to, double glide, double decay, double gain,
-                  double seconds) {
+inline void Thump(Track& out, double start, double from, double to, double glide, double decay,
+                  double gain, double seconds) {
     const long long first = Track::At(start);
     const long long n = Track::At(seconds);
     Decay pitch(glide), level(decay);
@@ -212,8 +226,8 @@ inline void Thump(Track& out, double start, double from, double to, double glide
 
 // Filtered noise burst: one-pole low-pass with coefficient `lp` (0..1, 1 = open), optionally
 // high-passed by subtracting a slower low-pass with coefficient `hp`.
-inline void NoiseBurst(Track& out, double start, double decay, double gain, double seconds, double lp, double hp,
-                       uint32_t seed, double attackSeconds = 0.001) {
+inline void NoiseBurst(Track& out, double start, double decay, double gain, double seconds,
+                       double lp, double hp, uint32_t seed, double attackSeconds = 0.001) {
     Noise noise(seed);
     const long long first = Track::At(start);
     const long long n = Track::At(seconds);
@@ -246,7 +260,8 @@ inline std::vector<NoteEvent> ParseLine(std::string_view text, double startBeat 
         while (j < text.size() && text[j] != ' ' && text[j] != '\n') ++j;
         std::string_view token = text.substr(i, j - i);
         const size_t colon = token.find(':');
-        if (colon == std::string_view::npos) throw std::invalid_argument("token without length: " + std::string(token));
+        if (colon == std::string_view::npos)
+            throw std::invalid_argument("token without length: " + std::string(token));
         const std::string_view what = token.substr(0, colon);
         const double beats = std::stod(std::string(token.substr(colon + 1)));
         out.push_back({what == "r" ? -1 : ParseNote(what), beat, beats});

@@ -9,7 +9,8 @@
 #include "tools/audio-gen/Recipes.h"
 
 int main(int argc, char** argv) {
-    if (argc > 2 || (argc == 2 && (std::string(argv[1]) == "-h" || std::string(argv[1]) == "--help"))) {
+    if (argc > 2 ||
+        (argc == 2 && (std::string(argv[1]) == "-h" || std::string(argv[1]) == "--help"))) {
         std::fprintf(stderr, "usage: gearduel-audio-gen [OUT_DIR]\n");
         return 2;
     }
@@ -26,7 +27,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "gearduel-audio-gen: cannot write %s\n", path.string().c_str());
             return 1;
         }
-        std::printf("%s  %.2f s\n", path.string().c_str(), static_cast<double>(samples.size()) / audiogen::kRate);
+        std::printf("%s  %.2f s\n", path.string().c_str(),
+                    static_cast<double>(samples.size()) / audiogen::kRate);
     }
     return 0;
 }

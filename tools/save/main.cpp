@@ -12,9 +12,10 @@
 
 namespace {
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: gearduel-save show FILE    print the saved record as one line of JSON\n"
-                 "       gearduel-save write FILE   write the record read as JSON from standard input\n");
+    std::fprintf(
+        stderr,
+        "usage: gearduel-save show FILE    print the saved record as one line of JSON\n"
+        "       gearduel-save write FILE   write the record read as JSON from standard input\n");
     return 1;
 }
 }  // namespace
@@ -33,7 +34,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (command == "write") {
-        const std::string text((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
+        const std::string text((std::istreambuf_iterator<char>(std::cin)),
+                               std::istreambuf_iterator<char>());
         auto fields = gd::JsonRecord::Read(text, LW::GameData{}.Fields(), error);
         LW::GameData data;
         if (!fields || !LW::GameData::FromFields(*fields, data, error)) {

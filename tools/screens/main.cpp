@@ -52,7 +52,8 @@ namespace fs = std::filesystem;
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: gearduel-screens OUT [--size WxH] [--language NAME] [--dialogue-only]\n");
+    std::fprintf(stderr,
+                 "usage: gearduel-screens OUT [--size WxH] [--language NAME] [--dialogue-only]\n");
     return 2;
 }
 
@@ -102,7 +103,8 @@ class Run {
         Advance(1);
         if (!UI()->Get<LW::UIBattleScenePanel>()) Shot(prefix + "interstitial");
         Until([] { return UI()->Get<LW::UIBattleScenePanel>() != nullptr; }, 60, "battle screen");
-        if (Until([] { return UI()->Get<LW::UIDialogSystemPanel>() != nullptr; }, 3, "battle story"))
+        if (Until([] { return UI()->Get<LW::UIDialogSystemPanel>() != nullptr; }, 3,
+                  "battle story"))
             Dialogue(prefix + "battle_dialogue");
         auto* battle = UI()->Get<LW::UIBattleScenePanel>();
         if (!battle || !battle->player) return;
@@ -137,7 +139,8 @@ class Run {
         Until([] { return UI()->Get<LW::UIGameOverPanel>() != nullptr; }, 120, "result screen");
         Advance(1.6);
         auto* result = UI()->Get<LW::UIGameOverPanel>();
-        Shot(prefix + (result && result->win_tog && result->win_tog->isOn() ? "result_win" : "result_loss"));
+        Shot(prefix +
+             (result && result->win_tog && result->win_tog->isOn() ? "result_win" : "result_loss"));
     }
     static LW::UIComponent* UI() { return LW::GameEntity::UI(); }
     bool failed() const { return failed_; }
@@ -177,7 +180,8 @@ int main(int argc, char** argv) {
     if (std::getenv("GD_SCREENS_LOG")) gd::Debug::AddSink(std::make_shared<gd::ConsoleLogSink>());
     std::error_code ec;
     fs::create_directories(out, ec);
-    const fs::path data = fs::temp_directory_path() / ("gearduel-screens-" + std::to_string(::getpid()));
+    const fs::path data =
+        fs::temp_directory_path() / ("gearduel-screens-" + std::to_string(::getpid()));
     fs::remove_all(data, ec);
     fs::create_directories(data, ec);
     gd::Device::persistentDataPath(data.string());
@@ -203,16 +207,22 @@ int main(int argc, char** argv) {
             auto* home = ui()->Get<LW::UIPlayerModelInfoPanel>();
             auto* board = home ? home->GetObj<LW::EquipMent>("equipment_Content") : nullptr;
             gd::Transform* first = board ? board->equipStart() : nullptr;
-            LW::Lattice* cell = first ? first->gameObject()->GetComponentInChildren<LW::Lattice>(true) : nullptr;
+            LW::Lattice* cell =
+                first ? first->gameObject()->GetComponentInChildren<LW::Lattice>(true) : nullptr;
             if (cell && cell->equip && cell->equip->equipUI)
-                gd::uitest::Drag(host, cell->equip->equipUI->gameObject(), gd::uitest::Find("role_Model"));
+                gd::uitest::Drag(host, cell->equip->equipUI->gameObject(),
+                                 gd::uitest::Find("role_Model"));
             run.Advance(0.5);
         };
 
         run.Frames(8);
         run.Shot("loading");
-        run.Until([&] { return ui() && ui()->Get<LW::UIDialogSystemPanel>() && ui()->Get<LW::UIGuidePanel>(); },
-                  20, "introduction story");
+        run.Until(
+            [&] {
+                return ui() && ui()->Get<LW::UIDialogSystemPanel>() &&
+                       ui()->Get<LW::UIGuidePanel>();
+            },
+            20, "introduction story");
         run.Dialogue("intro_dialogue");
         if (!dialogueOnly) {
             run.Advance(1.5);
@@ -229,11 +239,13 @@ int main(int argc, char** argv) {
             run.Tap("start_Btn");
             run.Battle(true, "");
             run.Tap("home_btn");
-            if (run.Until([&] { return ui()->Get<LW::UIDialogSystemPanel>() != nullptr; }, 3, "home story"))
+            if (run.Until([&] { return ui()->Get<LW::UIDialogSystemPanel>() != nullptr; }, 3,
+                          "home story"))
                 run.Dialogue("home_again_dialogue");
             run.Advance(1);
             run.Shot("home_level2");
-            // The app-open promotion: the pop-up of a cold start, the full-screen panel of a return.
+            // The app-open promotion: the pop-up of a cold start, the full-screen panel of a
+            // return.
             for (int mode : {0, 1}) {
                 ui()->Show<LW::UIOpenScreenAdvertisingPanel>(mode);
                 run.Advance(1);
@@ -243,7 +255,8 @@ int main(int argc, char** argv) {
             }
             // The prompt of a reward video that did not come, in the run's language.
             const auto* noVideo = LW::GameEntity::Data()->LocalData.Find(24);
-            ui()->Show<LW::UIGeneralPromptPanel>(noVideo ? noVideo->content : std::string("Reward Video Not Available"));
+            ui()->Show<LW::UIGeneralPromptPanel>(
+                noVideo ? noVideo->content : std::string("Reward Video Not Available"));
             // Early: the prompt rises and its box fades out over a second.
             run.Advance(0.15);
             run.Shot("prompt");
