@@ -6,13 +6,13 @@ JOBS ?= $(shell nproc)
 
 BUILD_PACKAGES := cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev \
 	libsdl2-image-dev libcurl4-openssl-dev nlohmann-json3-dev librsvg2-bin fonts-dejavu-core \
-	fonts-noto-cjk
+	fonts-noto-cjk ccache
 TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev \
-	xvfb mono-mcs mono-runtime
+	xvfb mono-mcs mono-runtime clang clang-format
 CCACHE := $(shell command -v ccache 2>/dev/null)
 CMAKE_COMMON := -G Ninja $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
-.PHONY: all build run test deps-build deps-test clean format bench fuzz fuzz-smoke
+.PHONY: all build run test deps-build deps-test clean format format-check bench fuzz fuzz-smoke
 
 all: build
 
@@ -39,7 +39,7 @@ run: build
 
 # Line tables only (-g1): sanitizer reports keep their file:line, and the folder is smaller. The
 # benchmarks are built here too, so that they keep building, but not run.
-test: deps-test
+test: deps-test format-check
 	cmake -S . -B build-test $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DGD_SANITIZE=ON -DGD_BUILD_TESTS=ON -DGD_BUILD_BENCH=ON
 	cmake --build build-test -j $(JOBS)
 	cd build-test && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ctest --output-on-failure -j $(JOBS) --timeout 300
@@ -84,6 +84,10 @@ bench: deps-test
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+# Fails on any file that clang-format would change (make format mends them).
+format-check:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror && echo "format-check: every file is formatted"
 
 clean:
 	rm -rf build build-test build-fuzz
