@@ -13,6 +13,24 @@ void Call(Behaviour* b, const char* callback, F&& f) {
 }
 }  // namespace
 
+GameObject* GameObject::Find(std::string_view name) {
+    Engine& e = Engine::Current();
+    auto scenes = e.scenes();
+    scenes.push_back(e.persistentScene());
+    for (Scene* s : scenes)
+        for (GameObject* root : s->GetRootGameObjects())
+            if (GameObject* hit = root->FindInChildren(name)) return hit;
+    return nullptr;
+}
+
+GameObject* GameObject::FindInChildren(std::string_view name) {
+    if (!activeSelf_) return nullptr;
+    if (name_ == name) return this;
+    for (auto& child : children_)
+        if (GameObject* hit = child->FindInChildren(name)) return hit;
+    return nullptr;
+}
+
 GameObject::GameObject(std::string name) {
     name_ = std::move(name);
 }

@@ -197,7 +197,7 @@ TEST_F(FirstRun, FromTheFirstLaunchThroughOneBattleAndBackHomeThenARestart) {
     ASSERT_NE(piece, nullptr);
     const int pieceId = piece->ID();
     ASSERT_TRUE(
-        gd::pointer::Drag(*host, piece->equipUI->gameObject(), gd::pointer::Find("role_Model")));
+        gd::pointer::Drag(*host, piece->equipUI->gameObject(), gd::GameObject::Find("role_Model")));
     Frames(2);
 
     // --- guide step 1: the hand hides, the overlay dims

@@ -211,7 +211,7 @@ int main(int argc, char** argv) {
                 first ? first->gameObject()->GetComponentInChildren<LW::Lattice>(true) : nullptr;
             if (cell && cell->equip && cell->equip->equipUI)
                 gd::pointer::Drag(host, cell->equip->equipUI->gameObject(),
-                                  gd::pointer::Find("role_Model"));
+                                  gd::GameObject::Find("role_Model"));
             run.Advance(0.5);
         };
 
