@@ -1,6 +1,7 @@
 #include "support/EngineFixture.h"
 
 #include <cstdlib>
+#include <thread>
 
 #include "framework/core/CoroutineHelper.h"
 #include "framework/core/GameComponent.h"
@@ -12,10 +13,24 @@
 #include "platform/audio/AudioBackend.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/Time.h"
 #include "platform/haptics/Haptics.h"
 #include "services/MobileComponent.h"
 
 namespace gdtest {
+
+bool StepUntil(gd::Host& host, const std::function<bool()>& done, double seconds,
+               std::chrono::microseconds pause) {
+    const double end = gd::Time::unscaledTime() + seconds;
+    const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!done()) {
+        if (gd::Time::unscaledTime() > end || std::chrono::steady_clock::now() > guard)
+            return false;
+        host.RunFrames(1);
+        if (pause.count() > 0) std::this_thread::sleep_for(pause);
+    }
+    return true;
+}
 
 EngineTest::EngineTest() {
     // No display and no sound card: the dummy drivers, unless a test run chose others.
