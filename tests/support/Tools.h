@@ -9,6 +9,9 @@
 namespace gdtest {
 
 struct ToolCall {
+    ToolCall(std::filesystem::path program, std::vector<std::string> args = {})
+        : program(std::move(program)), args(std::move(args)) {}
+
     std::filesystem::path program;  // a path, or a bare name looked up on PATH
     std::vector<std::string> args;
     std::string input;            // the program's standard input
