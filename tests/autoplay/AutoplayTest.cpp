@@ -166,6 +166,14 @@ const fs::path kSoak = fs::path(GD_TEST_DATA_DIR) / "soak" / "soak.sh";
 
 class SoakRun : public AutoplayRun {
   protected:
+    void SetUp() override {
+        AutoplayRun::SetUp();
+#ifndef __SANITIZE_ADDRESS__
+        // The script refuses a build without the sanitizers, whose silence it checks (make check
+        // builds without them).
+        GTEST_SKIP() << "the soak runs a sanitizer build (make test, make soak)";
+#endif
+    }
     // Runs the script with `args`; its exit status, and its output and errors in `log`.
     int Soak(const std::vector<std::string>& args, std::string& log) {
         std::vector<std::string> all = {kSoak, "--bin", Program().parent_path()};
