@@ -12,7 +12,7 @@ TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev li
 CCACHE := $(shell command -v ccache 2>/dev/null)
 CMAKE_COMMON := -G Ninja $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
-.PHONY: all build run test deps-build deps-test clean format format-check bench fuzz fuzz-smoke
+.PHONY: all build run test check deps-build deps-test clean format format-check bench fuzz fuzz-smoke
 
 all: build
 
@@ -45,6 +45,12 @@ test: deps-test format-check
 	cd build-test && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ctest --output-on-failure -j $(JOBS) --timeout 300
 	@if command -v clang++ >/dev/null 2>&1; then $(MAKE) --no-print-directory fuzz-smoke; \
 	 else echo "clang++ not installed: the fuzz harnesses are skipped"; fi
+
+# The fast inner loop: the tests of the folders named in T (make check T=screens, T="ui engine"),
+# or of the folders the uncommitted change reaches, built in build-check/ without sanitizers and
+# run; no format check, no fuzz smoke (tests/check.sh).
+check:
+	@JOBS=$(JOBS) tests/check.sh $(T)
 
 # libFuzzer harnesses (tests/fuzz), built with clang into build-fuzz/.
 FUZZ_SECONDS ?= 600
@@ -90,4 +96,4 @@ format-check:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror && echo "format-check: every file is formatted"
 
 clean:
-	rm -rf build build-test build-fuzz
+	rm -rf build build-test build-fuzz build-check
