@@ -13,6 +13,7 @@
 #include "platform/device/Device.h"
 #include "platform/engine/Random.h"
 #include "platform/skeleton/Skeleton.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -23,9 +24,6 @@ class WholeBattleTest : public BattleTest {
   protected:
     WholeBattleTest() {
         LW::BattleRandom::Reset();  // the seeded source, as a real battle draws
-        dataDir =
-            std::filesystem::temp_directory_path() / ("gd-battle-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dataDir);
         previousDataDir = gd::Device::persistentDataPath();
         gd::Device::persistentDataPath(dataDir.string());
         data = LW::GameComponent::AddComponent<LW::DataComponent>();
@@ -34,8 +32,6 @@ class WholeBattleTest : public BattleTest {
     ~WholeBattleTest() override {
         LW::DataConfig::Hp = LW::DataConfig::Dex = LW::DataConfig::Atk = LW::DataConfig::Def = 0;
         gd::Device::persistentDataPath(previousDataDir);
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir, ec);
     }
 
     // The screen's course: both taunt, then the player's fighter is asked to attack; runs until
@@ -68,7 +64,9 @@ class WholeBattleTest : public BattleTest {
         return calls;
     }
 
-    std::filesystem::path dataDir;
+    // The data folder does not exist until the game makes it.
+    gdtest::TempDir temp_{"gd-battle"};
+    std::filesystem::path dataDir = temp_ / "data";
     std::string previousDataDir;
     std::shared_ptr<gd::SkeletonDataAsset> shared;
     LW::DataComponent* data = nullptr;
