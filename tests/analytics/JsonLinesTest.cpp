@@ -6,6 +6,7 @@
 
 #include "platform/analytics/Analytics.h"
 #include "support/EngineFixture.h"
+#include "support/TempDir.h"
 
 namespace gdtest {
 namespace {
@@ -13,9 +14,8 @@ namespace {
 class JsonLines : public EngineTest {};
 
 TEST_F(JsonLines, EachEventIsOneLineWithGameTimeNameAndOrderedParameters) {
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("gd-analytics-" + std::to_string(::getpid()) + ".jsonl");
-    std::filesystem::remove(path);
+    const gdtest::TempDir dir("gd-analytics");
+    const auto path = dir / "analytics.jsonl";
     gd::JsonLinesAnalytics sink(path.string());
     bool available = false;
     sink.CheckAndFixDependenciesAsync(
