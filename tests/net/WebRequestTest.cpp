@@ -21,6 +21,7 @@
 #include "platform/engine/Routine.h"
 #include "platform/net/WebRequest.h"
 #include "support/EngineFixture.h"
+#include "support/TempDir.h"
 
 namespace gdtest {
 namespace {
@@ -305,8 +306,8 @@ TEST_F(WebRequests, FailuresCarryAnErrorText) {
 }
 
 TEST_F(WebRequests, OfflineTheNetworkFailsButFilesAreRead) {
-    const auto path =
-        std::filesystem::temp_directory_path() / ("gd-offline-" + std::to_string(::getpid()));
+    const gdtest::TempDir dir("gd-offline");
+    const auto path = dir / "local.txt";
     std::ofstream(path, std::ios::binary) << "local";
     gd::Device::SetOffline(true);
     auto web = gd::WebRequest::Get(Url("/hello"))->Send();
@@ -314,7 +315,6 @@ TEST_F(WebRequests, OfflineTheNetworkFailsButFilesAreRead) {
     Await(web);
     Await(file);
     gd::Device::SetOffline(false);
-    std::filesystem::remove(path);
     EXPECT_FALSE(web->succeeded());
     EXPECT_NE(web->error().find("offline"), std::string::npos) << web->error();
     EXPECT_TRUE(file->succeeded()) << file->error();
@@ -322,9 +322,8 @@ TEST_F(WebRequests, OfflineTheNetworkFailsButFilesAreRead) {
 }
 
 TEST_F(WebRequests, ReadsFilesByFileAddressOrAbsolutePath) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("gd net " + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    // A space in the folder's name, which a file address spells %20.
+    const gdtest::TempDir dir("gd net");
     const auto file = dir / "config.json";
     const std::string content = "\xEF\xBB\xBF{\"ad\":{}}";
     std::ofstream(file, std::ios::binary) << content;
@@ -336,7 +335,6 @@ TEST_F(WebRequests, ReadsFilesByFileAddressOrAbsolutePath) {
         EXPECT_TRUE(r->succeeded()) << url << ": " << r->error();
         EXPECT_EQ(r->text(), content) << url;
     }
-    std::filesystem::remove_all(dir);
 }
 
 class RoutineHost : public gd::Behaviour {};
