@@ -14,6 +14,7 @@
 #include "platform/device/Device.h"
 #include "platform/engine/Random.h"
 #include "support/EngineFixture.h"
+#include "support/TempDir.h"
 
 namespace gdtest {
 namespace {
@@ -22,14 +23,7 @@ namespace fs = std::filesystem;
 
 class SaveFaults : public GameTest {
   protected:
-    SaveFaults() {
-        fs::remove_all(dir);
-        gd::Device::persistentDataPath(dir.string());
-    }
-    ~SaveFaults() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+    SaveFaults() { gd::Device::persistentDataPath(dir.string()); }
     fs::path SavePath() const { return dir / LW::DataConfig::Game_Data(); }
     static LW::GameData Record(int level) {
         LW::GameData g;
@@ -43,7 +37,9 @@ class SaveFaults : public GameTest {
         std::ifstream in(SavePath(), std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
-    fs::path dir = fs::temp_directory_path() / ("gd-savefaults-" + std::to_string(::getpid()));
+    // The data folder does not exist until the game makes it.
+    TempDir temp_{"gd-savefaults"};
+    fs::path dir = temp_ / "data";
     LW::StandaloneSaveManager manager;
 };
 
