@@ -54,11 +54,10 @@ class WholeBattleTest : public BattleTest {
         }
         player->ChangeTauntState();
         monster->ChangeTauntState();
-        EXPECT_TRUE(AdvanceUntil(
-            [&] { return In(player, FsmState::Stand) && In(monster, FsmState::Stand); }, 3));
+        EXPECT_TRUE(
+            Until([&] { return In(player, FsmState::Stand) && In(monster, FsmState::Stand); }, 3));
         player->IsAttack = true;
-        const bool ended =
-            AdvanceUntil([&] { return player->Hp() <= 0 || monster->Hp() <= 0; }, 300);
+        const bool ended = Until([&] { return player->Hp() <= 0 || monster->Hp() <= 0; }, 300);
         EXPECT_TRUE(ended) << "a fighter died within 5 minutes";
         Advance(3);
         return calls;
@@ -176,11 +175,11 @@ TEST_F(SkeletonlessBattleTest, FightersWithoutASkeletonFightToADeath) {
     player->DeadAction([&](LW::Actor*) { calls.push_back("Player dead"); });
     player->ChangeTauntState();
     monster->ChangeTauntState();
-    ASSERT_TRUE(AdvanceUntil(
-        [&] { return In(player, FsmState::Stand) && In(monster, FsmState::Stand); }, 1))
+    ASSERT_TRUE(
+        Until([&] { return In(player, FsmState::Stand) && In(monster, FsmState::Stand); }, 1))
         << "a taunt that cannot be shown ends at once";
     player->IsAttack = true;
-    ASSERT_TRUE(AdvanceUntil([&] { return !calls.empty(); }, 60)) << "no fighter died";
+    ASSERT_TRUE(Until([&] { return !calls.empty(); }, 60)) << "no fighter died";
     // 17 a blow against the monster's 60, 23 against the player's 200: the monster falls first.
     EXPECT_EQ(calls, std::vector<std::string>{"Monster dead"});
     EXPECT_EQ(hurts.size(), 4u + 3u) << "blows were exchanged both ways";
