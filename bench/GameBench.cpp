@@ -244,12 +244,7 @@ class Game {
     }
     static LW::UIComponent* Ui() { return LW::GameEntity::UI(); }
     bool Until(const std::function<bool()>& done, double seconds) {
-        const double end = gd::Time::time() + seconds;
-        while (!done()) {
-            if (gd::Time::time() > end) return false;
-            host_.RunFrames(1);
-        }
-        return true;
+        return host_.RunUntil(done, seconds);
     }
     void Fail(std::string why) {
         stage_ = Stage::Failed;

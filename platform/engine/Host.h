@@ -2,6 +2,7 @@
 // The host loop that stands for the engine's player: owns the Engine, runs frames until the game
 // quits, a frame or time limit is reached or a stop signal arrives, then sends the quit callbacks.
 // Tests use the same host on the virtual clock and drive it frame by frame.
+#include <functional>
 #include <memory>
 
 #include "platform/engine/Engine.h"
@@ -25,6 +26,9 @@ class Host {
     void RunFrames(int n);
     // Runs frames until `seconds` of unscaled time have passed (at least one frame).
     void Advance(double seconds);
+    // Runs frames until `done` holds (checked before each frame), within `seconds` of unscaled
+    // time; false when the time ran out first.
+    bool RunUntil(const std::function<bool()>& done, double seconds);
     // Runs until a limit, Application::Quit or a stop signal; then sends the quit callbacks.
     // Returns the number of frames run.
     long long Run(const HostLimits& limits);

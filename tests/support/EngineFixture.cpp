@@ -13,7 +13,6 @@
 #include "platform/audio/AudioBackend.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Random.h"
-#include "platform/engine/Time.h"
 #include "platform/haptics/Haptics.h"
 #include "services/MobileComponent.h"
 
@@ -21,15 +20,18 @@ namespace gdtest {
 
 bool StepUntil(gd::Host& host, const std::function<bool()>& done, double seconds,
                std::chrono::microseconds pause) {
-    const double end = gd::Time::unscaledTime() + seconds;
     const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (!done()) {
-        if (gd::Time::unscaledTime() > end || std::chrono::steady_clock::now() > guard)
-            return false;
-        host.RunFrames(1);
-        if (pause.count() > 0) std::this_thread::sleep_for(pause);
-    }
-    return true;
+    bool stepped = false, spun = false;
+    const bool held = host.RunUntil(
+        [&] {
+            if (stepped && pause.count() > 0) std::this_thread::sleep_for(pause);
+            stepped = true;
+            if (done()) return true;
+            spun = std::chrono::steady_clock::now() > guard;
+            return spun;
+        },
+        seconds);
+    return held && !spun;
 }
 
 EngineTest::EngineTest() {

@@ -71,16 +71,10 @@ class Run {
     void Advance(double s) { host_.Advance(s); }
     // Frames until `done` holds, within `seconds` of game time; logs what was waited for.
     bool Until(const std::function<bool()>& done, double seconds, const char* what) {
-        const double end = gd::Time::time() + seconds;
-        while (!done()) {
-            if (gd::Time::time() > end) {
-                std::fprintf(stderr, "gearduel-screens: no %s within %.0f s\n", what, seconds);
-                failed_ = true;
-                return false;
-            }
-            Frames(1);
-        }
-        return true;
+        if (host_.RunUntil(done, seconds)) return true;
+        std::fprintf(stderr, "gearduel-screens: no %s within %.0f s\n", what, seconds);
+        failed_ = true;
+        return false;
     }
     bool Tap(const char* name) {
         if (gd::pointer::Tap(host_, name)) return true;
