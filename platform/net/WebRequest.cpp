@@ -86,12 +86,38 @@ Client& client() {
     return *c;
 }
 
+// What a headless run's virtual clock waits on: the transfers keep real time, so the game may
+// not see more time pass than they do.
+class TransfersUnderWay final : public RealTimeWork {
+  public:
+    bool UnderWay() override { return WebClient::pending() > 0; }
+    bool Wait(double seconds) override {
+        Client& c = client();
+        if (!c.early.empty() || c.transfers.empty()) return true;
+        if (Ended(c)) return true;
+        const int ms = static_cast<int>(std::clamp(seconds * 1000 + 0.5, 1.0, 1000.0));
+        curl_multi_poll(c.multi, nullptr, 0, ms, nullptr);
+        return Ended(c);
+    }
+
+  private:
+    // A transfer that has ended stays in the multi handle, no longer running, until the next
+    // poll collects it.
+    static bool Ended(Client& c) {
+        int running = 0;
+        curl_multi_perform(c.multi, &running);
+        return static_cast<std::size_t>(running) < c.transfers.size();
+    }
+};
+
 void EnsureHook() {
     Client& c = client();
     if (!c.hook.expired() || !Engine::HasCurrent()) return;
     auto token = std::make_shared<HookToken>();
     c.hook = token;
     Engine::Current().AddHook(FrameStage::PollEvents, [token] { WebClient::Poll(); });
+    static TransfersUnderWay* transfers = new TransfersUnderWay;  // as long-lived as the client
+    Engine::Current().clock().Follow(transfers);
 }
 
 std::size_t OnWrite(char* data, std::size_t size, std::size_t count, void* user) {

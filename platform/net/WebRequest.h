@@ -3,7 +3,9 @@
 // http://, https:// or file:// (an absolute path without a scheme counts as a file). Transfers
 // run in one libcurl multi handle that the engine polls once a frame, on the main thread, so
 // completion callbacks (AsyncOperation::OnCompleted, or a routine's WaitForOperation) always run
-// on the main thread in a later frame.
+// on the main thread in a later frame. Transfers keep real time: a headless run's virtual clock
+// does not run past one under way (Clock::Follow), so the game sees the answer or the time
+// limit after as much game time as a window would.
 //
 // Limits: 10 s per request unless set otherwise; answers above 1 MiB (text) or 4 MiB (pictures)
 // are refused; TLS peers and host names are verified; redirects are followed (at most 5) only to

@@ -19,6 +19,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/Time.h"
 #include "platform/net/WebRequest.h"
 #include "support/EngineFixture.h"
 
@@ -70,6 +71,11 @@ class WebRequests : public EngineTest {
             std::unique_lock lock(mutex);
             release.wait_for(lock, std::chrono::seconds(5), [this] { return released; });
             res.set_content("too late", "text/plain");
+        });
+        server.Get("/slow", [](const httplib::Request& req, httplib::Response& res) {
+            std::this_thread::sleep_for(
+                std::chrono::milliseconds(std::stoi(req.get_param_value("ms"))));
+            res.set_content("slow", "text/plain");
         });
         server.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("file:///etc/hostname");
@@ -258,6 +264,44 @@ TEST_F(WebRequests, AServerThatNeverAnswersTimesOut) {
     EXPECT_FALSE(r->succeeded());
     EXPECT_NE(r->error().find("timed out"), std::string::npos) << r->error();
     EXPECT_LT(took, 3.0);
+}
+
+// Frames run back to back, as a headless run steps them. Whatever the peer does, the game
+// sees no more time pass than the peer did (give or take a frame), and without a transfer the
+// virtual clock runs as fast as frames can be made.
+TEST_F(WebRequests, TheVirtualClockDoesNotRunPastAPendingTransfer) {
+    const double frame = 1.0 / 30;
+    struct Case {
+        std::string path;
+        double timeout;
+        double peerSeconds;  // when the answer (or the time limit) comes, in real time
+        bool ok;
+    };
+    const Case cases[] = {
+        {"/slow?ms=50", 10, 0.05, true},
+        {"/slow?ms=400", 10, 0.4, true},
+        {"/silent", 0.5, 0.5, false},
+    };
+    for (const auto& c : cases) {
+        auto r = gd::WebRequest::Get(Url(c.path));
+        r->timeoutSeconds(c.timeout);
+        const double startGame = gd::Time::unscaledTime();
+        const auto start = std::chrono::steady_clock::now();
+        r->Send();
+        const auto deadline = start + std::chrono::seconds(15);
+        while (!r->isDone() && std::chrono::steady_clock::now() < deadline) Frames(1);
+        const double real =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double game = gd::Time::unscaledTime() - startGame;
+        ASSERT_TRUE(r->isDone()) << c.path;
+        EXPECT_EQ(r->succeeded(), c.ok) << c.path << ": " << r->error();
+        EXPECT_LE(game, real + 2 * frame) << c.path << ": the game saw " << game << " s pass";
+        EXPECT_GE(game, c.peerSeconds - frame) << c.path;
+        EXPECT_LT(game, c.peerSeconds + 0.5) << c.path;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    Frames(300);  // ten seconds of game time
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
 TEST_F(WebRequests, FailuresCarryAnErrorText) {
