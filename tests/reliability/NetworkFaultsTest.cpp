@@ -243,8 +243,8 @@ class NetworkFaults : public GameRun, public ::testing::WithParamInterface<Fault
 
 TEST_P(NetworkFaults, TheGameOpensOnTimeAndABattleIsPlayedAndSaved) {
     const Fault& fault = GetParam();
-    // Without a network the advertising SDK gets nothing either.
-    Adverts(fault.offline ? 0.0 : 1.0);
+    // Every placement fills, except that without a network the advertising SDK gets nothing.
+    Adverts(1.0);
     const double peakBefore = PeakMiB();
     Launch(20003);
     const double took = StartUp(30);
@@ -268,6 +268,19 @@ TEST_P(NetworkFaults, TheGameOpensOnTimeAndABattleIsPlayedAndSaved) {
     EXPECT_EQ(gd::WebClient::pending(), 0) << "a transfer was left behind";
 
     ExpectPlayable(20003);
+    if (fault.offline) {
+        // The adverts were asked for, and got nothing, as the events say.
+        int asked = 0;
+        for (const auto& e : analytics->events) {
+            asked += e.name == "BPlaceReq";
+            EXPECT_NE(e.name, "BPlaceLoad") << "an advert loaded without a network";
+            for (const auto& [key, value] : e.parameters)
+                if (key == "netStatus") {
+                    EXPECT_EQ(value, "n0") << e.name;
+                }
+        }
+        EXPECT_GT(asked, 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Recommendation, NetworkFaults, ::testing::ValuesIn(Faults()),
