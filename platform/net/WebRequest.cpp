@@ -164,6 +164,20 @@ void WebRequest::Finish(bool ok, long code, std::string error) {
     Complete();
 }
 
+std::string WebRequest::TransferAddress(std::string& refusal) const {
+    std::string address = url_;
+    if (StartsWith(address, "/")) address = FileUrlOf(address);
+    const std::string lower = Lower(address);
+    if (StartsWith(lower, "http://") || StartsWith(lower, "https://")) return address;
+    if (StartsWith(lower, "file://")) {
+        if (allowFiles_) return address;
+        refusal = "refused: only http and https addresses may be fetched here: " + url_;
+        return {};
+    }
+    refusal = "unsupported address: " + url_;
+    return {};
+}
+
 std::shared_ptr<WebRequest> WebRequest::Send() {
     auto self = shared_from_this();
     if (sent_) return self;
@@ -175,14 +189,13 @@ std::shared_ptr<WebRequest> WebRequest::Send() {
         return self;
     }
 
-    std::string address = url_;
-    if (StartsWith(address, "/")) address = FileUrlOf(address);
-    const std::string lower = Lower(address);
-    const bool isFile = StartsWith(lower, "file://");
-    if (!isFile && !StartsWith(lower, "http://") && !StartsWith(lower, "https://")) {
-        c.early.emplace_back(self, "unsupported address: " + url_);
+    std::string refusal;
+    const std::string address = TransferAddress(refusal);
+    if (address.empty()) {
+        c.early.emplace_back(self, refusal);
         return self;
     }
+    const bool isFile = StartsWith(Lower(address), "file://");
 
     if (!isFile && Device::offline()) {
         c.early.emplace_back(self, "offline: no network");
@@ -197,7 +210,7 @@ std::shared_ptr<WebRequest> WebRequest::Send() {
     auto t = std::make_unique<Transfer>();
     t->request = self;
     curl_easy_setopt(easy, CURLOPT_URL, address.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, allowFiles_ ? "http,https,file" : "http,https");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);

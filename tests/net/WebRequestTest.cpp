@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <thread>
 
 #include "platform/device/Device.h"
@@ -330,7 +331,7 @@ TEST_F(WebRequests, FailuresCarryAnErrorText) {
         {Url("/loop"), "Maximum (5) redirects followed", 302},
         {"ftp://127.0.0.1/x", "unsupported address", 0},
         {"config.json", "unsupported address", 0},
-        {"file:///nonexistent/gearduel/config.json", "", 0},
+        {"file:///nonexistent/gearduel/config.json", "refused", 0},
     };
     for (const auto& c : cases) {
         auto r = gd::WebRequest::Get(c.url)->Send();
@@ -354,7 +355,9 @@ TEST_F(WebRequests, OfflineTheNetworkFailsButFilesAreRead) {
     std::ofstream(path, std::ios::binary) << "local";
     gd::Device::SetOffline(true);
     auto web = gd::WebRequest::Get(Url("/hello"))->Send();
-    auto file = gd::WebRequest::Get(path.string())->Send();
+    auto file = gd::WebRequest::Get(path.string());
+    file->allowFiles(true);
+    file->Send();
     Await(web);
     Await(file);
     gd::Device::SetOffline(false);
@@ -375,12 +378,61 @@ TEST_F(WebRequests, ReadsFilesByFileAddressOrAbsolutePath) {
     std::string fileUrl = "file://";
     for (char ch : file.string()) fileUrl += ch == ' ' ? std::string("%20") : std::string(1, ch);
     for (const std::string& url : {fileUrl, file.string()}) {
-        auto r = gd::WebRequest::Get(url)->Send();
+        auto r = gd::WebRequest::Get(url);
+        r->allowFiles(true);
+        r->Send();
         Await(r);
         EXPECT_TRUE(r->succeeded()) << url << ": " << r->error();
         EXPECT_EQ(r->text(), content) << url;
     }
     std::filesystem::remove_all(dir);
+}
+
+// Only a request that says so reads a local file; every other one reaches http and https only,
+// so an address a server hands over (here a picture in a delivered document) cannot read one,
+// whatever its caller checked. Not even a request that allows files is redirected to one.
+TEST_F(WebRequests, OnlyARequestThatAllowsFilesReadsOne) {
+    const auto path =
+        std::filesystem::temp_directory_path() / ("gd-private-" + std::to_string(::getpid()));
+    std::ofstream(path, std::ios::binary) << "private";
+    server.Get("/document", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content("{\"url\": \"file://" + path.string() + "\"}", "application/json");
+    });
+    auto document = gd::WebRequest::Get(Url("/document"))->Send();
+    Await(document);
+    ASSERT_TRUE(document->succeeded()) << document->error();
+    const std::string delivered = nlohmann::json::parse(document->text())["url"];
+
+    struct Case {
+        std::string url;
+        bool allowFiles;
+        const char* fragment;  // empty: read
+    };
+    const Case cases[] = {
+        {delivered, false, "refused: only http and https addresses may be fetched here"},
+        {path.string(), false, "refused: only http and https addresses may be fetched here"},
+        {"FILE://" + path.string(), false, "refused"},
+        {delivered, true, ""},
+        {path.string(), true, ""},
+        {"file:///nonexistent/gearduel/config.json", true, "Couldn't open file"},
+        {Url("/to-file"), true, "Protocol \"file\" not supported"},
+        {Url("/hello"), false, ""},
+    };
+    for (const auto& c : cases) {
+        auto r = gd::WebRequest::Get(c.url);
+        r->allowFiles(c.allowFiles);
+        r->Send();
+        Await(r);
+        const std::string what = c.url + (c.allowFiles ? " (files allowed)" : "");
+        if (*c.fragment == '\0') {
+            EXPECT_TRUE(r->succeeded()) << what << ": " << r->error();
+            continue;
+        }
+        EXPECT_FALSE(r->succeeded()) << what;
+        EXPECT_EQ(r->text().find("private"), std::string::npos) << what;
+        EXPECT_NE(r->error().find(c.fragment), std::string::npos) << what << ": " << r->error();
+    }
+    std::filesystem::remove(path);
 }
 
 class RoutineHost : public gd::Behaviour {};
