@@ -439,6 +439,41 @@ std::vector<Case> Cases() {
                      "resources/Data/English.txt",
                      Missing(),
                      {"table Data/English is missing from the built-in resources"}});
+    // Tables and the language list that are there but empty, cut short or not text at all: each
+    // is named in the log, not left to be found by what goes wrong later. A cut story table plays
+    // what it has; a cut dialogue table that stopped between the CR and the LF of its last line.
+    const auto cutAt = [](const std::string& table, int line) {
+        return "table " + table + " ends in line " + std::to_string(line) +
+               " without a whole line break: the file looks cut short";
+    };
+    const std::string list = "the language list \"Language\"";
+    cases.push_back({"LanguageListEmpty",
+                     "resources/Language.txt",
+                     Bytes(""),
+                     {list + " is empty: every device plays in English"}});
+    cases.push_back({"LanguageListAPicture",
+                     "resources/Language.txt",
+                     Bytes(std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16)),
+                     {list + " names no language (it reads \"\\x89PNG\", ...): every device "
+                             "plays in English"}});
+    cases.push_back(
+        {"StoryTableEmpty", "resources/Data/story.txt", Bytes(""), {"table Data/story is empty"}});
+    cases.push_back(
+        {"StoryTableTruncated", "resources/Data/story.txt", Truncated(), {cutAt("Data/story", 9)}});
+    cases.push_back({"DialogueTableTruncated",
+                     "resources/Data/contant_English.txt",
+                     Truncated(),
+                     {cutAt("Data/contant_English", 28)}});
+    cases.push_back({"FrontPageTableEmpty",
+                     "resources/Data/front_page.txt",
+                     Bytes(""),
+                     {"table Data/front_page is empty"},
+                     Goes::NoResult});
+    cases.push_back({"ResTableEmpty",
+                     "resources/Data/res.txt",
+                     Bytes(""),
+                     {"table Data/res is empty"},
+                     Goes::NoResult});
     return cases;
 }
 
