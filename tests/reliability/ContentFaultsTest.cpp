@@ -49,10 +49,10 @@
 #include "platform/render/Display.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PointerScript.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
-#include "platform/ui/UITestInput.h"
 #include "screens/UIBattleScenePanel.h"
 #include "screens/UIDialogSystemPanel.h"
 #include "screens/UIGameOverPanel.h"
@@ -639,7 +639,7 @@ class GameOnCopy {
             if (auto* dialog = ui->Get<LW::UIDialogSystemPanel>()) {
                 gd::Button* btn = dialog->DialogBtn.get();
                 if (btn && btn->gameObject()->activeInHierarchy() && now >= nextTap) {
-                    gd::uitest::Tap(*host, btn->gameObject());
+                    gd::pointer::Tap(*host, btn->gameObject());
                     nextTap = now + 0.35;
                 }
                 continue;
@@ -649,7 +649,7 @@ class GameOnCopy {
                 gd::Button* btn = result->home_btn.get();
                 if (!wentHome && btn && btn->transform()->localScale().x >= 0.99f &&
                     now >= nextTap) {
-                    wentHome = gd::uitest::Tap(*host, btn->gameObject());
+                    wentHome = gd::pointer::Tap(*host, btn->gameObject());
                     nextTap = now + 0.5;
                 }
                 continue;
@@ -666,7 +666,7 @@ class GameOnCopy {
                 if (duelTapped || !duel->isPlaying || !bar) continue;
                 const float v = bar->value();
                 if (v > duel->failureRange + 0.02f && v < duel->successRange - 0.02f)
-                    duelTapped = gd::uitest::Tap(*host, duel->gameObject());
+                    duelTapped = gd::pointer::Tap(*host, duel->gameObject());
                 continue;
             }
             if (!home) continue;
@@ -678,7 +678,7 @@ class GameOnCopy {
             if (display && ++drawn == 3) display->Detach();
             if (now < nextTap) continue;
             if (gd::Button* start = home->start_Btn.get(); start && start->interactable()) {
-                gd::uitest::Tap(*host, start->gameObject());
+                gd::pointer::Tap(*host, start->gameObject());
                 nextTap = now + 2;
                 continue;
             }
@@ -692,10 +692,10 @@ class GameOnCopy {
                 LW::Equip* piece = FirstPiece(home);
                 if (piece && piece->equipUI) {
                     if (++wearTries % 2)
-                        gd::uitest::Drag(*host, piece->equipUI->gameObject(), model->gameObject());
+                        gd::pointer::Drag(*host, piece->equipUI->gameObject(), model->gameObject());
                     else
                         for (int tap = 0; tap < 2; ++tap) {
-                            gd::uitest::Tap(*host, piece->equipUI->gameObject());
+                            gd::pointer::Tap(*host, piece->equipUI->gameObject());
                             Frames(5);
                         }
                 }
