@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "UiFixture.h"
-#include "platform/tween/Shortcuts.h"
 #include "platform/ui/ObjectPool.h"
 #include "platform/ui/PointerScript.h"
 #include "platform/ui/ScrollSnap.h"
