@@ -390,8 +390,8 @@ TEST_F(WebRequests, ReadsFilesByFileAddressOrAbsolutePath) {
 // so an address a server hands over (here a picture in a delivered document) cannot read one,
 // whatever its caller checked. Not even a request that allows files is redirected to one.
 TEST_F(WebRequests, OnlyARequestThatAllowsFilesReadsOne) {
-    const auto path =
-        std::filesystem::temp_directory_path() / ("gd-private-" + std::to_string(::getpid()));
+    const gdtest::TempDir dir("gd-private");
+    const auto path = dir / "private.txt";
     std::ofstream(path, std::ios::binary) << "private";
     server.Get("/document", [&](const httplib::Request&, httplib::Response& res) {
         res.set_content("{\"url\": \"file://" + path.string() + "\"}", "application/json");
@@ -430,7 +430,6 @@ TEST_F(WebRequests, OnlyARequestThatAllowsFilesReadsOne) {
         EXPECT_EQ(r->text().find("private"), std::string::npos) << what;
         EXPECT_NE(r->error().find(c.fragment), std::string::npos) << what << ": " << r->error();
     }
-    std::filesystem::remove(path);
 }
 
 class RoutineHost : public gd::Behaviour {};
