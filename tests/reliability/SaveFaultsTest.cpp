@@ -204,6 +204,31 @@ TEST_F(SaveFaults, AnUnreadableSaveIsKeptAsideAndNeverWrittenOver) {
               static_cast<size_t>(gd::FileAside::kKept));
 }
 
+// A thousand saves with a few bytes changed at random: whatever the decoder says about them
+// reaches the log as text, the bytes of the file escaped.
+TEST_F(SaveFaults, ACorruptedSaveNeverPutsRawBytesInTheLog) {
+    manager.BinarySerialize(LW::DataConfig::Game_Data(), Record(20007));
+    const std::vector<char> full = Bytes();
+    gd::Random::InitState(7);
+    int refused = 0;
+    for (int run = 0; run < 1000; ++run) {
+        std::vector<char> bytes = full;
+        for (int n = gd::Random::Range(1, 5); n > 0; --n)
+            bytes[static_cast<size_t>(gd::Random::Range(0, static_cast<int>(bytes.size())))] =
+                static_cast<char>(gd::Random::Range(0, 256));
+        WriteBytes(bytes);
+        log->Clear();
+        LW::DataComponent data;
+        data.Create_Json();
+        refused += Logged("BinaryDeserialize failed");
+        for (const std::string& line : log->Texts())
+            ASSERT_EQ(gd::PrintableText(line), line) << "run " << run;
+        std::error_code ec;
+        fs::remove_all(SavePath(), ec);
+    }
+    EXPECT_GT(refused, 100) << "the corruptions should mostly be refused";
+}
+
 // When the unreadable save cannot be moved aside (here its aside name would be longer than a
 // file name may be), the new game plays on but no save replaces the file.
 TEST_F(SaveFaults, AnUnreadableSaveThatCannotBeKeptAsideIsNotReplaced) {
