@@ -1,6 +1,7 @@
 #include "platform/ads/AdsSimulator.h"
 
 #include <algorithm>
+#include <climits>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -137,8 +138,13 @@ bool AdsSimulatorOptions::Parse(const nlohmann::json& settings, AdsSimulatorOpti
                 }
                 p.fill_rate = x.get<double>();
             } else if (key == "error_code") {
-                if (!x.is_number_integer()) {
-                    fail(where, "expected an integer");
+                // A code beyond 32 bits would be taken wrapped round.
+                const bool fits = x.is_number_unsigned()  ? x.get<unsigned long long>() <= INT_MAX
+                                  : x.is_number_integer() ? x.get<long long>() >= INT_MIN &&
+                                                                x.get<long long>() <= INT_MAX
+                                                          : false;
+                if (!fits) {
+                    fail(where, "expected an integer of 32 bits");
                     continue;
                 }
                 p.error_code = x.get<int>();
