@@ -364,7 +364,20 @@ INSTANTIATE_TEST_SUITE_P(
                    "packaged/config.json",
                    "\"reward\":{",
                    "\"rewards\":{",
-                   {"{F}/packaged/config.json: ad.reward: missing"}}),
+                   {"{F}/packaged/config.json: ad.reward: missing"}},
+        BrokenCase{"configuration_number_out_of_range",
+                   "packaged/config.json",
+                   "\"reviewLevel\":1",
+                   "\"reviewLevel\":1e999",
+                   {"{F}/packaged/config.json: the configuration document does not parse: "
+                    "fea.reviewLevel (line 1, column 506): the number 1e999 is out of range"}},
+        BrokenCase{"layout_number_out_of_range",
+                   "Bundle/UIPrefab/UIHome.prefab",
+                   "\"id\": 1",
+                   "\"id\": 1e999",
+                   {"{F}/Bundle/UIPrefab/UIHome.prefab: the layout does not parse: "
+                    "{F}/Bundle/UIPrefab/UIHome.prefab: children[0].children[0].components[1].id "
+                    "(line 2, column 104): the number 1e999 is out of range"}}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
 
 // A skeleton file with the given skins (each one region on one slot) and animations.
