@@ -349,6 +349,29 @@ INSTANTIATE_TEST_SUITE_P(
                     "{F}/Bundle/UIPrefab/UIHome.prefab: object \"UIHome/start_Btn/Label\": "
                     "Localization text 9 has no row "
                     "in {F}/resources/Data/Chinese.txt"}},
+        // The kind is read as the game reads it: by its name or its number.
+        BrokenCase{"widget_of_an_unknown_kind",
+                   "Bundle/UIPrefab/UIHome.prefab",
+                   "\"localType\": \"Text\"",
+                   "\"localType\": \"Sound\"",
+                   {"{F}/Bundle/UIPrefab/UIHome.prefab: object \"UIHome/start_Btn/Label\": "
+                    "Localization localType -1 is not None, Text, Image or Spine"}},
+        BrokenCase{"widget_kind_number_out_of_range",
+                   "Bundle/UIPrefab/UIHome.prefab",
+                   "\"localType\": \"Text\"",
+                   "\"localType\": 7",
+                   {"{F}/Bundle/UIPrefab/UIHome.prefab: object \"UIHome/start_Btn/Label\": "
+                    "Localization localType 7 is not None, Text, Image or Spine"}},
+        BrokenCase{"widget_kind_by_number",
+                   "Bundle/UIPrefab/UIHome.prefab",
+                   "\"localType\": \"Text\", \"id\": 1",
+                   "\"localType\": 1, \"id\": 9",
+                   {"{F}/Bundle/UIPrefab/UIHome.prefab: object \"UIHome/start_Btn/Label\": "
+                    "Localization text 9 has no row "
+                    "in {F}/resources/Data/English.txt",
+                    "{F}/Bundle/UIPrefab/UIHome.prefab: object \"UIHome/start_Btn/Label\": "
+                    "Localization text 9 has no row "
+                    "in {F}/resources/Data/Chinese.txt"}},
         BrokenCase{"configuration_levels_beyond_the_table",
                    "packaged/config.json",
                    "\"interactionLoca\":[1],\"reviewLevel\":1",
