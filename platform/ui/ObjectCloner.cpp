@@ -63,7 +63,8 @@ GameObject* ObjectCloner::CopyTree(const GameObject* original, Transform* parent
             copies[src->transform()] = go->transform();
             for (auto& c : src->components()) {
                 if (dynamic_cast<const Transform*>(c.get())) continue;
-                const TypeInfo* info = registry.Find(std::type_index(typeid(*c)));
+                const Component& from = *c;
+                const TypeInfo* info = registry.Find(std::type_index(typeid(from)));
                 Component* to =
                     info && info->createComponent ? go->Attach(info->createComponent()) : nullptr;
                 if (!to) {
