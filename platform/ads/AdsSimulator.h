@@ -12,6 +12,9 @@
 //
 // Settings ("ads_simulator" in settings.json): platform/device/AdsSimulatorOptions.h.
 //
+// Without a network (the device set offline, --offline) every load fails, whatever the fill
+// rate, with the SDK's network error (code 2, "Network error"); adverts loaded before still show.
+//
 // Like a mobile SDK, answers and events are delivered from a worker thread (unless set
 // otherwise), and an overlay takes the player out of the game: the engine gets the pause
 // notification (true) when it comes up and (false) when it closes.
@@ -29,6 +32,9 @@ namespace gd {
 
 class AdsSimulator final : public IAdsBackend, public std::enable_shared_from_this<AdsSimulator> {
   public:
+    static constexpr int kNetworkErrorCode = 2;
+    static AdError NetworkError();
+
     explicit AdsSimulator(AdsSimulatorOptions options);
     ~AdsSimulator() override;
 
