@@ -112,8 +112,10 @@ void UIGameOverPanel::endAnim(bool IsWin) {
     const resData* award =
         row && row->get_res_id != 0 && data ? data->ResData.Find(row->get_res_id) : nullptr;
     if (row && row->get_res_id != 0) {
-        Scale(equipLight.get(), 1);
+        // A lost battle shows the award it did not win: no glow, greyed, at rest.
+        Scale(equipLight.get(), IsWin ? 1.0f : 0.0f);
         if (gd::Image* icon = equip.get()) {
+            icon->color(IsWin ? gd::Color::white() : LostAwardTint);
             icon->gameObject()->SetActive(false);
             if (award) {
                 gd::Ref<gd::Image> ref(icon);
@@ -132,10 +134,14 @@ void UIGameOverPanel::endAnim(bool IsWin) {
                 gd::Debug::LogError("UIGameOverPanel: the award " +
                                     std::to_string(row->get_res_id) + " is not in the gear table");
             }
-            icon->transform()->localScale({2, 2, 0});
-            gd::DOScale(icon->transform(), gd::Vector3{1.5f, 1.5f, 0}, 0.5f)
-                ->SetLoops(-1, gd::LoopType::Yoyo)
-                ->SetUpdate(true);
+            if (IsWin) {
+                icon->transform()->localScale({2, 2, 0});
+                gd::DOScale(icon->transform(), gd::Vector3{1.5f, 1.5f, 0}, 0.5f)
+                    ->SetLoops(-1, gd::LoopType::Yoyo)
+                    ->SetUpdate(true);
+            } else {
+                icon->transform()->localScale({1.5f, 1.5f, 0});
+            }
         }
     }
 
