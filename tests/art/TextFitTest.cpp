@@ -300,7 +300,7 @@ TEST_F(TextFit, EveryLocalizedLabelFitsItsBoxInEveryLanguage) {
 
 // The level plates of the home and battle screens: the label of the last level, in every shipped
 // language ("NVL. 040" is the longest), stays on one line between the plate's star and its rim,
-// and both plates letter it alike.
+// and both plates letter it alike. The level under a locked cell's padlock fits its box too.
 TEST_F(TextFit, EveryLevelLabelFitsBesideItsStarInEveryLanguage) {
     const fs::path plate = kGenerated / "Bundle" / "UI" / "home" / "level_plate.png";
     ASSERT_EQ(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG, IMG_INIT_PNG) << IMG_GetError();
@@ -340,6 +340,44 @@ TEST_F(TextFit, EveryLevelLabelFitsBesideItsStarInEveryLanguage) {
             EXPECT_GE(left + (box.width - width) / 2, static_cast<float>(star + 1))
                 << "the label runs into the star";
         }
+    }
+
+    // Under a padlock: the level that unlocks the piece, from the label table, for the highest
+    // level of the shipped board.
+    const auto home = ReadJson(kContent / "Bundle" / "UIPrefab" / "UIPlayerModelInfoPanel.prefab");
+    const auto* lock = Find(home, "Lock");
+    ASSERT_TRUE(lock && lock->contains("children"));
+    const auto& lockLabel = (*lock)["children"][0];
+    Box box;
+    box.width = lockLabel["rect"]["size"][0].get<float>();
+    box.height = lockLabel["rect"]["size"][1].get<float>();
+    float outline = 0;
+    for (const auto& c : lockLabel["components"])
+        if (c.value("type", "") == "Text") {
+            box.font = c.value("font", box.font);
+            box.fontSize = c.value("fontSize", box.fontSize);
+            outline = c.value("outlineWidth", 0.0f);
+        }
+    int highest = 0;
+    {
+        std::stringstream in(ReadText(kContent / "resources" / "Data" / "front_page.txt"));
+        std::string row;
+        for (int n = 0; std::getline(in, row); ++n)
+            if (n >= 3 && row.find(',') != std::string::npos)
+                highest = std::max(highest, std::stoi(row.substr(row.find(',') + 1)) % 20000);
+    }
+    ASSERT_GT(highest, 10);
+    gd::Text* text = Label(box);
+    for (const std::string& language : Languages()) {
+        std::string label = Labels(language)[25];
+        SCOPED_TRACE("the padlock's label in " + language + ": " + label);
+        const size_t at = label.find("{0}");
+        ASSERT_NE(at, std::string::npos);
+        label.replace(at, 3, std::to_string(highest));
+        text->text(label);
+        EXPECT_EQ(MissingGlyphs({box.font, box.fontSize}, label), "");
+        EXPECT_LE(text->preferredWidth() + 2 * outline, box.width);
+        EXPECT_LE(text->preferredHeight() + 2 * outline, box.height);
     }
 }
 
