@@ -107,8 +107,8 @@ battle() {  # level story_lines
 }
 
 until_logged "开始新手引导" 0 60
-shot "launch_story"
-story "launch_story_read" 4
+shot "launch"
+story "launch_story" 4
 sleep 3
 shot "guide_drag"
 wear 70 475
