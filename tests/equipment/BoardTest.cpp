@@ -151,7 +151,7 @@ TEST_F(BoardTest, ACellLockedByLevelShowsItsLevelAndNoAdvertBox) {
     EXPECT_EQ(label->text(), "LV. 4");
     EXPECT_FALSE(special->AdBox()->activeSelf());
     EXPECT_EQ(Item(39)->Lock->GetComponentInChildren<gd::Text>(true)->text(), "LV. 36");
-    gd::uitest::Tap(host, special->equipUI->gameObject());
+    gd::pointer::Tap(host, special->equipUI->gameObject());
     Frames(2);
     EXPECT_EQ(special->intPitchOn(), 0);
     EXPECT_FALSE(board->pichOn->gameObject()->activeSelf());

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/Image.h"
+#include "platform/ui/PointerScript.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
-#include "platform/ui/UITestInput.h"
 #include "screens/ScreensFixture.h"
 #include "screens/StoryType.h"
 #include "screens/UIDialogSystemPanel.h"
@@ -25,7 +25,7 @@ class Dialog : public ScreensTest {
                                       std::function<void()>([calls = callbacks] { ++*calls; }));
         return WaitOpen<UIDialogSystemPanel>();
     }
-    void Tap() { ASSERT_TRUE(gd::uitest::Tap(host, "DialogBtn")); }
+    void Tap() { ASSERT_TRUE(gd::pointer::Tap(host, "DialogBtn")); }
     static std::string Shown(const gd::Text& text) {
         const std::string plain = text.plainText();
         return text.maxVisibleCharacters < 0
@@ -130,7 +130,7 @@ TEST_F(Dialog, ASwipeAcrossTheStoryDoesNotTurnIt) {
         ASSERT_NE(panel, nullptr);
         Advance(5);  // the first line is typed out
         ASSERT_FALSE(panel->IsDoText);
-        gd::uitest::DragBetween(host, c.from, c.to);
+        gd::pointer::DragBetween(host, c.from, c.to);
         Frames(1);
         EXPECT_EQ(panel->intStep, c.turns ? 1 : 0);
         ui->Hide<UIDialogSystemPanel>();
