@@ -114,7 +114,9 @@ void UIGameOverPanel::endAnim(bool IsWin) {
         row && row->get_res_id != 0 && data ? data->ResData.Find(row->get_res_id) : nullptr;
     if (row && row->get_res_id != 0) {
         // A lost battle shows the award it did not win: no glow, greyed, at rest.
-        Scale(equipLight.get(), IsWin ? 1.0f : 0.0f);
+        Scale(equipLight.get(), 1);
+        if (gd::RectTransform* light = equipLight.get())
+            if (auto* glow = light->GetComponent<gd::Image>()) glow->enabled(IsWin);
         if (gd::Image* icon = equip.get()) {
             icon->color(IsWin ? gd::Color::white() : LostAwardTint);
             icon->gameObject()->SetActive(false);

@@ -133,8 +133,9 @@ TEST_F(Result, ALossShowsTheAwardDimmedAndAWinShowsItGlowing) {
         auto* result = ResultAt(20001, win ? "Monster" : "Player");
         ASSERT_NE(result, nullptr);
         Frames(3);
-        EXPECT_TRUE(result->equip->gameObject()->activeSelf());
-        EXPECT_EQ(result->equipLight->localScale().x, win ? 1.0f : 0.0f);
+        EXPECT_TRUE(result->equip->gameObject()->activeInHierarchy());
+        EXPECT_GT(result->equip->transform()->lossyScale().x, 1.0f) << "the award is in view";
+        EXPECT_EQ(result->equipLight->GetComponent<gd::Image>()->enabled(), win) << "its glow";
         const gd::Color tint = result->equip->color();
         EXPECT_EQ(tint == gd::Color::white(), win);
         if (!win) {

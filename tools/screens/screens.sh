@@ -40,6 +40,10 @@ for size in 720x1280 540x960; do
     # like the won one's, page 1 again looks like the guide's start.
     rm -f "$work/$size"/lose_countdown.png "$work/$size"/lose_fight.png "$work/$size"/lose_exchange.png \
         "$work/$size"/home_page1.png
+    # Of the loss at a level with an award only its result is kept.
+    for f in "$work/$size"/award_*.png; do
+        [ "$(basename "$f")" = award_result_loss.png ] || rm -f "$f"
+    done
     for f in "$work/$size"/*.png; do cp "$f" "$out/${size}_$(basename "$f")"; done
 done
 for lang in Spanish Indonesian Portuguese Japanese Korean ChineseSimplified; do
