@@ -153,7 +153,7 @@ void Equip::setLook(bool ison) {
     // A piece locked by level shows the level that unlocks it; its advert box would offer
     // something a tap cannot give yet.
     const bool levelLocked = level < levelID_;
-    if (gd::GameObject* box = adBox_.get()) box->SetActive(!levelLocked && adnumber != adCount_);
+    if (gd::GameObject* box = adBox_.get()) box->SetActive(!levelLocked && !WatchADunlock());
     if (levelLocked) {
         if (gd::Image* image = equipUI.get()) image->color({0.3f, 0.3f, 0.3f, 1});
         IsLock(false);
