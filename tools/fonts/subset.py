@@ -99,6 +99,7 @@ def cut(source, index, chars, target):
     options = subset.Options()
     options.font_number = index
     options.layout_features = ["*"]  # kerning and the CJK forms, as the full face has them
+    options.legacy_kern = True  # FreeType (SDL_ttf) kerns from the old 'kern' table
     options.notdef_outline = True  # the missing-glyph box stays drawable
     options.name_IDs = ["*"]
     options.name_languages = ["*"]
