@@ -55,18 +55,18 @@ TEST(Fonts, EachCharacterTakesTheFaceOfItsScript) {
                       systemJp = "noto/NotoSansCJK-Regular.ttc#0";
     const Case cases[] = {
         {"default", "Ab", {latin, latin}},
-        {"default", "中文", {cjkSc, cjkSc}},
+        {"default", "设置", {cjkSc, cjkSc}},
         {"default", "たたかう", {cjkJp, cjkJp, cjkJp, cjkJp}},
         {"default", "設定を", {cjkJp, cjkJp, cjkJp}},  // kana make the line Japanese, its kanji too
-        {"default", "한국", {cjkKr, cjkKr}},
-        {"default", "Lv.1 勇", {latin, latin, latin, latin, latin, cjkSc}},
+        {"default", "설정", {cjkKr, cjkKr}},
+        {"default", "Lv.1 攻", {latin, latin, latin, latin, latin, cjkSc}},
         {"default",
-         "你好，",
+         "开战，",
          {cjkSc, cjkSc, cjkSc}},  // full-width punctuation stays with the ideographs
         {"default", "Привет", std::vector<std::string>(6, systemLatin)},
         {"default", "Aщ", {latin, systemLatin}},
         {"default", "鬱を", {systemJp, cjkJp}},  // a rare kanji, typed at run time
-        {"bold", "A中", {"fonts/DejaVuSans-Bold.ttf#0", "fonts/NotoSansCJK-Bold-SC.otf#0"}},
+        {"bold", "A设", {"fonts/DejaVuSans-Bold.ttf#0", "fonts/NotoSansCJK-Bold-SC.otf#0"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
