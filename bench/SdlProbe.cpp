@@ -9,7 +9,8 @@
 // MS: wall ms since GD_PROBE_T0; C, T, G: SDL_RenderCopy, SDL_RenderCopyEx, SDL_RenderGeometry
 // calls since the last present (their F variants too); V: triangles of the geometry calls; A: the
 // copies' destination area in output pixels; U: thread CPU µs inside the SDL calls counted here,
-// the present included.
+// the present included. And one line per picture decoded from a file (IMG_Load):
+//   decode MS us U FILE
 //
 // It also records one frame for bench/Replay.cpp to replay (bench/FrameFile.h has the format):
 //   GD_PROBE_RECORD=FILE        write the frame there
@@ -40,6 +41,11 @@ long presents = 0;
 FILE* out = nullptr;
 long long t0 = 0;
 bool ready = false;
+
+void Init();
+FILE* out_file() {
+    return out;
+}
 
 void Init() {
     if (ready) return;
@@ -389,6 +395,19 @@ void SDL_DestroyTexture(SDL_Texture* t) {
             rec.ids.erase(it);
         }
     f(t);
+}
+
+// Pictures decoded from files, with the wall ms each was asked for at.
+SDL_Surface* IMG_Load(const char* file) {
+    static auto f = Next<SDL_Surface* (*)(const char*)>("IMG_Load");
+    Init();
+    const long long s = Ns(CLOCK_THREAD_CPUTIME_ID);
+    SDL_Surface* picture = f(file);
+    if (out_file())
+        std::fprintf(out_file(), "decode %.1f us %.0f %s\n",
+                     t0 > 0 ? static_cast<double>(Ns(CLOCK_REALTIME) - t0) / 1e6 : 0.0,
+                     static_cast<double>(Ns(CLOCK_THREAD_CPUTIME_ID) - s) / 1000, file);
+    return picture;
 }
 
 void SDL_RenderPresent(SDL_Renderer* r) {

@@ -83,11 +83,12 @@ fi
     { echo "compare: could not prepare a save:" >&2; tail -5 "$work/seed.log" >&2; exit 1; }
 fresh() { rm -rf "$work/data"; cp -r "$work/seed" "$work/data"; }
 
-# probed OUT CMD...: runs CMD with the probe writing to OUT, stamped from now.
+# probed OUT CMD...: runs CMD with the probe writing to OUT, stamped from now. It execs, so that
+# "probed ... &" leaves the program's own pid in $!; in the foreground it runs in ( ).
 probed() {
     local out=$1
     shift
-    env GD_PROBE_OUT="$out" GD_PROBE_T0="$(date +%s%N)" LD_PRELOAD="$probe" "$@"
+    exec env GD_PROBE_OUT="$out" GD_PROBE_T0="$(date +%s%N)" LD_PRELOAD="$probe" "$@"
 }
 now_ms() { date +%s%3N; }
 # CPU seconds (user + system) a process has used so far.
@@ -104,14 +105,14 @@ child_of() {
 record() {
     local d=$1 pid
     fresh
-    env ${d:+SDL_RENDER_DRIVER=$d} GD_PROBE_RECORD="$work/home$d.frame" \
-        GD_PROBE_RECORD_AT=$((settle * 1000)) probed "$work/rec.probe" \
-        "$game" --seconds $((settle + 2)) --data-dir "$work/data" >"$work/rec.log" 2>&1 || true
+    (probed "$work/rec.probe" env ${d:+SDL_RENDER_DRIVER=$d} GD_PROBE_RECORD="$work/home$d.frame" \
+        GD_PROBE_RECORD_AT=$((settle * 1000)) \
+        "$game" --seconds $((settle + 2)) --data-dir "$work/data") >"$work/rec.log" 2>&1 || true
     [ -s "$work/home$d.frame" ] || { echo "compare: no home frame recorded ${d:+with $d}" >&2; exit 1; }
     fresh
     rm -f "$work/trigger"
-    env ${d:+SDL_RENDER_DRIVER=$d} GD_PROBE_RECORD="$work/battle$d.frame" \
-        GD_PROBE_RECORD_WHEN="$work/trigger" probed "$work/rec.probe" \
+    probed "$work/rec.probe" env ${d:+SDL_RENDER_DRIVER=$d} GD_PROBE_RECORD="$work/battle$d.frame" \
+        GD_PROBE_RECORD_WHEN="$work/trigger" \
         "$game" --autoplay 1 --seed 3 --data-dir "$work/data" >"$work/rec.log" 2>&1 &
     pid=$!
     for _ in $(seq 600); do grep -q 'battle 1 begins,' "$work/rec.log" && break; sleep 0.1; done
@@ -125,6 +126,7 @@ record() {
 
 # calls PROBE FROM_MS TO_MS: medians per present in the window of what SDL was asked.
 calls() {
+    [ -f "$1" ] || { echo "(no SDL calls seen)"; return; }
     awk -v a="$2" -v b="$3" '$1 == "present" && $3 >= a && $3 <= b {
             n++; c[n] = $5; t[n] = $7; g[n] = $9; px[n] = $13; u[n] = $15 }
         function med(v,   i, j, x, k) {
@@ -209,12 +211,13 @@ battle() {
 first_present() {
     local tag=$1
     shift
-    probed "$work/first.probe" "$@" >"$work/out" 2>&1 || true
+    (probed "$work/first.probe" "$@") >"$work/out" 2>&1 || true
     echo "$tag first $(awk '$1 == "present" { print $3; exit }' "$work/first.probe")" >>"$work/samples"
 }
 
 : >"$work/samples"
 record ""
+own_renderer=$(sed -n 's/.*display: renderer \(.*\)/\1/p' "$work/rec.log" | head -1)
 for d in $drivers; do record "$d"; done
 for i in $(seq "$runs"); do
     fresh; first_present game "$game" --frames 8 --data-dir "$work/data"
@@ -242,9 +245,9 @@ done
 
 # Headless: the bot's battles, game seconds against wall seconds.
 fresh
-/usr/bin/time -f '%e' -o "$work/time" "$game" --headless --autoplay 20 --seed 5 \
+/usr/bin/time -f '%e %U %S' -o "$work/time" "$game" --headless --autoplay 20 --seed 5 \
     --data-dir "$work/data" >"$work/auto.log" 2>&1 || echo "note: the autoplay run exited non-zero" >&2
-auto_wall=$(tail -1 "$work/time")
+read -r auto_wall auto_user auto_sys < <(tail -1 "$work/time")
 auto_game=$(sed -n 's/^autoplay: battle .*, \([0-9.]*\) s$/\1/p' "$work/auto.log" | awk '{ s += $1 } END { print s + 0 }')
 auto_battles=$(grep -c '^autoplay: battle ' "$work/auto.log" || true)
 
@@ -252,7 +255,7 @@ median() { sort -n | awk '{ v[NR] = $1 } END { if (NR) print (NR % 2 ? v[(NR + 1
 m() { awk -v k="$1 $2" '$1 " " $2 == k { print $3 }' "$work/samples" | median; }
 
 echo "gearduel against the replay of its own frames: $runs alternating runs, medians; Xvfb $DISPLAY 540x960"
-echo "renderer: $(sed -n 's/.*display: renderer \(.*\)/\1/p' "$work/rec.log" | head -1)"
+echo "the window's own renderer: $own_renderer"
 row() {  # LABEL GAME FLOOR UNIT GOAL
     awk -v l="$1" -v g="$2" -v f="$3" -v u="$4" -v goal="$5" 'BEGIN {
         printf "%-38s %9.3f %-2s %9.3f %-2s %7.2fx  %s\n", l, g, u, f, u, (f > 0 ? g / f : 0), goal }'
@@ -288,5 +291,6 @@ fonts=$(du -sb "$root/content/fonts" | cut -f1)
 awk -v b="$bin" -v c="$content" -v a="$art" -v f="$fonts" 'BEGIN {
     printf "%-38s %9.1f MB (binary %.1f, content %.1f, generated art %.1f, fonts %.1f)  goal < 20 MB\n",
         "shipped size", (b + c + a + f) / 1048576, b / 1048576, c / 1048576, a / 1048576, f / 1048576 }'
-awk -v g="$auto_game" -v w="$auto_wall" -v n="$auto_battles" 'BEGIN {
-    printf "%-38s %d battles, %.1f game s in %.2f wall s: %.0fx real time  goal >= 200x\n", "headless --autoplay 20 --seed 5", n, g, w, (w > 0 ? g / w : 0) }'
+awk -v g="$auto_game" -v w="$auto_wall" -v c="$(awk -v u="$auto_user" -v s="$auto_sys" 'BEGIN { print u + s }')" -v n="$auto_battles" 'BEGIN {
+    printf "%-38s %d battles, %.1f game s in %.2f wall s (%.2f CPU s): %.0fx real time (%.0fx a CPU second)  goal >= 200x\n",
+        "headless --autoplay 20 --seed 5", n, g, w, c, (w > 0 ? g / w : 0), (c > 0 ? g / c : 0) }'
