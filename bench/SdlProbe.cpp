@@ -5,11 +5,12 @@
 //   GD_PROBE_OUT=FILE   where the lines go (nothing is written without it)
 //   GD_PROBE_T0=NS      CLOCK_REALTIME in ns just before exec (date +%s%N); stamps count from it
 // One line per present:
-//   present N MS copies C turned T geometry G triangles V area A sdl_us U
+//   present N MS copies C turned T geometry G triangles V area A sdl_us U stretches S stretch_us SU
 // MS: wall ms since GD_PROBE_T0; C, T, G: SDL_RenderCopy, SDL_RenderCopyEx, SDL_RenderGeometry
 // calls since the last present (their F variants too); V: triangles of the geometry calls; A: the
 // copies' destination area in output pixels; U: thread CPU µs inside the SDL calls counted here,
-// the present included. And one line per picture decoded from a file (IMG_Load):
+// the present included; S, SU: SDL_SoftStretchLinear calls (resampled copies made outside the
+// drawing calls) and their CPU µs. And one line per picture decoded from a file (IMG_Load):
 //   decode MS us U FILE
 //
 // It also records one frame for bench/Replay.cpp to replay (bench/FrameFile.h has the format):
@@ -34,8 +35,8 @@
 namespace {
 
 struct Counts {
-    long copies = 0, turned = 0, geometry = 0, triangles = 0;
-    double area = 0, sdlNs = 0;
+    long copies = 0, turned = 0, geometry = 0, triangles = 0, stretches = 0;
+    double area = 0, sdlNs = 0, stretchNs = 0;
 } now;
 long presents = 0;
 FILE* out = nullptr;
@@ -397,6 +398,18 @@ void SDL_DestroyTexture(SDL_Texture* t) {
     f(t);
 }
 
+// Resampling done outside the drawing calls (the game's copies of pictures at their size on
+// screen): counted and timed apart.
+int SDL_SoftStretchLinear(SDL_Surface* src, const SDL_Rect* sr, SDL_Surface* dst,
+                          const SDL_Rect* dr) {
+    static auto f = Next<decltype(&SDL_SoftStretchLinear)>("SDL_SoftStretchLinear");
+    const long long s = Ns(CLOCK_THREAD_CPUTIME_ID);
+    const int r = f(src, sr, dst, dr);
+    ++now.stretches;
+    now.stretchNs += static_cast<double>(Ns(CLOCK_THREAD_CPUTIME_ID) - s);
+    return r;
+}
+
 // Pictures decoded from files, with the wall ms each was asked for at.
 SDL_Surface* IMG_Load(const char* file) {
     static auto f = Next<SDL_Surface* (*)(const char*)>("IMG_Load");
@@ -421,10 +434,10 @@ void SDL_RenderPresent(SDL_Renderer* r) {
     if (out) {
         std::fprintf(out,
                      "present %ld %.1f copies %ld turned %ld geometry %ld triangles %ld area %.0f "
-                     "sdl_us %.0f\n",
+                     "sdl_us %.0f stretches %ld stretch_us %.0f\n",
                      presents, t0 > 0 ? static_cast<double>(Ns(CLOCK_REALTIME) - t0) / 1e6 : 0.0,
                      now.copies, now.turned, now.geometry, now.triangles, now.area,
-                     now.sdlNs / 1000);
+                     now.sdlNs / 1000, now.stretches, now.stretchNs / 1000);
         std::fflush(out);
     }
     now = Counts{};
