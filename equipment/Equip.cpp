@@ -76,7 +76,7 @@ void Equip::IsLock(bool v) {
 
 void Equip::AdNumber(int v) {
     adnumber = v;
-    if (adnumber == adCount_) {
+    if (WatchADunlock()) {
         if (gd::GameObject* box = adBox_.get()) box->SetActive(false);
     } else {
         SetCounterLabel();

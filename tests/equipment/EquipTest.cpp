@@ -88,7 +88,7 @@ TEST_F(EquipTest, ALockedItemIgnoresTapsAndDrags) {
     gd::Transform* cell = locked->transform()->parent();
     locked->PitchOn();
     locked->PitchOn();
-    ASSERT_TRUE(gd::uitest::Drag(host, locked->equipUI->gameObject(), Model()->gameObject()));
+    ASSERT_TRUE(gd::pointer::Drag(host, locked->equipUI->gameObject(), Model()->gameObject()));
     gd::PointerEventData e;  // even when the drag notifications reach it
     locked->OnBeginDrag(e);
     locked->OnEndDrag(e);
@@ -131,6 +131,36 @@ TEST_F(EquipTest, AnItemOwingTwoAdvertsIsWornWhenTheSecondIsWatched) {
     EXPECT_EQ(data()->ChangeAdCount()[4], 2);
 }
 
+// A saved count at or past the requirement (an older save, a requirement lowered since) meets
+// it: the piece is worn on the second tap and its advert box is gone.
+TEST_F(EquipTest, ASavedAdvertCountAtOrAboveTheRequirementUnlocks) {
+    struct Case {
+        int saved;
+        bool met;
+        const char* label;  // the counter while adverts are still owed
+    };
+    const Case cases[] = {
+        {0, false, "0/2"}, {1, false, "1/2"}, {2, true, ""}, {3, true, ""}, {7, true, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved);
+        data()->ChangeAdCount() = std::vector<int32_t>(14, 0);
+        data()->ChangeAdCount()[4] = c.saved;
+        Open();
+        LW::Equip* clog = Item(4);
+        EXPECT_EQ(clog->WatchADunlock(), c.met);
+        EXPECT_EQ(clog->AdBox()->activeSelf(), !c.met);
+        if (!c.met) {
+            EXPECT_EQ(clog->AdCountText()->text(), c.label);
+        }
+        log->Clear();
+        Tap(clog);
+        Tap(clog);
+        EXPECT_EQ(Worn(clog), c.met);
+        EXPECT_EQ(Logged("播放激励广告!"), !c.met);
+        HideHome();
+    }
+}
+
 TEST_F(EquipTest, AFailedAdvertShowsThePromptAndCountsNothing) {
     Open();
     LW::Equip* clog = Item(4);
@@ -151,7 +181,7 @@ TEST_F(EquipTest, ADropAnywhereButTheModelBringsTheItemBackSelected) {
     LW::Equip* cap = Item(0);
     gd::Transform* cell = cap->transform()->parent();
     ASSERT_TRUE(
-        gd::uitest::Drag(host, cap->equipUI->gameObject(), gd::uitest::Find("level_plate")));
+        gd::pointer::Drag(host, cap->equipUI->gameObject(), gd::pointer::Find("level_plate")));
     EXPECT_NE(cap->transform()->parent(), cell) << "on its way back over 0.2 s";
     Advance(0.25);
     EXPECT_EQ(cap->transform()->parent(), cell);
