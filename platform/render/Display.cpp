@@ -299,9 +299,14 @@ void Display::RenderFrame() {
         settings_.screenshotEvery > 0 && framesDrawn_ % settings_.screenshotEvery == 0;
     // Until the first picture is ready there is nothing to show: no blank frame is drawn and
     // presented, and the frames that only load are not paced, so the first picture comes as
-    // soon as it is ready.
+    // soon as it is ready. A start that never draws anything (its content missing) is paced
+    // again after kUnpacedFrames, rather than spin.
     if (framesPresented_ == 0 && !shotDue && next_.commands.empty()) {
-        if (Engine* e = TargetEngine()) e->SkipWait();
+        if (unpacedFrames_ < kUnpacedFrames)
+            if (Engine* e = TargetEngine()) {
+                e->SkipWait();
+                ++unpacedFrames_;
+            }
         return;
     }
     // A screen that did not change is not drawn again: what was presented last is still right,

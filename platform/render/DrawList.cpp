@@ -45,9 +45,10 @@ DrawCommand& DrawList::Add() {
 namespace {
 void Insert(Source s) {
     auto& all = Sources();
-    const auto at = std::upper_bound(all.begin(), all.end(), s, [](const Source& a, const Source& b) {
-        return a.order != b.order ? a.order < b.order : a.id < b.id;
-    });
+    const auto at =
+        std::upper_bound(all.begin(), all.end(), s, [](const Source& a, const Source& b) {
+            return a.order != b.order ? a.order < b.order : a.id < b.id;
+        });
     all.insert(at, std::move(s));
 }
 }  // namespace
@@ -60,7 +61,8 @@ int DrawSources::Add(int sortingOrder, std::function<void(DrawList&)> source) {
 
 void DrawSources::SetOrder(int id, int sortingOrder) {
     auto& all = Sources();
-    const auto it = std::find_if(all.begin(), all.end(), [id](const Source& s) { return s.id == id; });
+    const auto it =
+        std::find_if(all.begin(), all.end(), [id](const Source& s) { return s.id == id; });
     if (it == all.end() || it->order == sortingOrder) return;
     Source moved = std::move(*it);
     all.erase(it);

@@ -29,12 +29,12 @@ namespace gd {
 
 // What the choice depends on; FactsOfThisSystem() reads them.
 struct RendererFacts {
-    std::string askedDriver;  // SDL_RENDER_DRIVER, empty when unset
-    std::string videoDriver;  // SDL_GetCurrentVideoDriver()
+    std::string askedDriver;       // SDL_RENDER_DRIVER, empty when unset
+    std::string videoDriver;       // SDL_GetCurrentVideoDriver()
     std::string firstAccelerated;  // the first accelerated render driver SDL has, empty if none
-    bool linuxDesktop = false;  // Mesa's rules apply: OpenGL needs a DRI device for a GPU
-    bool gpuDevice = false;     // a /dev/dri device this process can open
-    std::string softwareGlAsked;  // LIBGL_ALWAYS_SOFTWARE=1 or GALLIUM_DRIVER=..., as set
+    bool linuxDesktop = false;     // Mesa's rules apply: OpenGL needs a DRI device for a GPU
+    bool gpuDevice = false;        // a /dev/dri device this process can open
+    std::string softwareGlAsked;   // LIBGL_ALWAYS_SOFTWARE=1 or GALLIUM_DRIVER=..., as set
 };
 
 struct RendererChoice {

@@ -55,15 +55,9 @@ std::string Text::plainText() const {
 
 const std::vector<TextPiece>& Text::Layout() const {
     const RectTransform* rt = rectTransform();
-    const LayoutKey key{fontSize,
-                        maxVisibleCharacters,
-                        alignment,
-                        horizontalOverflow,
-                        verticalOverflow,
-                        supportRichText,
-                        lineSpacing,
-                        color(),
-                        rt ? rt->rect() : Rect{}};
+    const LayoutKey key{
+        fontSize,        maxVisibleCharacters, alignment, horizontalOverflow,      verticalOverflow,
+        supportRichText, lineSpacing,          color(),   rt ? rt->rect() : Rect{}};
     if (!hasCache_ || !(key == cachedKey_) || cachedText_ != text_ || cachedFont_ != font) {
         cached_ = ComputeLayout();
         cachedKey_ = key;

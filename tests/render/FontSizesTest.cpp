@@ -21,14 +21,10 @@ struct Sample {
 // weights, in the shipped cuts (the characters are the shipped text's, so that none falls back
 // to the system's fonts).
 const std::vector<Sample> kSamples = {
-    {"default", "Gear Duel: AVATAR, Wo, fi 123!"},
-    {"bold", "Gear Duel: AVATAR, Wo, fi 123!"},
-    {"default", "ギアデュエル、たたかう。設定"},
-    {"bold", "ギアデュエル、たたかう。設定"},
-    {"default", "기어 듀얼 설정 싸우기"},
-    {"bold", "기어 듀얼 설정 싸우기"},
-    {"default", "装备对决，开战！设置"},
-    {"bold", "装备对决，开战！设置"},
+    {"default", "Gear Duel: AVATAR, Wo, fi 123!"}, {"bold", "Gear Duel: AVATAR, Wo, fi 123!"},
+    {"default", "ギアデュエル、たたかう。設定"},   {"bold", "ギアデュエル、たたかう。設定"},
+    {"default", "기어 듀얼 설정 싸우기"},          {"bold", "기어 듀얼 설정 싸우기"},
+    {"default", "装备对决，开战！设置"},           {"bold", "装备对决，开战！设置"},
 };
 
 // Every face's glyphs of a sample, at a size, and the line's metrics.

@@ -54,5 +54,23 @@ TEST(Startup, NoBlankFrameIsPresentedOrPacedBeforeTheFirstPicture) {
     display->Detach();
 }
 
+// A start whose content never draws anything is paced again after a while instead of spinning.
+TEST(Startup, AStartThatNeverDrawsIsPacedAgain) {
+    auto owned = std::make_unique<CountingClock>();
+    CountingClock* clock = owned.get();
+    gd::Engine engine(std::move(owned));
+    gd::DisplaySettings s;
+    std::string error;
+    auto display = gd::Display::Open(s, error);
+    ASSERT_TRUE(display) << error;
+    display->Attach(engine);
+    for (int i = 0; i < gd::Display::kUnpacedFrames; ++i) engine.Frame();
+    EXPECT_EQ(clock->waits, 0);
+    for (int i = 0; i < 5; ++i) engine.Frame();
+    EXPECT_EQ(clock->waits, 5);
+    EXPECT_EQ(display->framesPresented(), 0);
+    display->Detach();
+}
+
 }  // namespace
 }  // namespace rendertest
