@@ -9,10 +9,12 @@ BUILD_PACKAGES := cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-mixer-dev
 	fonts-noto-cjk ccache
 TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev \
 	xvfb mono-mcs mono-runtime clang clang-format
+# What regenerates the shipped font cuts (content/fonts, committed): make fonts.
+FONT_PACKAGES := fonttools python3-fonttools fonts-dejavu-core fonts-noto-cjk
 CCACHE := $(shell command -v ccache 2>/dev/null)
 CMAKE_COMMON := -G Ninja $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
-.PHONY: all build run test check deps-build deps-test clean format format-check bench fuzz fuzz-smoke
+.PHONY: all build run test check deps-build deps-test clean format format-check bench fuzz fuzz-smoke fonts
 
 all: build
 
@@ -87,6 +89,11 @@ soak: deps-test
 bench: deps-test
 	cmake -S . -B build $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release -DGD_BUILD_BENCH=ON
 	cmake --build build -j $(JOBS)
+
+# The fonts cut to the characters of the shipped text (content/fonts/README.md).
+fonts:
+	@tools/install-packages.sh $(FONT_PACKAGES)
+	tools/fonts/subset.py
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -124,7 +124,9 @@ class GameObject final : public Object {
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
     GameObject* parent_ = nullptr;
-    Scene* scene_ = nullptr;  // set on roots only
+    Scene* scene_ = nullptr;              // set on roots only
+    mutable bool active_ = true;          // activeInHierarchy() as of activeAt_
+    mutable std::uint64_t activeAt_ = 0;  // a hierarchy version; 0 is never one
     std::vector<std::unique_ptr<GameObject>> children_;
     inline static std::atomic<std::uint64_t> hierarchyVersion_{1};
 };
