@@ -29,14 +29,19 @@ std::vector<TextureCache*>& Caches() {
 }
 // Multiplies every pixel of an ARGB8888 surface by the tint, channel by channel.
 void Tint(SDL_Surface* s, SDL_Color tint) {
-    const Uint32 m[4] = {tint.b, tint.g, tint.r, tint.a};  // by shift 0, 8, 16, 24
+    // One table per channel (by shift 0, 8, 16, 24), each entry already in place, so a pixel
+    // costs four lookups instead of four multiplications and divisions: tinted copies are made
+    // anew at every step of a fade, on the frame's thread.
+    const Uint32 m[4] = {tint.b, tint.g, tint.r, tint.a};
+    Uint32 table[4][256];
+    for (int k = 0; k < 4; ++k)
+        for (Uint32 v = 0; v < 256; ++v) table[k][v] = (v * m[k] + 127) / 255 << (8 * k);
     for (int y = 0; y < s->h; ++y) {
         Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < s->w; ++x) {
-            Uint32 out = 0;
-            for (int k = 0; k < 4; ++k)
-                out |= ((row[x] >> (8 * k) & 255) * m[k] + 127) / 255 << (8 * k);
-            row[x] = out;
+            const Uint32 p = row[x];
+            row[x] = table[0][p & 255] | table[1][p >> 8 & 255] | table[2][p >> 16 & 255] |
+                     table[3][p >> 24];
         }
     }
 }

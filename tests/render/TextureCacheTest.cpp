@@ -189,5 +189,35 @@ TEST_F(TextureCacheTest, CopiesNoLongerDrawnStayWithinTheirBudget) {
     EXPECT_TRUE(Logged("gradient"));
 }
 
+// A tinted copy holds the stretched picture with every channel (alpha too) multiplied by the
+// tint's and rounded to the nearest: a fade's steps and a hit's flash are these copies.
+TEST_F(TextureCacheTest, ATintedCopyIsEveryChannelTimesTheTintRounded) {
+    OpenDisplay();
+    const gd::SurfacePtr plain = Expected(100, 75);
+    const SDL_Color tints[] = {
+        {128, 64, 255, 200}, {0, 0, 0, 0}, {255, 255, 255, 1}, {3, 250, 77, 128}};
+    const SDL_Rect whole{0, 0, 64, 48};
+    for (const SDL_Color& tint : tints) {
+        SCOPED_TRACE(testing::Message() << int(tint.r) << "," << int(tint.g) << "," << int(tint.b)
+                                        << "," << int(tint.a));
+        const gd::CachedTexture* copy = cache().Scaled(kPicture, whole, 100, 75, tint);
+        ASSERT_NE(copy, nullptr);
+        void* pixels = nullptr;
+        int pitch = 0;
+        ASSERT_EQ(SDL_LockTexture(copy->texture, nullptr, &pixels, &pitch), 0) << SDL_GetError();
+        int wrong = 0;
+        for (int y = 0; y < 75; ++y)
+            for (int x = 0; x < 100; ++x) {
+                const Uint32 got = static_cast<Uint32*>(pixels)[y * pitch / 4 + x];
+                const Uint32 from = static_cast<Uint32*>(plain->pixels)[y * plain->pitch / 4 + x];
+                const Uint32 m[4] = {tint.b, tint.g, tint.r, tint.a};
+                for (int k = 0; k < 4; ++k)
+                    wrong += (got >> (8 * k) & 255) != ((from >> (8 * k) & 255) * m[k] + 127) / 255;
+            }
+        SDL_UnlockTexture(copy->texture);
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 }  // namespace
 }  // namespace rendertest
