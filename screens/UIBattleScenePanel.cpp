@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 
 #include "battle/Actor.h"
+#include "battle/ActorDressing.h"
 #include "battle/Monster.h"
 #include "battle/Player.h"
 #include "data/DataComponent.h"
@@ -17,6 +19,9 @@
 #include "framework/core/GameEntity.h"
 #include "framework/ui/UIComponent.h"
 #include "platform/engine/Debug.h"
+#include "platform/render/TextureCache.h"
+#include "platform/skeleton/Skeleton.h"
+#include "platform/skeleton/SkeletonData.h"
 #include "platform/skeleton/SkeletonGraphic.h"
 #include "platform/tween/Shortcuts.h"
 #include "platform/ui/Image.h"
@@ -92,6 +97,7 @@ void UIBattleScenePanel::Start() {
             if (self) self->UpdateDead(a);
         });
     }
+    HoldPictures();
     StartGame();
     setlevelText();
 }
@@ -105,6 +111,31 @@ std::vector<int> UIBattleScenePanel::WornInPartOrder() const {
         if (it != equipID.end() && it->second != 0) ids.push_back(it->second);
     }
     return ids;
+}
+
+void UIBattleScenePanel::HoldPictures() {
+    UnholdPictures();
+    std::set<std::string> pictures;
+    auto addSkin = [&](const gd::Skin* skin) {
+        if (!skin) return;
+        for (const auto& [slot, attachments] : skin->entries())
+            for (const auto& [name, attachment] : attachments)
+                if (attachment && !attachment->image.empty()) pictures.insert(attachment->image);
+    };
+    for (Actor* fighter : {static_cast<Actor*>(player.get()), static_cast<Actor*>(monster.get())})
+        if (gd::Skeleton* sk = fighter ? ActorDressing::SkeletonOf(*fighter) : nullptr) {
+            addSkin(&sk->skin());
+            addSkin(sk->data().defaultSkin());
+        }
+    for (gd::Image* image : gameObject()->GetComponentsInChildren<gd::Image>(true))
+        if (!image->sprite().empty()) pictures.insert(image->sprite());
+    for (const std::string& address : pictures) gd::Textures::Hold(address);
+    held_.assign(pictures.begin(), pictures.end());
+}
+
+void UIBattleScenePanel::UnholdPictures() {
+    for (const std::string& address : held_) gd::Textures::Unhold(address);
+    held_.clear();
 }
 
 void UIBattleScenePanel::StartGame() {
@@ -181,11 +212,13 @@ gd::Routine UIBattleScenePanel::AdvertAfterDeath() {
 
 void UIBattleScenePanel::Update() {
     if (!Isinteraction_Show) return;
+    UnholdPictures();
     if (auto* ui = GameEntity::UI()) ui->Show<UIGameOverPanel>(tempActor.get(), this);
     Isinteraction_Show = false;
 }
 
 void UIBattleScenePanel::OnDisable() {
+    UnholdPictures();
     for (gd::Image* bar : {xuetiao_white_left.get(), xuetiao_bule_left.get(),
                            xuetiao_white_right.get(), xuetiao_red_right.get()}) {
         if (!bar) continue;

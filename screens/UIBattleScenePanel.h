@@ -65,6 +65,12 @@ class UIBattleScenePanel : public BaseUI {
     std::vector<int> WornInPartOrder() const;
 
   private:
+    // The pictures this screen resizes while it fights (both fighters' parts, every attachment
+    // their skins may show, and the layout's pictures: bars, the duel widget, the blows'
+    // effects), decoded as it starts and kept until the result screen opens.
+    void HoldPictures();
+    void UnholdPictures();
+    std::vector<std::string> held_;
     static void SetBars(gd::Image* bar, gd::Image* trail, float hp, float maxhp);
     gd::Routine AdvertAfterDeath();
 };

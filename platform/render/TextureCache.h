@@ -51,6 +51,12 @@ class TextureCache {
     // more than kMaxScaledPixels (a picture zoomed far past the screen is stretched instead).
     const CachedTexture* Scaled(const std::string& address, const SDL_Rect& part, int w, int h,
                                 SDL_Color tint = {255, 255, 255, 255});
+    // Decodes the picture now, unless its full-size pixels are at hand, and keeps them until as
+    // many Unhold calls: a screen about to resize its pictures (a battle's fighters, its effects
+    // and bars) has them decoded while it starts instead of at its first blows. Counted, so
+    // screens may hold the same picture. False when the picture is missing.
+    bool Hold(const std::string& address);
+    void Unhold(std::string_view address);
     void ResampleCopies(bool on) { resample_ = on; }
     // Bytes of resampled copies kept beyond those drawn in the last frame.
     void ScaledBudget(size_t bytes) { scaledBudget_ = bytes; }
@@ -88,6 +94,7 @@ class TextureCache {
         long long lastDrawn = -1;   // frame its full-size texture was last drawn directly
         long long lastSource = -1;  // frame it was last resampled from
         int loads = 0;
+        int held = 0;  // Hold calls not yet undone: the full-size pixels stay
     };
     struct ScaledEntry {
         CachedTexture texture;
@@ -131,6 +138,9 @@ class Textures {
     static bool Register(const std::string& address, SDL_Surface* picture);
     // The registered picture of an address, or null.
     static SDL_Surface* Registered(std::string_view address);
+    // Hold and Unhold on every renderer's cache.
+    static void Hold(const std::string& address);
+    static void Unhold(std::string_view address);
 };
 
 }  // namespace gd

@@ -219,5 +219,33 @@ TEST_F(TextureCacheTest, ATintedCopyIsEveryChannelTimesTheTintRounded) {
     }
 }
 
+// A held picture is decoded when it is held and keeps its full-size pixels through its copies:
+// new sizes are made without the file (a battle's blows decode nothing). Let go, it follows the
+// usual rules again: loaded once and not drawn itself, its pixels go with the frame.
+TEST_F(TextureCacheTest, AHeldPictureIsDecodedOnceAndResizedWithoutItsFile) {
+    OpenDisplay();
+    EXPECT_TRUE(cache().Hold(kPicture));
+    EXPECT_TRUE(FullSizeKept());
+    const gd::SurfacePtr larger = Expected(120, 90);
+    std::filesystem::remove(file_);
+    display->Draw(At(100, 75));
+    EXPECT_TRUE(FullSizeKept());
+    for (long long i = 0; i < gd::TextureCache::kWarmFrames + 2; ++i) display->Draw(At(100, 75));
+    EXPECT_TRUE(FullSizeKept());
+    EXPECT_EQ(Differing(Shot(At(120, 90)).get(), larger.get()), 0) << "not from the held pixels";
+    EXPECT_FALSE(Logged("gradient"));
+
+    // Held twice (two screens), let go once: still kept.
+    EXPECT_TRUE(cache().Hold(kPicture));
+    cache().Unhold(kPicture);
+    display->Draw(At(120, 90));
+    EXPECT_TRUE(FullSizeKept());
+    cache().Unhold(kPicture);
+    cache().Unhold(kPicture);  // one too many changes nothing
+    display->Draw(At(120, 90));
+    EXPECT_FALSE(FullSizeKept());
+    EXPECT_FALSE(cache().Hold("Bundle/test/none.png"));
+}
+
 }  // namespace
 }  // namespace rendertest
