@@ -4,6 +4,7 @@
 
 #include "platform/engine/Clock.h"
 #include "platform/engine/Engine.h"
+#include "support/CountingClock.h"
 
 namespace gdtest {
 namespace {
@@ -30,24 +31,11 @@ TEST(Pacing, LateWakeUpsDoNotAddUp) {
     EXPECT_NEAR(engine.unscaledTime(), 1.004, 1e-6);
 }
 
-// A real-time clock whose waits end exactly on time, counting them.
-class ExactClock : public gd::Clock {
-  public:
-    double Now() override { return now; }
-    void WaitUntil(double t) override {
-        ++waits;
-        if (t > now) now = t;
-    }
-    bool IsVirtual() const override { return false; }
-    double now = 0;
-    int waits = 0;
-};
-
 // Start-up frames that have nothing to show run back to back: a frame that skips its wait
 // does not wait, and the frames after it are paced from when it ended, not made up for.
 TEST(Pacing, AFrameThatSkipsItsWaitRunsOnAndTheNextArePacedFromThere) {
-    auto owned = std::make_unique<ExactClock>();
-    ExactClock* clock = owned.get();
+    auto owned = std::make_unique<gdtest::CountingClock>();
+    gdtest::CountingClock* clock = owned.get();
     gd::Engine engine(std::move(owned));
     for (int i = 0; i < 3; ++i) {
         engine.SkipWait();

@@ -5,25 +5,14 @@
 #include "RenderSupport.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Engine.h"
+#include "support/CountingClock.h"
 
 namespace rendertest {
 namespace {
 
-class CountingClock : public gd::Clock {
-  public:
-    double Now() override { return now; }
-    void WaitUntil(double t) override {
-        ++waits;
-        if (t > now) now = t;
-    }
-    bool IsVirtual() const override { return false; }
-    double now = 0;
-    int waits = 0;
-};
-
 TEST(Startup, NoBlankFrameIsPresentedOrPacedBeforeTheFirstPicture) {
-    auto owned = std::make_unique<CountingClock>();
-    CountingClock* clock = owned.get();
+    auto owned = std::make_unique<gdtest::CountingClock>();
+    gdtest::CountingClock* clock = owned.get();
     gd::Engine engine(std::move(owned));
     gd::DisplaySettings s;  // a window (SDL's dummy video driver in tests)
     std::string error;
@@ -56,8 +45,8 @@ TEST(Startup, NoBlankFrameIsPresentedOrPacedBeforeTheFirstPicture) {
 
 // A start whose content never draws anything is paced again after a while instead of spinning.
 TEST(Startup, AStartThatNeverDrawsIsPacedAgain) {
-    auto owned = std::make_unique<CountingClock>();
-    CountingClock* clock = owned.get();
+    auto owned = std::make_unique<gdtest::CountingClock>();
+    gdtest::CountingClock* clock = owned.get();
     gd::Engine engine(std::move(owned));
     gd::DisplaySettings s;
     std::string error;
