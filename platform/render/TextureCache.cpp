@@ -243,7 +243,7 @@ const CachedTexture* TextureCache::Scaled(const std::string& address, const SDL_
     // A picture loaded just to make this copy (never drawn itself, so no command of this frame
     // refers to it) gives its pixels up at once: a screen's worth of pictures loaded in one
     // frame then never holds all of them at full size together.
-    if (p->loads == 1 && p->lastDrawn < 0 && p->held == 0) {
+    if (p->loads == 1 && p->lastDrawn < 0 && !p->warm) {
         SDL_DestroyTexture(p->c.texture);
         p->c.texture = nullptr;
         fullBytes_ -= static_cast<size_t>(p->c.width) * p->c.height * 4;
@@ -280,15 +280,16 @@ bool TextureCache::Hold(const std::string& address) {
     Picture* p = Entry(address);
     if (!p || (!p->c.texture && (missing_.count(address) || !Load(address, *p)))) return false;
     ++p->held;
+    p->warm = true;
     return true;
 }
 
 void TextureCache::Unhold(std::string_view address) {
     auto it = textures_.find(address);
     if (it == textures_.end() || it->second.held == 0) return;
-    // From now on the usual rules: a picture loaded once and not drawn itself goes at the end of
-    // this frame, one loaded again stays warm a while after its last use.
-    if (--it->second.held == 0) it->second.lastSource = frame_;
+    // From now on the rules of a picture loaded again: one still being resized (a fighter behind
+    // the next screen) stays a while after its last use, one not resized lately goes now.
+    --it->second.held;
 }
 
 bool TextureCache::IsLoaded(std::string_view address) const {
@@ -330,7 +331,7 @@ void TextureCache::EndFrame() {
     if (resample_)
         for (auto& [address, p] : textures_)
             if (p.c.texture && p.held == 0 &&
-                frame_ - p.lastSource >= (p.loads > 1 ? kWarmFrames : 0) &&
+                frame_ - p.lastSource >= (p.loads > 1 || p.warm ? kWarmFrames : 0) &&
                 (p.lastDrawn < 0 || frame_ - p.lastDrawn >= kIdleFrames))
                 Drop(p);
     ++frame_;

@@ -54,7 +54,10 @@ class TextureCache {
     // Decodes the picture now, unless its full-size pixels are at hand, and keeps them until as
     // many Unhold calls: a screen about to resize its pictures (a battle's fighters, its effects
     // and bars) has them decoded while it starts instead of at its first blows. Counted, so
-    // screens may hold the same picture. False when the picture is missing.
+    // screens may hold the same picture. Let go, a picture stays as one loaded again does: five
+    // seconds after its last use as the source of a copy (for what still moves behind the next
+    // screen), so one not resized lately goes at once. False when the
+    // picture is missing.
     bool Hold(const std::string& address);
     void Unhold(std::string_view address);
     void ResampleCopies(bool on) { resample_ = on; }
@@ -94,7 +97,8 @@ class TextureCache {
         long long lastDrawn = -1;   // frame its full-size texture was last drawn directly
         long long lastSource = -1;  // frame it was last resampled from
         int loads = 0;
-        int held = 0;  // Hold calls not yet undone: the full-size pixels stay
+        int held = 0;       // Hold calls not yet undone: the full-size pixels stay
+        bool warm = false;  // held once: once let go, kept a while after each use like a reload
     };
     struct ScaledEntry {
         CachedTexture texture;

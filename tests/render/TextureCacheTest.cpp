@@ -221,7 +221,7 @@ TEST_F(TextureCacheTest, ATintedCopyIsEveryChannelTimesTheTintRounded) {
 
 // A held picture is decoded when it is held and keeps its full-size pixels through its copies:
 // new sizes are made without the file (a battle's blows decode nothing). Let go, it follows the
-// usual rules again: loaded once and not drawn itself, its pixels go with the frame.
+// rules of a picture loaded again: its pixels stay a while after their last use as a source.
 TEST_F(TextureCacheTest, AHeldPictureIsDecodedOnceAndResizedWithoutItsFile) {
     OpenDisplay();
     EXPECT_TRUE(cache().Hold(kPicture));
@@ -241,8 +241,13 @@ TEST_F(TextureCacheTest, AHeldPictureIsDecodedOnceAndResizedWithoutItsFile) {
     display->Draw(At(120, 90));
     EXPECT_TRUE(FullSizeKept());
     cache().Unhold(kPicture);
-    cache().Unhold(kPicture);  // one too many changes nothing
-    display->Draw(At(120, 90));
+    cache().Unhold(kPicture);    // one too many changes nothing
+    display->Draw(At(130, 95));  // a new size, from the pixels still at hand
+    EXPECT_FALSE(Logged("gradient"));
+    for (long long i = 0; i < gd::TextureCache::kWarmFrames - 1; ++i) display->Draw(At(130, 95));
+    EXPECT_TRUE(FullSizeKept()) << "let go, it stays warm a while";
+    display->Draw(At(130, 95));
+    display->Draw(At(130, 95));
     EXPECT_FALSE(FullSizeKept());
     EXPECT_FALSE(cache().Hold("Bundle/test/none.png"));
 }
