@@ -28,6 +28,55 @@ namespace {
 void OnSignal(int) {
     gd::Host::RequestStop();
 }
+
+struct Run {
+    app::Options options;
+    std::unique_ptr<gd::Host> host;
+    std::unique_ptr<gd::Display> screen;
+    std::unique_ptr<app::Autoplay> bot;
+};
+
+// After the loop: the run's last lines, the screenshot, and the shut-down; the exit status.
+int Finish(Run& run, long long frames) {
+    const app::Options& options = run.options;
+    gd::Host& host = *run.host;
+    std::unique_ptr<gd::Display>& screen = run.screen;
+    std::unique_ptr<app::Autoplay>& bot = run.bot;
+    gd::Debug::Log("quit after " + std::to_string(frames) + " frames");
+    const auto& stats = screen->renderer().stats();
+    gd::Debug::Log("display: " + std::to_string(screen->framesPresented()) +
+                   " of them drawn, the others unchanged; the last drawn had " +
+                   std::to_string(stats.commands) + " commands in " +
+                   std::to_string(stats.batches) + " batches, " + std::to_string(stats.copies) +
+                   " of them copies");
+    int status = 0;
+    std::string summary;
+    if (bot) {
+        if (!bot->finished() && !bot->stuck())
+            gd::Debug::LogError("autoplay: stopped after " + std::to_string(bot->played()) +
+                                " of " + std::to_string(options.autoplay) + " battles");
+        summary = bot->Summary();
+        status = bot->ExitCode();
+        bot.reset();
+    }
+    if (!options.screenshot.empty()) {
+        if (screen->SaveScreenshot(options.screenshot))
+            gd::Debug::Log("screenshot written to " + options.screenshot);
+        else
+            status = 1;
+    }
+    // Shut down in a known order: the scene objects (whose OnDestroy still reaches the core
+    // components), then the core components (while what they refer to still exists), then
+    // the engine. Static destruction at exit has no order to rely on.
+    host.engine().DestroyAll();
+    LW::GameComponent::Clear();
+    LW::GameEntity::Reset();
+    screen.reset();
+    gd::Fonts::CloseAll();
+    // The bot's summary is the run's last line.
+    if (!summary.empty()) std::printf("%s\n", summary.c_str());
+    return status;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -65,24 +114,30 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
-    gd::Host host(options->headless);
+    // What the run keeps alive. In the browser main returns while the game goes on in the page's
+    // animation frames, so it lives on the heap until the loop ends.
+    auto* run = new Run;
+    run->options = *options;
+    run->host = std::make_unique<gd::Host>(options->headless);
+    gd::Host& host = *run->host;
     gd::DisplaySettings display;
     display.headless = options->headless;
     display.width = options->width;
     display.height = options->height;
     display.screenshotEvery = options->screenshotEvery;
     display.screenshotDir = options->screenshotDir;
-    std::unique_ptr<gd::Display> screen = gd::Display::Open(display, error);
-    if (!screen) {
+    run->screen = gd::Display::Open(display, error);
+    if (!run->screen) {
         std::fprintf(stderr, "gearduel: %s%s\n", error.c_str(),
                      options->headless ? "" : " (--headless runs without a display)");
+        delete run;
         return 1;
     }
     // First, so that the UI's event router sees this frame's pointer events. A headless bot's
     // frames are seen by nobody: they are drawn only when a screenshot is asked for.
     const bool unseen = options->headless && options->autoplay > 0 && options->screenshot.empty() &&
                         options->screenshotEvery == 0;
-    if (!unseen) screen->Attach(host.engine());
+    if (!unseen) run->screen->Attach(host.engine());
     // The desktop advertising SDK; in a window its overlays wait for their close button.
     gd::AdsSimulator::Install(!options->headless);
 
@@ -92,47 +147,24 @@ int main(int argc, char** argv) {
     menu->OnCompleted([menu] {
         if (menu->scene()) gd::Engine::Current().SetActiveScene(menu->scene());
     });
-    std::unique_ptr<app::Autoplay> bot;
     if (options->autoplay > 0)
-        bot = std::make_unique<app::Autoplay>(
+        run->bot = std::make_unique<app::Autoplay>(
             host.engine(), app::AutoplaySettings{options->autoplay, options->autoplayMiss},
             [](const std::string& line) {
                 std::printf("%s\n", line.c_str());
                 std::fflush(stdout);
             });
+#ifdef __EMSCRIPTEN__
+    host.RunInBrowser({options->frames, options->seconds}, [run](long long frames) {
+        const int status = Finish(*run, frames);
+        delete run;
+        gd::Debug::Log("the game ended with status " + std::to_string(status));
+    });
+    return 0;
+#else
     const long long frames = host.Run({options->frames, options->seconds});
-    gd::Debug::Log("quit after " + std::to_string(frames) + " frames");
-    const auto& stats = screen->renderer().stats();
-    gd::Debug::Log("display: " + std::to_string(screen->framesPresented()) +
-                   " of them drawn, the others unchanged; the last drawn had " +
-                   std::to_string(stats.commands) + " commands in " +
-                   std::to_string(stats.batches) + " batches, " + std::to_string(stats.copies) +
-                   " of them copies");
-    int status = 0;
-    std::string summary;
-    if (bot) {
-        if (!bot->finished() && !bot->stuck())
-            gd::Debug::LogError("autoplay: stopped after " + std::to_string(bot->played()) +
-                                " of " + std::to_string(options->autoplay) + " battles");
-        summary = bot->Summary();
-        status = bot->ExitCode();
-        bot.reset();
-    }
-    if (!options->screenshot.empty()) {
-        if (screen->SaveScreenshot(options->screenshot))
-            gd::Debug::Log("screenshot written to " + options->screenshot);
-        else
-            status = 1;
-    }
-    // Shut down in a known order: the scene objects (whose OnDestroy still reaches the core
-    // components), then the core components (while what they refer to still exists), then
-    // the engine. Static destruction at exit has no order to rely on.
-    host.engine().DestroyAll();
-    LW::GameComponent::Clear();
-    LW::GameEntity::Reset();
-    screen.reset();
-    gd::Fonts::CloseAll();
-    // The bot's summary is the run's last line.
-    if (!summary.empty()) std::printf("%s\n", summary.c_str());
+    const int status = Finish(*run, frames);
+    delete run;
     return status;
+#endif
 }

@@ -81,6 +81,7 @@ bool StandaloneSaveManager::WriteFile(const std::string& path, const GameData& d
         ::fsync(dir);
         ::close(dir);
     }
+    gd::Device::PersistentDataChanged();
     return true;
 }
 
@@ -129,7 +130,7 @@ std::optional<GameData> StandaloneSaveManager::BinaryDeserialize(const std::stri
 
 void StandaloneSaveManager::Delete(const std::string& filename) {
     std::error_code ec;
-    std::filesystem::remove(GetFullPath(filename), ec);
+    if (std::filesystem::remove(GetFullPath(filename), ec)) gd::Device::PersistentDataChanged();
 }
 
 bool StandaloneSaveManager::FileExists(const std::string& filename) {

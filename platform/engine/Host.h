@@ -2,6 +2,7 @@
 // The host loop that stands for the engine's player: owns the Engine, runs frames until the game
 // quits, a frame or time limit is reached or a stop signal arrives, then sends the quit callbacks.
 // Tests use the same host on the virtual clock and drive it frame by frame.
+#include <functional>
 #include <memory>
 
 #include "platform/engine/Engine.h"
@@ -28,6 +29,11 @@ class Host {
     // Runs until a limit, Application::Quit or a stop signal; then sends the quit callbacks.
     // Returns the number of frames run.
     long long Run(const HostLimits& limits);
+    // In the browser: hands the loop to the page's animation frames and returns at once; each
+    // animation frame runs one step when a frame is due (the target frame rate), so a 60 or
+    // 120 Hz screen still gets 30 frames a second. `onEnd` runs after the quit callbacks when a
+    // limit or Application::Quit ends the loop. Only in the web build.
+    void RunInBrowser(const HostLimits& limits, std::function<void(long long frames)> onEnd);
     // Sends OnApplicationQuit to every behaviour, once.
     void Quit();
 

@@ -1,6 +1,9 @@
 #include "platform/render/Display.h"
 
 #include <SDL_image.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <cstdio>
 #include <filesystem>
@@ -339,6 +342,15 @@ void Display::RenderFrame() {
     SDL_RenderPresent(sdl_);
     ++framesPresented_;
     redraw_ = false;
+#ifdef __EMSCRIPTEN__
+    // The page keeps its loading screen up until the game shows something (web/index.html).
+    if (!contentShown_ && !frame_.commands.empty()) {
+        contentShown_ = true;
+        EM_ASM({
+            if (Module.gdFirstFrame) Module.gdFirstFrame();
+        });
+    }
+#endif
 }
 
 SurfacePtr Display::Capture() {

@@ -156,7 +156,7 @@ FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
 FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
 FT_USE_MODULE( FT_Renderer_Class, ft_raster1_renderer_class )
 EOF
-    compile "$p/obj" "$s" -DFT2_BUILD_LIBRARY \
+    compile "$p/obj" "$s" -DFT2_BUILD_LIBRARY -DFT_CONFIG_OPTION_SYSTEM_ZLIB \
         -I"$p/build" -I"$s/include" -I"${PREFIX[zlib]}/include" -- \
         src/autofit/autofit.c src/base/ftbase.c src/base/ftbbox.c src/base/ftbitmap.c \
         src/base/ftdebug.c src/base/ftglyph.c src/base/ftinit.c src/base/ftmm.c \
