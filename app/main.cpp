@@ -24,6 +24,10 @@
 #include "platform/render/Display.h"
 #include "platform/render/Fonts.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace {
 void OnSignal(int) {
     gd::Host::RequestStop();
@@ -147,13 +151,28 @@ int main(int argc, char** argv) {
     menu->OnCompleted([menu] {
         if (menu->scene()) gd::Engine::Current().SetActiveScene(menu->scene());
     });
-    if (options->autoplay > 0)
-        run->bot = std::make_unique<app::Autoplay>(
-            host.engine(), app::AutoplaySettings{options->autoplay, options->autoplayMiss},
-            [](const std::string& line) {
-                std::printf("%s\n", line.c_str());
-                std::fflush(stdout);
-            });
+    if (options->autoplay > 0) {
+        app::AutoplaySettings bot;
+        bot.battles = options->autoplay;
+        bot.miss = options->autoplayMiss;
+#ifdef __EMSCRIPTEN__
+        // The bot's fingers are the page's: its gestures wait in Module.gdGestures for a
+        // driver (the browser test) to play them as touches on the canvas.
+        bot.deliver = [](const gd::PointerEvent& e, const std::string& screen) {
+            EM_ASM(
+                {
+                    (Module.gdGestures = Module.gdGestures || []).push([
+                        $0, $1, $2, UTF8ToString($3)
+                    ]);
+                },
+                static_cast<int>(e.phase), e.position.x, e.position.y, screen.c_str());
+        };
+#endif
+        run->bot = std::make_unique<app::Autoplay>(host.engine(), bot, [](const std::string& line) {
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+        });
+    }
 #ifdef __EMSCRIPTEN__
     host.RunInBrowser({options->frames, options->seconds}, [run](long long frames) {
         const int status = Finish(*run, frames);

@@ -2,9 +2,19 @@
 // and the command line from the page's address.
 (function() {
 'use strict';
-// ?arg=--seed&arg=7 -> gearduel --seed 7 (tests and measurements; players pass nothing).
-if (typeof location !== 'undefined') {
-    var args = new URLSearchParams(location.search).getAll('arg');
+// ?arg=--seed&arg=7 -> gearduel --seed 7, and ?settings={...} -> --settings with that JSON
+// (tests and measurements). Only from a page served on this machine: a link from elsewhere must
+// not point a player's game at other servers or change how it runs.
+Module.preRun = Module.preRun || [];
+if (typeof location !== 'undefined' &&
+    /^(127\.0\.0\.1|localhost|\[::1\])$/.test(location.hostname)) {
+    var params = new URLSearchParams(location.search);
+    var args = params.getAll('arg');
+    var settings = params.get('settings');
+    if (settings !== null) {
+        args.push('--settings', '/tmp/page-settings.json');
+        Module.preRun.push(function() { FS.writeFile('/tmp/page-settings.json', settings); });
+    }
     if (args.length) Module.arguments = args;
 }
 
@@ -42,7 +52,6 @@ function describe(err) {
     return String(err);
 }
 
-Module.preRun = Module.preRun || [];
 Module.preRun.push(function() {
     FS.mkdir('/data');
     var hasIdb = false;

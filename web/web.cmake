@@ -101,6 +101,7 @@ set(GD_WEB_LINK_ARGS
 # Called after the gearduel target exists (see the top CMakeLists.txt).
 function(gd_web_finish)
     target_link_options(gearduel PRIVATE ${GD_WEB_LINK_ARGS})
+    target_sources(gearduel PRIVATE ${CMAKE_SOURCE_DIR}/app/web/PageQueries.cpp)
     # The page's folder is the build folder: index.html, gearduel.js, .wasm, .data side by side.
     set_target_properties(gearduel PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
     # The content pack is made at link time: a changed content file links again.
