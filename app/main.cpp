@@ -75,7 +75,12 @@ int Finish(Run& run, long long frames) {
     host.engine().DestroyAll();
     LW::GameComponent::Clear();
     LW::GameEntity::Reset();
+#ifdef __EMSCRIPTEN__
+    // The page outlives the game: it keeps showing the last frame rather than a blank canvas.
+    (void)screen.release();
+#else
     screen.reset();
+#endif
     gd::Fonts::CloseAll();
     // The bot's summary is the run's last line.
     if (!summary.empty()) std::printf("%s\n", summary.c_str());

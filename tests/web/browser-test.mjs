@@ -135,10 +135,8 @@ async function drive(p, {timeoutMs, onScreen, done}) {
       return q;
     });
     for (const [phase, x, y, screen] of gestures) {
-      if (!seen.includes(screen)) {
-        seen.push(screen);
-        if (onScreen) await onScreen(screen, phase);
-      }
+      if (!seen.includes(screen)) seen.push(screen);
+      if (onScreen) await onScreen(screen, phase);
       if (phase === 0) {
         if (touching) await p.page.touchscreen.touchEnd();
         await p.page.touchscreen.touchStart(x, y);
@@ -172,17 +170,23 @@ async function mainFlow(browser, origin) {
     return !!gl;
   }), "the canvas draws through WebGL");
 
-  const names = {"dialogue": "03-intro-story", "the home screen with the guide": "04-home-guide",
-                 "the battle screen": "05-battle", "the result screen": "07-result"};
+  const names = {"dialogue": "03-intro-story", "the battle screen": "05-battle",
+                 "the result screen": "07-result"};
   let duelShot = false;
   let battleLevel = 0;
+  let dragMoves = 0;
   let levelAtEnd = -1;
   const seen = await drive(p, {
     timeoutMs: 240000,
-    onScreen: async (screen) => {
+    onScreen: async (screen, phase) => {
       for (const [key, file] of Object.entries(names))
         if (screen.includes(key) && !existsSync(path.join(screens, file + ".png")))
           await shot(p.page, file);
+      // The drag: the piece under the finger on its way to the fighter.
+      if (phase === 1 && screen === "the home screen with the guide") {
+        ++dragMoves;
+        if (dragMoves === 4) await shot(p.page, "04-drag-piece");
+      }
     },
     done: async () => {
       if (!duelShot && logHas(p.log, /autoplay: duel window/)) {
@@ -202,7 +206,7 @@ async function mainFlow(browser, origin) {
   });
   console.log("  screens the touches went to: " + seen.join(" / "));
   check(seen.some((s) => s.includes("dialogue")), "the intro story is tapped through");
-  check(seen.includes("the home screen with the guide"), "the guide's home screen is touched");
+  check(dragMoves > 0, `a piece is dragged onto the fighter (${dragMoves} touch moves)`);
   check(logHas(p.log, /autoplay: battle 1 begins/), "FIGHT starts the battle");
   check(logHas(p.log, /autoplay: duel window/), "the duel is tapped");
   check(seen.includes("the result screen"), "the result screen shows");
@@ -228,7 +232,7 @@ async function mainFlow(browser, origin) {
     }
     return -1;
   })();
-  await sleep(2000);
+  await sleep(6000);
   await shot(p.page, "09-reloaded");
   check(reloadedLevel === levelAtEnd,
         `the level survives the reload (${reloadedLevel}, was ${levelAtEnd})`);
