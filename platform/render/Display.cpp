@@ -342,15 +342,17 @@ void Display::RenderFrame() {
     SDL_RenderPresent(sdl_);
     ++framesPresented_;
     redraw_ = false;
-#ifdef __EMSCRIPTEN__
-    // The page keeps its loading screen up until the game shows something (web/index.html).
     if (!contentShown_ && !frame_.commands.empty()) {
+        // Start-up is measured to this line (bench/web-compare.mjs).
         contentShown_ = true;
+        Debug::Log("display: first frame with content");
+#ifdef __EMSCRIPTEN__
+        // The page keeps its loading screen up until the game shows something (web/index.html).
         EM_ASM({
             if (Module.gdFirstFrame) Module.gdFirstFrame();
         });
-    }
 #endif
+    }
 }
 
 SurfacePtr Display::Capture() {
