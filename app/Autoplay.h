@@ -42,7 +42,7 @@ struct AutoplaySettings {
     // Where the bot's pointer events go, one a frame, with the screen they are meant for ("the
     // battle screen"); empty: straight to gd::Input. In the browser they go to the page, whose
     // driver turns them into real touches.
-    std::function<void(const gd::PointerEvent&, const std::string& screen)> deliver;
+    std::function<void(const gd::PointerEvent&, const std::string& screen)> deliver = nullptr;
 };
 
 class Autoplay {

@@ -110,7 +110,9 @@ function(gd_web_finish)
         ${CMAKE_SOURCE_DIR}/content/packaged/*)
     set_property(TARGET gearduel APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/pre.js
         ${CMAKE_SOURCE_DIR}/web/library-funcs.json ${CMAKE_SOURCE_DIR}/content/settings.json
-        ${packed} ${GD_WEB_FONTS}/truetype/dejavu/DejaVuSans.ttf)
+        ${packed} ${GD_WEB_FONTS}/truetype/dejavu/DejaVuSans.ttf ${CMAKE_SOURCE_DIR}/web/index.html
+        ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest ${CMAKE_SOURCE_DIR}/web/sw.js
+        ${CMAKE_SOURCE_DIR}/web/page.cmake)
     add_dependencies(gearduel web_fonts)
     if(TARGET art)
         add_dependencies(gearduel art)

@@ -156,7 +156,17 @@ async function drive(p, {timeoutMs, onScreen, done}) {
 
 async function mainFlow(browser, origin) {
   console.log("the game played to the result screen and home, with touch:");
-  const p = await openPage(browser, "play", origin);
+  // Headless Chromium lets any page play sound; a phone's browser keeps a page's audio locked
+  // until the player touches it. The lock is put back: every audio context starts suspended.
+  const p = await openPage(browser, "play", origin, (page) => page.evaluateOnNewDocument(() => {
+    const Real = window.AudioContext;
+    window.AudioContext = class extends Real {
+      constructor(...args) {
+        super(...args);
+        this.suspend();
+      }
+    };
+  }));
   const args = ["--autoplay", "1", "--autoplay-miss", "0", "--seed", "3"];
   await p.page.goto(origin + "?" + args.map((a) => "arg=" + encodeURIComponent(a)).join("&"),
                     {waitUntil: "domcontentloaded"});
@@ -170,6 +180,9 @@ async function mainFlow(browser, origin) {
     return !!gl;
   }), "the canvas draws through WebGL");
 
+  const audioBefore = await p.page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext &&
+                                                  Module.SDL2.audioContext.state);
+  check(audioBefore === "suspended", `audio waits for the first touch (${audioBefore})`);
   const names = {"dialogue": "03-intro-story", "the battle screen": "05-battle",
                  "the result screen": "07-result"};
   let duelShot = false;
@@ -206,6 +219,9 @@ async function mainFlow(browser, origin) {
   });
   console.log("  screens the touches went to: " + seen.join(" / "));
   check(seen.some((s) => s.includes("dialogue")), "the intro story is tapped through");
+  const audioAfter = await p.page.evaluate(() => Module.SDL2.audioContext.state);
+  check(audioAfter === "running" && logHas(p.log, /page: audio started/),
+        `audio starts with the first touch (${audioAfter})`);
   check(dragMoves > 0, `a piece is dragged onto the fighter (${dragMoves} touch moves)`);
   check(logHas(p.log, /autoplay: battle 1 begins/), "FIGHT starts the battle");
   check(logHas(p.log, /autoplay: duel window/), "the duel is tapped");
@@ -283,7 +299,7 @@ async function main() {
   const browser = await puppeteer.launch({
     executablePath: chromium, headless: true, userDataDir: profile,
     args: ["--no-sandbox", "--use-gl=swiftshader", "--enable-unsafe-swiftshader",
-           "--ignore-gpu-blocklist", "--autoplay-policy=no-user-gesture-required",
+           "--ignore-gpu-blocklist",
            "--window-size=540,960"],
   });
   const origin = server.url;
