@@ -11,9 +11,9 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/TypeRegistry.h"
-#include "platform/tween/Shortcuts.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/UITweens.h"
 
 GD_REGISTER_TYPE(LW::VsBattle, gd::Behaviour);
 GD_REGISTER_FIELDS(LW::VsBattle, gd::Field("slider", &LW::VsBattle::slider),

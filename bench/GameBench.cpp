@@ -50,7 +50,7 @@
 #include "platform/serial/Nrbf.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/UITestInput.h"
+#include "platform/ui/PointerScript.h"
 #include "screens/UIBattleScenePanel.h"
 #include "screens/UIDialogSystemPanel.h"
 #include "screens/UIPlayerModelInfoPanel.h"
@@ -182,11 +182,11 @@ class Game {
             auto* cell =
                 first ? first->gameObject()->GetComponentInChildren<LW::Lattice>(true) : nullptr;
             if (LW::Equip* piece = cell ? cell->equip.get() : nullptr)
-                gd::uitest::Drag(host_, piece->equipUI->gameObject(),
-                                 gd::uitest::Find("role_Model"));
+                gd::pointer::Drag(host_, piece->equipUI->gameObject(),
+                                  gd::pointer::Find("role_Model"));
             host_.RunFrames(2);
             gd::Button* start = home->start_Btn.get();
-            if (!start || !start->interactable() || !gd::uitest::Tap(host_, start->gameObject())) {
+            if (!start || !start->interactable() || !gd::pointer::Tap(host_, start->gameObject())) {
                 Fail("the home screen's start button cannot be pressed");
             } else if (!Until([] { return Ui()->Get<LW::UIBattleScenePanel>() != nullptr; }, 5)) {
                 Fail("the battle screen did not open");
@@ -194,7 +194,7 @@ class Game {
                 // The pre-battle story, tapped through; then the taunt and the countdown.
                 Until([] { return Ui()->Get<LW::UIDialogSystemPanel>() != nullptr; }, 2);
                 for (int i = 0; i < 40 && Ui()->Get<LW::UIDialogSystemPanel>(); ++i) {
-                    gd::uitest::Tap(host_, "DialogBtn");
+                    gd::pointer::Tap(host_, "DialogBtn");
                     host_.RunFrames(1);
                 }
                 host_.Advance(3);

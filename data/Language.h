@@ -2,6 +2,7 @@
 // The language the game uses: the device's, when the shipped list "Language" names it, else
 // English. The list is read once per run, so the language never changes during one.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/device/SystemLanguage.h"
@@ -20,6 +21,10 @@ class Language {
     static void Reset();
 
   private:
+    static void ReportUnknownNames();
+    static std::string Shown(const std::string& name);
+
+    static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     static inline bool loaded_ = false;
 };
 

@@ -11,6 +11,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/tween/Shortcuts.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/UITweens.h"
 
 namespace LW {
 

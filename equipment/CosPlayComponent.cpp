@@ -42,9 +42,12 @@ void CosPlayComponent::getSpine(int id, const std::string& spinename,
 void CosPlayComponent::updateSpine(gd::Skeleton* sk, const PartMap& byske,
                                    const std::string& spinename) {
     skin.Clear();
+    // Only the player's two base skeletons are loaded at start-up; another fighter's base (the
+    // monster's) is loaded here on first use and cached beside them, so that the parts it wears
+    // nothing on keep their base look, and its reset finds the base too.
     SkeletonDataPtr base;
-    if (auto owner = sleepSpine.find(DataConfig::Game_Player_ID); owner != sleepSpine.end())
-        if (auto it = owner->second.find(spinename); it != owner->second.end()) base = it->second;
+    getSpine(DataConfig::Game_Player_ID, spinename,
+             [&](SkeletonDataPtr d) { base = std::move(d); });
     for (const std::string& part : sleepSkin) {
         auto worn = byske.find(part);
         const SkeletonDataPtr& from = worn != byske.end() ? worn->second : base;

@@ -41,7 +41,8 @@ class CosPlayComponent : public BaseComponent {
     // error and `skele` is not called.
     void getSpine(int id, const std::string& spinename,
                   std::function<void(SkeletonDataPtr)> skele = nullptr);
-    // Dresses `sk`: for each part in order, the worn piece's part skin, else the base skeleton's.
+    // Dresses `sk`: for each part in order, the worn piece's part skin, else the base skeleton's
+    // (a base not cached yet is loaded under the player id first).
     void updateSpine(gd::Skeleton* sk, const PartMap& byske, const std::string& spinename);
     // Back to the base skeleton's full look "skin_1"; without that base loaded only the working
     // skin is cleared.

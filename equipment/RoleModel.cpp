@@ -55,22 +55,34 @@ void RoleModel::UpdateEquip(Equip* equip) {
     }
     const std::string part = row->spine_act;
     gd::Ref<Equip> worn(equip);
+    bool delivered = false;
     cos->getSpine(equip->ID(), row->front_spine_na,
-                  [this, part, worn](CosPlayComponent::SkeletonDataPtr data) {
-                      if (base_skeletDic.count(part)) {
-                          base_skeletDic[part] = data;
-                          // The piece worn there before goes back to the board.
-                          if (auto previous = equipID.find(part); previous != equipID.end())
-                              if (Equip* old = previous->second.get(); old && old != worn.get())
-                                  old->gameObject()->SetActive(true);
-                          equipID[part] = worn;
-                      } else {
-                          base_skeletDic[part] = data;
-                          equipID[part] = worn;
-                      }
-                      if (auto* c = GameEntity::CosPlay())
-                          c->updateSpine(base_Skleton, base_skeletDic, spineName);
+                  [this, part, worn, &delivered](CosPlayComponent::SkeletonDataPtr data) {
+                      delivered = true;
+                      Wear(part, worn.get(), std::move(data));
                   });
+    if (!delivered) {
+        // The piece has already left the board and its attributes count: it is worn all the
+        // same, only drawn in the base look of its part, so the player loses nothing and the
+        // guide, which waits for a worn piece, can go on.
+        gd::Debug::LogError("gear " + std::to_string(equip->ID()) + ": front skeleton \"" +
+                            row->front_spine_na +
+                            "\" cannot be loaded; the piece is worn without its look");
+        Wear(part, equip, nullptr);
+    }
+}
+
+void RoleModel::Wear(const std::string& part, Equip* worn, CosPlayComponent::SkeletonDataPtr data) {
+    // The piece worn there before goes back to the board.
+    if (auto previous = equipID.find(part); previous != equipID.end())
+        if (Equip* old = previous->second.get(); old && old != worn)
+            old->gameObject()->SetActive(true);
+    equipID[part] = gd::Ref<Equip>(worn);
+    if (data)
+        base_skeletDic[part] = std::move(data);
+    else
+        base_skeletDic.erase(part);
+    if (auto* c = GameEntity::CosPlay()) c->updateSpine(base_Skleton, base_skeletDic, spineName);
 }
 
 std::map<std::string, int> RoleModel::WornIds() const {

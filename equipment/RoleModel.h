@@ -36,6 +36,10 @@ class RoleModel : public Reference {
     std::map<std::string, int> WornIds() const;
 
   private:
+    // Puts `worn` on `part` (the piece there before returns to the board) and recomposes; without
+    // skeleton data the part shows its base look.
+    void Wear(const std::string& part, Equip* worn, CosPlayComponent::SkeletonDataPtr data);
+
     gd::Ref<gd::SkeletonGraphic> graphic_;
     bool subscribed_ = false;
 };

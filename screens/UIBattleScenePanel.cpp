@@ -21,6 +21,7 @@
 #include "platform/tween/Shortcuts.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UITweens.h"
 #include "screens/StoryType.h"
 #include "screens/UIDialogSystemPanel.h"
 #include "screens/UIGameOverPanel.h"

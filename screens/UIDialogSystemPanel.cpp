@@ -17,6 +17,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/UITweens.h"
 #include "screens/StoryType.h"
 
 namespace LW {

@@ -17,6 +17,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/UITweens.h"
 #include "screens/StoryType.h"
 #include "screens/UIBattleScenePanel.h"
 #include "screens/UIDialogSystemPanel.h"

@@ -24,6 +24,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/UITweens.h"
 #include "screens/UIBattleScenePanel.h"
 #include "services/GoogleMobileorFirebaseComponent.h"
 #include "services/ServiceSettings.h"

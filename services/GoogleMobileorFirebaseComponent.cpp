@@ -117,7 +117,9 @@ void GoogleMobileorFirebaseComponent::LoadGameScene() {
 
 gd::Routine GoogleMobileorFirebaseComponent::Initialize() {
     gd::Debug::Log(std::to_string(gd::Time::time()));
-    auto read = gd::WebRequest::Get(url)->Send();
+    auto read = gd::WebRequest::Get(url);
+    read->allowFiles(true);  // the game's own packaged file
+    read->Send();
     co_await gd::WaitForOperation{read};
     std::string why;
     if (read->succeeded()) {

@@ -41,7 +41,8 @@ class GameComponent {
         return nullptr;
     }
 
-    // Ends and unregisters T (from the registry, then from the frame dispatcher).
+    // Ends and unregisters T (from the registry, then from the frame dispatcher), and frees it
+    // (after the frame pass under way, if any).
     template <class T>
     static void RemoveComponent() {
         auto& list = components();
@@ -49,10 +50,12 @@ class GameComponent {
             if (it->first != typeid(T)) continue;
             BaseComponent* c = it->second.get();
             c->End();
-            auto owned = std::move(it->second);
+            std::shared_ptr<BaseComponent> owned = std::move(it->second);
             list.erase(it);
             if (auto* u = dynamic_cast<IUpdate*>(c)) LifeCycleComponent::RemoveUpdate(u);
             if (auto* l = dynamic_cast<ILateUpdate*>(c)) LifeCycleComponent::RemoveLateUpdate(l);
+            // Removed from inside a frame pass (perhaps by its own Update): freed once it ends.
+            LifeCycleComponent::AfterPass([owned = std::move(owned)]() mutable { owned.reset(); });
             return;
         }
     }

@@ -2,50 +2,81 @@
 
 #include <algorithm>
 #include <functional>
+#include <typeindex>
+#include <vector>
 
 namespace LW {
 namespace {
 
+// Passes under way (the after-frame pass never runs inside the frame pass, but a callback may
+// start one) and what waits for the last of them to end.
+int passes = 0;
+std::vector<std::function<void()>>& afterPasses() {
+    static std::vector<std::function<void()>> tasks;
+    return tasks;
+}
+
 template <class I>
 struct Dispatch {
-    std::vector<std::pair<std::type_index, I*>> entries;
+    // An entry whose object was removed during a pass keeps its place, emptied, until the pass
+    // ends: the walk skips it and never touches the object again.
+    struct Entry {
+        std::type_index key;
+        I* object;
+    };
+    std::vector<Entry> entries;
+    // Registered during a pass: they join at its end.
+    std::vector<Entry> joining;
     bool walking = false;
-    std::vector<std::function<void()>> deferred;
+
+    static bool Holds(const std::vector<Entry>& list, std::type_index key) {
+        return std::any_of(list.begin(), list.end(),
+                           [&](const Entry& e) { return e.object && e.key == key; });
+    }
 
     void Add(I* c) {
         if (!c) return;
-        if (walking) {
-            deferred.push_back([this, c] { Add(c); });
-            return;
-        }
         const std::type_index key = typeid(*c);
-        for (auto& e : entries)
-            if (e.first == key) return;
-        entries.emplace_back(key, c);
+        if (Holds(entries, key) || Holds(joining, key)) return;
+        (walking ? joining : entries).push_back({key, c});
     }
     void Remove(I* c) {
         if (!c) return;
-        if (walking) {
-            deferred.push_back([this, c] { Remove(c); });
+        const std::type_index key = typeid(*c);
+        std::erase_if(joining, [&](const Entry& e) { return e.key == key; });
+        if (!walking) {
+            std::erase_if(entries, [&](const Entry& e) { return e.key == key; });
             return;
         }
-        const std::type_index key = typeid(*c);
-        std::erase_if(entries, [&](const auto& e) { return e.first == key; });
+        for (auto& e : entries)
+            if (e.key == key) e.object = nullptr;
+    }
+    int Count() const {
+        const auto live = std::count_if(entries.begin(), entries.end(),
+                                        [](const Entry& e) { return e.object != nullptr; });
+        return static_cast<int>(live + static_cast<long>(joining.size()));
     }
     template <class F>
     void Walk(F call) {
         walking = true;
+        ++passes;
         struct Finish {
             Dispatch* d;
             ~Finish() {
                 d->walking = false;
-                auto todo = std::move(d->deferred);
-                d->deferred.clear();
-                for (auto& f : todo) f();
+                std::erase_if(d->entries, [](const Entry& e) { return !e.object; });
+                d->entries.insert(d->entries.end(), d->joining.begin(), d->joining.end());
+                d->joining.clear();
+                if (--passes > 0) return;
+                auto tasks = std::move(afterPasses());
+                afterPasses().clear();
+                for (auto& t : tasks) t();
             }
         } finish{this};
-        const auto snapshot = entries;
-        for (auto& e : snapshot) call(e.second);
+        // Entries added during the pass wait in `joining`, so the list keeps its length and
+        // its places while it is walked.
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (I* object = entries[i].object) call(object);
     }
 };
 
@@ -80,16 +111,26 @@ void LifeCycleComponent::LateUpdate() {
     LateUpdates().Walk([](ILateUpdate* u) { u->LateUpdate(); });
 }
 
+void LifeCycleComponent::AfterPass(std::function<void()> task) {
+    if (!task) return;
+    if (passes > 0)
+        afterPasses().push_back(std::move(task));
+    else
+        task();
+}
+
 int LifeCycleComponent::updateCount() {
-    return static_cast<int>(Updates().entries.size());
+    return Updates().Count();
 }
 int LifeCycleComponent::lateUpdateCount() {
-    return static_cast<int>(LateUpdates().entries.size());
+    return LateUpdates().Count();
 }
 
 void LifeCycleComponent::Clear() {
     Updates().entries.clear();
+    Updates().joining.clear();
     LateUpdates().entries.clear();
+    LateUpdates().joining.clear();
 }
 
 }  // namespace LW

@@ -1,6 +1,7 @@
 #pragma once
 // The per-frame dispatcher of core components. Keyed by each object's own (most derived) type:
 // a second object of a registered type is ignored, and removing either removes the entry.
+#include <functional>
 #include <typeindex>
 #include <utility>
 #include <vector>
@@ -17,9 +18,14 @@ class LifeCycleComponent {
     static void RemoveLateUpdate(ILateUpdate* component);
 
     // One pass in registration order. An exception stops the pass and leaves to the caller; the
-    // next pass starts again from the first entry. Changes made during a pass apply after it.
+    // next pass starts again from the first entry. An object removed during a pass is not called
+    // again in it; one added during a pass joins when the pass ends.
     static void Update();
     static void LateUpdate();
+    // Runs `task` once no pass is under way: now, or when the pass that is walking ends. The
+    // registry frees a component removed during a pass this way, since the pass (or the
+    // component's own Update, still running) may not be done with it.
+    static void AfterPass(std::function<void()> task);
 
     static int updateCount();
     static int lateUpdateCount();

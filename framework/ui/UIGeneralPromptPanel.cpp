@@ -7,6 +7,7 @@
 #include "platform/ui/ObjectPool.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UITweens.h"
 
 namespace LW {
 

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "platform/ads/AdsSimulatorView.h"
+#include "platform/device/Device.h"
 #include "platform/device/Settings.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
@@ -246,6 +247,10 @@ void AdsSimulator::Deliver(std::function<void()> fn) const {
     worker.join();
 }
 
+AdError AdsSimulator::NetworkError() {
+    return AdError{kNetworkErrorCode, "Network error"};
+}
+
 bool AdsSimulator::Chance(double p) {
     if (p >= 1) return true;
     if (p <= 0) return false;
@@ -261,7 +266,9 @@ void AdsSimulator::Initialize(std::function<void()> done) {
 void AdsSimulator::LoadRewarded(const std::string& adUnitId, RewardedAd::LoadCallback done) {
     const SimulatedPlacement& p = options_.For(adUnitId);
     After(p.latency, [this, adUnitId, done, p] {
-        if (Chance(p.fill_rate)) {
+        if (Device::offline()) {
+            if (done) Deliver([&] { done(nullptr, NetworkError()); });
+        } else if (Chance(p.fill_rate)) {
             std::shared_ptr<RewardedAd> ad =
                 std::make_shared<SimRewardedAd>(adUnitId, weak_from_this());
             if (done) Deliver([&] { done(ad, std::nullopt); });
@@ -275,7 +282,9 @@ void AdsSimulator::LoadInterstitial(const std::string& adUnitId,
                                     InterstitialAd::LoadCallback done) {
     const SimulatedPlacement& p = options_.For(adUnitId);
     After(p.latency, [this, adUnitId, done, p] {
-        if (Chance(p.fill_rate)) {
+        if (Device::offline()) {
+            if (done) Deliver([&] { done(nullptr, NetworkError()); });
+        } else if (Chance(p.fill_rate)) {
             std::shared_ptr<InterstitialAd> ad =
                 std::make_shared<SimInterstitialAd>(adUnitId, weak_from_this());
             if (done) Deliver([&] { done(ad, std::nullopt); });
@@ -300,7 +309,9 @@ void AdsSimulator::LoadBanner(const std::shared_ptr<Banner>& b) {
         auto banner = weak.lock();
         if (!banner || banner->destroyed) return;
         banner->loading = false;
-        if (Chance(p.fill_rate)) {
+        if (Device::offline()) {
+            Deliver([&] { banner->OnBannerAdLoadFailed.Raise(NetworkError()); });
+        } else if (Chance(p.fill_rate)) {
             banner->visible = true;
             Deliver([&] {
                 banner->OnBannerAdLoaded.Raise();

@@ -15,6 +15,9 @@
 //   { "*": {"latency": 0.5, "fill_rate": 1.0},
 //     "reward-main": {"fill_rate": 0.5, "error_code": 3, "show_failure": 0.25} }
 //
+// Without a network (the device set offline, --offline) every load fails, whatever the fill
+// rate, with the SDK's network error (code 2, "Network error"); adverts loaded before still show.
+//
 // Like a mobile SDK, answers and events are delivered from a worker thread (unless set
 // otherwise), and an overlay takes the player out of the game: the engine gets the pause
 // notification (true) when it comes up and (false) when it closes.
@@ -60,6 +63,9 @@ struct AdsSimulatorOptions {
 
 class AdsSimulator final : public IAdsBackend, public std::enable_shared_from_this<AdsSimulator> {
   public:
+    static constexpr int kNetworkErrorCode = 2;
+    static AdError NetworkError();
+
     explicit AdsSimulator(AdsSimulatorOptions options);
     ~AdsSimulator() override;
 

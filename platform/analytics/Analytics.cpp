@@ -1,6 +1,8 @@
 #include "platform/analytics/Analytics.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "platform/device/Device.h"
@@ -49,7 +51,8 @@ IAnalyticsBackend& Analytics::Backend() {
     return *b;
 }
 
-JsonLinesAnalytics::JsonLinesAnalytics(std::string path) : path_(std::move(path)) {}
+JsonLinesAnalytics::JsonLinesAnalytics(std::string path, std::uintmax_t rotateBytes)
+    : path_(std::move(path)), rotateBytes_(rotateBytes) {}
 
 void JsonLinesAnalytics::CheckAndFixDependenciesAsync(
     std::function<void(DependencyStatus)> answer) {
@@ -64,15 +67,38 @@ void JsonLinesAnalytics::LogEvent(const std::string& name, const AnalyticsParame
     for (auto& [k, v] : parameters) line["params"].push_back({k, v});
     const std::string text = line.dump() + "\n";
     std::lock_guard lock(mutex_);
+    Append(text);
+}
+
+void JsonLinesAnalytics::Append(const std::string& text) {
     std::FILE* f = std::fopen(path_.c_str(), "a");
-    if (!f) {
-        static bool reported = false;
-        if (!reported) Debug::LogError("cannot write analytics to " + path_);
-        reported = true;
-        return;
+    if (!f) return Failed(std::strerror(errno));
+    std::fseek(f, 0, SEEK_END);
+    const long size = std::ftell(f);
+    if (size > 0 && static_cast<std::uintmax_t>(size) + text.size() > rotateBytes_) {
+        std::fclose(f);
+        if (std::rename(path_.c_str(), previousPath().c_str()) != 0)
+            return Failed(std::string("cannot keep the full file as ") + previousPath() + ": " +
+                          std::strerror(errno));
+        f = std::fopen(path_.c_str(), "a");
+        if (!f) return Failed(std::strerror(errno));
     }
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::fclose(f);
+    // A full disk shows only when the buffer goes out, at the flush or the close.
+    errno = 0;
+    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0;
+    int error = errno;
+    if (std::fclose(f) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) Failed(std::strerror(error != 0 ? error : EIO));
+}
+
+void JsonLinesAnalytics::Failed(const std::string& what) {
+    if (reported_) return;
+    reported_ = true;
+    Debug::LogError("cannot write analytics to " + path_ + ": " + what +
+                    " (events are lost until it can be written again)");
 }
 
 void RecordingAnalytics::CheckAndFixDependenciesAsync(

@@ -2,6 +2,7 @@
 // The analytics service: an asynchronous prerequisite check that answers on the main thread,
 // and events with (key, text) parameters. Desktop: JSON lines in the data folder; tests: a
 // recorder.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -43,16 +44,28 @@ class Analytics {
 };
 
 // One JSON object a line: {"time": game seconds, "name": event, "params": [[key, value], ...]}.
+// The file is kept below `rotateBytes`: a line that would take it past is written to a new
+// file, the full one becoming `path` + ".1" (replacing the one before), so the events of the
+// last runs stay and the folder holds at most twice the bound. A write that fails (a read-only
+// folder, a full disk) loses that event and is logged once.
 class JsonLinesAnalytics : public IAnalyticsBackend {
   public:
-    explicit JsonLinesAnalytics(std::string path);
+    static constexpr std::uintmax_t kRotateBytes = 1u << 20;
+
+    explicit JsonLinesAnalytics(std::string path, std::uintmax_t rotateBytes = kRotateBytes);
     void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> answer) override;
     void LogEvent(const std::string& name, const AnalyticsParameters& parameters) override;
     const std::string& path() const { return path_; }
+    std::string previousPath() const { return path_ + ".1"; }
 
   private:
+    void Append(const std::string& text);
+    void Failed(const std::string& what);
+
     std::string path_;
+    std::uintmax_t rotateBytes_;
     std::mutex mutex_;
+    bool reported_ = false;
 };
 
 class RecordingAnalytics : public IAnalyticsBackend {

@@ -10,6 +10,9 @@ long long SteadyNs() {
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
+double SteadySeconds() {
+    return static_cast<double>(SteadyNs()) * 1e-9;
+}
 }  // namespace
 
 RealClock::RealClock() : startNs_(SteadyNs()) {}
@@ -27,6 +30,25 @@ void RealClock::WaitUntil(double t) {
 #endif
     const double wait = t - Now();
     if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+}
+
+void VirtualClock::WaitUntil(double t) {
+    if (t <= now_) return;
+    // Without outside work the jump is instant. With some under way, the game may not see more
+    // time pass than its peer does: a server that answers in 50 ms answers within two frames,
+    // and a time limit of 10 s is 10 s of game time, as in a window.
+    const double end = SteadySeconds() + (t - now_);
+    for (;;) {
+        RealTimeWork* busy = nullptr;
+        for (RealTimeWork* w : followed_)
+            if (w->UnderWay()) {
+                busy = w;
+                break;
+            }
+        const double left = end - SteadySeconds();
+        if (!busy || left <= 0 || busy->Wait(left)) break;
+    }
+    now_ = t;
 }
 
 }  // namespace gd

@@ -86,12 +86,38 @@ Client& client() {
     return *c;
 }
 
+// What a headless run's virtual clock waits on: the transfers keep real time, so the game may
+// not see more time pass than they do.
+class TransfersUnderWay final : public RealTimeWork {
+  public:
+    bool UnderWay() override { return WebClient::pending() > 0; }
+    bool Wait(double seconds) override {
+        Client& c = client();
+        if (!c.early.empty() || c.transfers.empty()) return true;
+        if (Ended(c)) return true;
+        const int ms = static_cast<int>(std::clamp(seconds * 1000 + 0.5, 1.0, 1000.0));
+        curl_multi_poll(c.multi, nullptr, 0, ms, nullptr);
+        return Ended(c);
+    }
+
+  private:
+    // A transfer that has ended stays in the multi handle, no longer running, until the next
+    // poll collects it.
+    static bool Ended(Client& c) {
+        int running = 0;
+        curl_multi_perform(c.multi, &running);
+        return static_cast<std::size_t>(running) < c.transfers.size();
+    }
+};
+
 void EnsureHook() {
     Client& c = client();
     if (!c.hook.expired() || !Engine::HasCurrent()) return;
     auto token = std::make_shared<HookToken>();
     c.hook = token;
     Engine::Current().AddHook(FrameStage::PollEvents, [token] { WebClient::Poll(); });
+    static TransfersUnderWay* transfers = new TransfersUnderWay;  // as long-lived as the client
+    Engine::Current().clock().Follow(transfers);
 }
 
 std::size_t OnWrite(char* data, std::size_t size, std::size_t count, void* user) {
@@ -138,6 +164,20 @@ void WebRequest::Finish(bool ok, long code, std::string error) {
     Complete();
 }
 
+std::string WebRequest::TransferAddress(std::string& refusal) const {
+    std::string address = url_;
+    if (StartsWith(address, "/")) address = FileUrlOf(address);
+    const std::string lower = Lower(address);
+    if (StartsWith(lower, "http://") || StartsWith(lower, "https://")) return address;
+    if (StartsWith(lower, "file://")) {
+        if (allowFiles_) return address;
+        refusal = "refused: only http and https addresses may be fetched here: " + url_;
+        return {};
+    }
+    refusal = "unsupported address: " + url_;
+    return {};
+}
+
 std::shared_ptr<WebRequest> WebRequest::Send() {
     auto self = shared_from_this();
     if (sent_) return self;
@@ -149,14 +189,13 @@ std::shared_ptr<WebRequest> WebRequest::Send() {
         return self;
     }
 
-    std::string address = url_;
-    if (StartsWith(address, "/")) address = FileUrlOf(address);
-    const std::string lower = Lower(address);
-    const bool isFile = StartsWith(lower, "file://");
-    if (!isFile && !StartsWith(lower, "http://") && !StartsWith(lower, "https://")) {
-        c.early.emplace_back(self, "unsupported address: " + url_);
+    std::string refusal;
+    const std::string address = TransferAddress(refusal);
+    if (address.empty()) {
+        c.early.emplace_back(self, refusal);
         return self;
     }
+    const bool isFile = StartsWith(Lower(address), "file://");
 
     if (!isFile && Device::offline()) {
         c.early.emplace_back(self, "offline: no network");
@@ -171,7 +210,7 @@ std::shared_ptr<WebRequest> WebRequest::Send() {
     auto t = std::make_unique<Transfer>();
     t->request = self;
     curl_easy_setopt(easy, CURLOPT_URL, address.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, allowFiles_ ? "http,https,file" : "http,https");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);

@@ -1,9 +1,12 @@
 #pragma once
 // Web requests: GET of a text or a picture, POST of a raw body with headers. Addresses may be
-// http://, https:// or file:// (an absolute path without a scheme counts as a file). Transfers
+// http:// or https://, and, for a request that allows files, file:// (an absolute path without a
+// scheme counts as a file). Transfers
 // run in one libcurl multi handle that the engine polls once a frame, on the main thread, so
 // completion callbacks (AsyncOperation::OnCompleted, or a routine's WaitForOperation) always run
-// on the main thread in a later frame.
+// on the main thread in a later frame. Transfers keep real time: a headless run's virtual clock
+// does not run past one under way (Clock::Follow), so the game sees the answer or the time
+// limit after as much game time as a window would.
 //
 // Limits: 10 s per request unless set otherwise; answers above 1 MiB (text) or 4 MiB (pictures)
 // are refused; TLS peers and host names are verified; redirects are followed (at most 5) only to
@@ -40,10 +43,20 @@ class WebRequest : public AsyncOperation, public std::enable_shared_from_this<We
     // Before Send.
     void timeoutSeconds(double s) { timeout_ = s; }
     double timeoutSeconds() const { return timeout_; }
+    // Whether the address may name a local file. Off unless the caller says so: the game's own
+    // packaged files are read this way, while an address that came from outside (a delivered
+    // document, a server's answer) may only ever reach http and https.
+    void allowFiles(bool allow) { allowFiles_ = allow; }
+    bool allowFiles() const { return allowFiles_; }
+
+    // The address as a transfer fetches it (an absolute path becomes a file:// address), or
+    // empty with `refusal` saying why this request may not fetch it.
+    std::string TransferAddress(std::string& refusal) const;
 
     // Starts the transfer and returns this request; the engine must be running (it polls the
-    // transfers). An address it cannot fetch (relative paths included: a file is named by an
-    // absolute path or a file:// address) completes as failed in the next frame all the same.
+    // transfers). An address it cannot or may not fetch (relative paths included: a file is
+    // named by an absolute path or a file:// address) completes as failed in the next frame all
+    // the same.
     std::shared_ptr<WebRequest> Send();
     // Stops a transfer under way; it completes as failed with the error "aborted".
     void Abort();
@@ -79,6 +92,7 @@ class WebRequest : public AsyncOperation, public std::enable_shared_from_this<We
     std::vector<WebHeader> headers_;
     WebAnswer answer_;
     double timeout_ = kDefaultTimeoutSeconds;
+    bool allowFiles_ = false;
     bool sent_ = false;
     bool succeeded_ = false;
     long responseCode_ = 0;

@@ -6,8 +6,8 @@
 #include "platform/assets/FieldBinding.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/TypeRegistry.h"
-#include "platform/tween/Shortcuts.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UITweens.h"
 
 namespace gd {
 

@@ -6,6 +6,7 @@
 
 #include "platform/ads/AdsSimulator.h"
 #include "platform/assets/ContentPaths.h"
+#include "platform/device/Device.h"
 #include "platform/device/Settings.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
@@ -147,6 +148,42 @@ TEST_F(Simulator, FillRateDecidesHowOftenALoadFills) {
     EXPECT_EQ(filled + failed, 400);
     EXPECT_GT(filled, 150);
     EXPECT_GT(failed, 150);
+}
+
+// As on a phone without network: every kind of load fails, however sure its fill, and fills
+// again once the network is back.
+TEST_F(Simulator, OfflineEveryLoadFailsWithTheNetworkError) {
+    auto sim = Make(R"({"*": {"latency": 0.2, "fill_rate": 1}})", true);
+    auto banner = sim->CreateBanner("b");
+    banner->OnBannerAdLoaded.Add([this] { journal.Add("banner loaded"); });
+    banner->OnBannerAdLoadFailed.Add([this](gd::AdError e) {
+        journal.Add("banner " + std::to_string(e.code) + " " + e.message);
+    });
+    auto loadAll = [&] {
+        sim->LoadRewarded(
+            "r", [this](std::shared_ptr<gd::RewardedAd> ad, std::optional<gd::AdError> e) {
+                journal.Add(ad ? "rewarded loaded"
+                               : "rewarded " + std::to_string(e->code) + " " + e->message);
+            });
+        sim->LoadInterstitial(
+            "i", [this](std::shared_ptr<gd::InterstitialAd> ad, std::optional<gd::AdError> e) {
+                journal.Add(ad ? "interstitial loaded"
+                               : "interstitial " + std::to_string(e->code) + " " + e->message);
+            });
+        banner->LoadAd();
+        Advance(0.3);
+        auto seen = journal.Take();
+        std::sort(seen.begin(), seen.end());
+        return seen;
+    };
+    gd::Device::SetOffline(true);
+    EXPECT_EQ(loadAll(),
+              (std::vector<std::string>{"banner 2 Network error", "interstitial 2 Network error",
+                                        "rewarded 2 Network error"}));
+    EXPECT_TRUE(sim->visibleBanners().empty());
+    gd::Device::SetOffline(false);
+    EXPECT_EQ(loadAll(), (std::vector<std::string>{"banner loaded", "interstitial loaded",
+                                                   "rewarded loaded"}));
 }
 
 TEST_F(Simulator, ARewardedOverlayGrantsTheRewardWhenItsCountdownEnds) {

@@ -5,8 +5,8 @@
 #include "platform/render/DrawList.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PointerScript.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UITestInput.h"
 #include "support/DrawnBox.h"
 #include "support/EngineFixture.h"
 
@@ -72,12 +72,12 @@ TEST_F(SimulatorView, TheOverlayCountsDownGrantsTheRewardAndClosesByItsButton) {
     EXPECT_NE(view->overlayLabel->text().find("reward-main"), std::string::npos);
     EXPECT_EQ(view->countdownLabel->text().rfind("Reward in ", 0), 0u)
         << view->countdownLabel->text();
-    ASSERT_TRUE(gd::uitest::Tap(host, "OverlayLabel") || gd::uitest::Tap(host, "Overlay"));
+    ASSERT_TRUE(gd::pointer::Tap(host, "OverlayLabel") || gd::pointer::Tap(host, "Overlay"));
     Advance(3.2);
     EXPECT_EQ(seen, (std::vector<std::string>{"clicked", "reward"}));
     EXPECT_TRUE(view->overlay->activeSelf());  // waits for its close button
     EXPECT_EQ(view->countdownLabel->text(), "Reward granted");
-    ASSERT_TRUE(gd::uitest::Tap(host, "Close"));
+    ASSERT_TRUE(gd::pointer::Tap(host, "Close"));
     EXPECT_EQ(seen, (std::vector<std::string>{"clicked", "reward", "closed"}));
     Frames(1);
     EXPECT_FALSE(view->overlay->activeSelf());
@@ -122,7 +122,7 @@ TEST_F(SimulatorView, AnInterstitialsCardNamesItCountsDownAndWaitsForItsCloseBut
     EXPECT_EQ(view->hintLabel->text(), "Close it to go back to the game");
     EXPECT_TRUE(view->overlay->activeSelf());
     EXPECT_FALSE(closed);
-    ASSERT_TRUE(gd::uitest::Tap(host, "Close"));
+    ASSERT_TRUE(gd::pointer::Tap(host, "Close"));
     EXPECT_TRUE(closed);
     Frames(1);
     EXPECT_FALSE(view->overlay->activeSelf());
@@ -140,7 +140,7 @@ TEST_F(SimulatorView, TheCloseButtonEndsARewardedAdvertEarlyWithoutItsReward) {
     EXPECT_EQ(view->countdownLabel->text(), "Reward in 2");
     EXPECT_EQ(view->hintLabel->text(), "Closing it now gives no reward");
     ASSERT_TRUE(view->closeButton->activeInHierarchy());
-    ASSERT_TRUE(gd::uitest::Tap(host, "Close"));
+    ASSERT_TRUE(gd::pointer::Tap(host, "Close"));
     Advance(3);
     EXPECT_EQ(seen, std::vector<std::string>{"closed"});
     EXPECT_FALSE(view->overlay->activeSelf());
@@ -190,7 +190,7 @@ TEST_F(SimulatorView, TheBannerStripShowsWhileABannerIsUpAndReportsTaps) {
     EXPECT_NEAR(maxY, gd::AdsSimulatorView::kBannerHeight, 0.5f);
     EXPECT_EQ(list.commands.back().sourceObjectId,
               view->bannerLabel->gameObject()->GetInstanceID());
-    ASSERT_TRUE(gd::uitest::Tap(host, "Banner"));
+    ASSERT_TRUE(gd::pointer::Tap(host, "Banner"));
     EXPECT_EQ(opened, 1);
     banner->Destroy();
     Frames(1);

@@ -8,7 +8,7 @@
 #include "platform/assets/ContentPaths.h"
 #include "platform/assets/Prefab.h"
 #include "platform/tween/Tween.h"
-#include "platform/ui/UITestInput.h"
+#include "platform/ui/PointerScript.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ class DuelTest : public BattleTest {
         ASSERT_TRUE(duel->sliderTween);
         duel->sliderTween->Pause();
         duel->slider->value(v);
-        ASSERT_TRUE(gd::uitest::Tap(host, duel->gameObject()));
+        ASSERT_TRUE(gd::pointer::Tap(host, duel->gameObject()));
     }
     LW::VsBattle* duel = nullptr;
 };
@@ -106,7 +106,7 @@ TEST_F(DuelTest, ASuccessPutsBothInFinalblowAndThePlayerBackInStandAfterBeAttack
     const double tap = gd::Time::time();  // the press comes in the next frame
     TapAt(0.5f);
     Frames(3);
-    ASSERT_TRUE(gd::uitest::Tap(host, duel->gameObject()));  // a second tap before the outcome
+    ASSERT_TRUE(gd::pointer::Tap(host, duel->gameObject()));  // a second tap before the outcome
     ASSERT_TRUE(AdvanceUntil([&] { return In(monster, FsmState::Finalblow); }, 1));
     const double blow = When("Monster", "state Finalblow").at(0);
     EXPECT_NEAR(blow - tap, 0.5, 2 * kFrame);
@@ -157,7 +157,7 @@ TEST_F(DuelTest, AMissMakesAnOrdinaryAttackAndALaterShowingRefusesTapsFor0Point8
     EXPECT_TRUE(duel->sliderTween->IsPlaying());
     EXPECT_FALSE(duel->isPlaying);
     log->Clear();
-    ASSERT_TRUE(gd::uitest::Tap(host, duel->gameObject()));
+    ASSERT_TRUE(gd::pointer::Tap(host, duel->gameObject()));
     Advance(0.3);
     EXPECT_TRUE(duel->sliderTween->IsPlaying()) << "the tap was refused";
     EXPECT_FALSE(Logged("成功!") || Logged("失败!"));
@@ -264,7 +264,7 @@ TEST_F(ShippedDuelTest, TheShippedWidgetTakesATapAndJudgesIt) {
     EXPECT_FLOAT_EQ(duel->safearea->anchorMin().x, 0.1f);
     EXPECT_FLOAT_EQ(duel->safearea->anchorMax().x, 0.5f);
     const float before = duel->slider->value();
-    ASSERT_TRUE(gd::uitest::Tap(host, go));
+    ASSERT_TRUE(gd::pointer::Tap(host, go));
     EXPECT_FALSE(duel->isPlaying) << "the press reached the duel";
     EXPECT_NEAR(duel->slider->value(), before, 0.2f)
         << "the bar stopped where it was, not under the finger";

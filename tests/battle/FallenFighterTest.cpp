@@ -11,7 +11,7 @@
 #include "platform/assets/Prefab.h"
 #include "platform/render/DrawList.h"
 #include "platform/tween/Tween.h"
-#include "platform/ui/UITestInput.h"
+#include "platform/ui/PointerScript.h"
 #include "support/DrawnBox.h"
 
 namespace {
@@ -165,7 +165,7 @@ TEST_F(FallenFighterTest, TheMonsterKnockedDownByTheFinalBlowLandsOnTheScreen) {
     ASSERT_TRUE(duel->sliderTween);
     duel->sliderTween->Pause();
     duel->slider->value(0.45f);
-    ASSERT_TRUE(gd::uitest::Tap(host, duel->gameObject()));
+    ASSERT_TRUE(gd::pointer::Tap(host, duel->gameObject()));
     ASSERT_TRUE(AdvanceUntil([&] { return In(monster, FsmState::Finalblow); }, 2));
     PlayedOut(monster, "be_attacked");
     EXPECT_EQ(monster->Hp(), 0.0f);

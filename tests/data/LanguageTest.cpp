@@ -41,6 +41,9 @@ TEST_F(LanguageTest, DeviceLanguageAgainstTheShippedList) {
         {"English,Indonesian", SystemLanguage::Indonesian, SystemLanguage::Indonesian,
          "Data/contant_Indonesia"},
         {"English,,Unknown", SystemLanguage::Unknown, SystemLanguage::Unknown, "Data/contant"},
+        // A byte-order mark an editor put before the first name is not part of it.
+        {"\xEF\xBB\xBFSpanish,English", SystemLanguage::Spanish, SystemLanguage::Spanish,
+         "Data/contant_Spanish"},
         {nullptr, SystemLanguage::German, SystemLanguage::English, "Data/contant_English"},
     };
     for (const Case& c : cases) {
@@ -63,6 +66,47 @@ TEST_F(LanguageTest, ListSplittingKeepsEmptyAndJoinedEntries) {
     LW::Language::Reset();
     LW::Language::GetLanguage();
     EXPECT_EQ(LW::Language::langList, (std::vector<std::string>{"English\nGerman"}));
+}
+
+// A list that cannot send any device to its language, or a name no device has, is an error in
+// the build that names the list; a good list says nothing.
+TEST_F(LanguageTest, AListThatNamesNoLanguageOrAWrongNameIsLogged) {
+    const std::string everyone = ": every device plays in English";
+    struct Case {
+        std::string list;
+        std::vector<std::string> errors;
+    };
+    const std::vector<Case> cases = {
+        {"English,German\r\n", {}},
+        {"\xEF\xBB\xBF"
+         "English,German",
+         {}},
+        {"", {"the language list \"Language\" is empty" + everyone}},
+        {",\r\n,", {"the language list \"Language\" is empty" + everyone}},
+        {"\x01\xFEzq\n\x7F,abc",
+         {"the language list \"Language\" names no language (it reads \"\\x01\\xFEzq\\x0A\\x7F\", "
+          "...)" +
+          everyone}},
+        {"English\nGerman",
+         {"the language list \"Language\" names no language (it reads \"English\\x0AGerman\")" +
+          everyone}},
+        {"English,Germn,Klingon",
+         {"the language list \"Language\": \"Germn\" is not a language name, so no device plays "
+          "in it",
+          "the language list \"Language\": \"Klingon\" is not a language name, so no device "
+          "plays in it"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        ShipList(c.list.c_str());
+        LW::Language::Reset();
+        log->Clear();
+        LW::Language::GetLanguage();
+        std::vector<std::string> errors;
+        for (const gd::LogLine& l : log->Lines())
+            if (l.level == gd::LogLevel::Error) errors.push_back(l.text);
+        EXPECT_EQ(errors, c.errors);
+    }
 }
 
 TEST_F(LanguageTest, TheListIsReadOncePerRun) {

@@ -1,9 +1,14 @@
 // The text table format: line ends, headers, cells, escapes, keys and the range fields.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <set>
 
+#include "DataFixture.h"
 #include "data/DataSetDict.h"
+#include "data/ParseTable.h"
+#include "data/storyData.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -194,6 +199,55 @@ TEST_F(TableParserTest, MalformedRowsAreReportedWithTableLineAndColumnAndLeftOut
         EXPECT_EQ(table.Keys(), (std::vector<int32_t>{1, 3})) << c.row;
         EXPECT_TRUE(Logged(c.message)) << c.row;
         EXPECT_TRUE(Logged("the row is left out")) << c.row;
+    }
+}
+
+// A shipped table that is there but empty, or whose file stops inside a line, is read as it is
+// and named in the log; a whole one says nothing.
+class ShippedTableTest : public gdtest::DataTest {};
+
+TEST_F(ShippedTableTest, AnEmptyOrCutTableIsLoggedWithItsPath) {
+    const std::string head =
+        "storyid,trigger_pos,level_id,contant_id\r\nint,int,int,string\r\n"
+        "story,trigger,level,lines\r\n";
+    const std::string rows = "1,40001,1,101%102\r\n2,40003,1,201%202%203\r\n";
+    const std::string cut =
+        "table Data/story ends in line 5 without a whole line break: the file looks cut short";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<int32_t> keys;
+        std::vector<std::string> errors;
+    };
+    const std::vector<Case> cases = {
+        {"whole, CR LF", head + rows, {1, 2}, {}},
+        {"whole, LF", "h\nh\nh\n1,40001,1,101\n2,40003,1,201\n", {1, 2}, {}},
+        {"empty", "", {}, {"table Data/story is empty"}},
+        {"blank lines only", "\r\n\r\n", {}, {"table Data/story is empty"}},
+        {"headers only", head, {}, {"table Data/story has no rows"}},
+        {"cut in a row", head + rows.substr(0, rows.size() - 6), {1, 2}, {cut}},
+        {"cut between CR and LF", head + rows.substr(0, rows.size() - 1), {1, 2}, {cut}},
+        {"cut in the headers",
+         head.substr(0, 50),
+         {},
+         {"table Data/story ends in line 2 without a whole line break: the file looks cut short",
+          "table Data/story has no rows"}},
+    };
+    const std::filesystem::path root = dataDir / "content";
+    std::filesystem::create_directories(root / "resources/Data");
+    UseContent(root.string());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(root / "resources/Data/story.txt", std::ios::binary | std::ios::trunc)
+            << c.text;
+        log->Clear();
+        LW::DataSetDict<LW::storyData> table;
+        LW::ParseTable(table, "Data/story");
+        EXPECT_EQ(table.Keys(), c.keys);
+        std::vector<std::string> errors;
+        for (const gd::LogLine& l : log->Lines())
+            if (l.level == gd::LogLevel::Error) errors.push_back(l.text);
+        EXPECT_EQ(errors, c.errors);
     }
 }
 

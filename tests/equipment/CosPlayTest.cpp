@@ -148,4 +148,37 @@ TEST_F(ModelTest, ASecondHeadReplacesTheFirstWhichReturnsToTheBoard) {
     EXPECT_EQ(equips[2], (gd::AnalyticsParameters{{"levelid", "20001"}, {"equipid", "1005"}}));
 }
 
+// A piece whose front skeleton cannot be loaded is worn all the same, in its part's base look;
+// the next piece on that part sends it back to the board like any other.
+TEST_F(ModelTest, APieceWithoutItsSkeletonIsWornInTheBaseLookAndCanBeReplaced) {
+    SetBoard(FreeRows(14));
+    ASSERT_NE(OpenHome(), nullptr);
+    data()->ResData.Find(1001)->front_spine_na = "front_no_such_piece";
+    LW::Equip* cap = ItemOf(1001);
+    LW::Equip* pot = ItemOf(1005);
+    LW::RoleModel* model = Model();
+    auto* cos = LW::GameEntity::CosPlay();
+    const auto& base = cos->sleepSpine[LW::DataConfig::Game_Player_ID]["front_spine_moster_1"];
+    ASSERT_TRUE(base);
+
+    cap->AutoEquipMent();
+    Frames(1);
+    EXPECT_TRUE(
+        Logged("gear 1001: front skeleton \"front_no_such_piece\" cannot be loaded; the "
+               "piece is worn without its look"));
+    EXPECT_FALSE(cap->gameObject()->activeSelf());
+    EXPECT_EQ(model->equipID["head"].get(), cap);
+    EXPECT_EQ(model->WornIds(), (std::map<std::string, int>{{"head", 1001}}));
+    for (const char* part : {"head", "body", "arm", "leg"})
+        EXPECT_TRUE(Carries(model->base_Skleton->skin(), *base->FindSkin(part))) << part;
+
+    pot->AutoEquipMent();
+    Frames(1);
+    EXPECT_TRUE(cap->gameObject()->activeSelf()) << "the cap is back on the board";
+    EXPECT_EQ(model->equipID["head"].get(), pot);
+    EXPECT_TRUE(Carries(model->base_Skleton->skin(),
+                        *cos->sleepSpine[1005]["front_helm_pot"]->FindSkin("head")));
+    EXPECT_TRUE(Carries(model->base_Skleton->skin(), *base->FindSkin("body")));
+}
+
 }  // namespace

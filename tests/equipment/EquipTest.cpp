@@ -88,7 +88,7 @@ TEST_F(EquipTest, ALockedItemIgnoresTapsAndDrags) {
     gd::Transform* cell = locked->transform()->parent();
     locked->PitchOn();
     locked->PitchOn();
-    ASSERT_TRUE(gd::uitest::Drag(host, locked->equipUI->gameObject(), Model()->gameObject()));
+    ASSERT_TRUE(gd::pointer::Drag(host, locked->equipUI->gameObject(), Model()->gameObject()));
     gd::PointerEventData e;  // even when the drag notifications reach it
     locked->OnBeginDrag(e);
     locked->OnEndDrag(e);
@@ -151,7 +151,7 @@ TEST_F(EquipTest, ADropAnywhereButTheModelBringsTheItemBackSelected) {
     LW::Equip* cap = Item(0);
     gd::Transform* cell = cap->transform()->parent();
     ASSERT_TRUE(
-        gd::uitest::Drag(host, cap->equipUI->gameObject(), gd::uitest::Find("level_plate")));
+        gd::pointer::Drag(host, cap->equipUI->gameObject(), gd::pointer::Find("level_plate")));
     EXPECT_NE(cap->transform()->parent(), cell) << "on its way back over 0.2 s";
     Advance(0.25);
     EXPECT_EQ(cap->transform()->parent(), cell);

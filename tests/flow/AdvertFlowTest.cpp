@@ -29,7 +29,7 @@
 #include "platform/device/Settings.h"
 #include "platform/render/Display.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/UITestInput.h"
+#include "platform/ui/PointerScript.h"
 #include "screens/UIBattleScenePanel.h"
 #include "screens/UIPlayerModelInfoPanel.h"
 #include "services/GoogleMobileorFirebaseComponent.h"

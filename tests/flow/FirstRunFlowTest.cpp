@@ -34,10 +34,10 @@
 #include "platform/engine/Time.h"
 #include "platform/render/Display.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PointerScript.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
-#include "platform/ui/UITestInput.h"
 #include "screens/UIBattleScenePanel.h"
 #include "screens/UIDialogSystemPanel.h"
 #include "screens/UIGameOverPanel.h"
@@ -125,7 +125,7 @@ class FirstRun : public ::testing::Test {
         if (!dialog) return 0;
         const int lines = static_cast<int>(dialog->contants.size());
         for (int i = 0; i < 2 * lines + 2 && ui()->Get<LW::UIDialogSystemPanel>(); ++i) {
-            gd::uitest::Tap(*host, "DialogBtn");
+            gd::pointer::Tap(*host, "DialogBtn");
             Frames(1);
         }
         return lines;
@@ -197,7 +197,7 @@ TEST_F(FirstRun, FromTheFirstLaunchThroughOneBattleAndBackHomeThenARestart) {
     ASSERT_NE(piece, nullptr);
     const int pieceId = piece->ID();
     ASSERT_TRUE(
-        gd::uitest::Drag(*host, piece->equipUI->gameObject(), gd::uitest::Find("role_Model")));
+        gd::pointer::Drag(*host, piece->equipUI->gameObject(), gd::pointer::Find("role_Model")));
     Frames(2);
 
     // --- guide step 1: the hand hides, the overlay dims
@@ -207,7 +207,7 @@ TEST_F(FirstRun, FromTheFirstLaunchThroughOneBattleAndBackHomeThenARestart) {
     EXPECT_FALSE(Saved());
 
     // --- start: the guide is done and saved at once; the battle screen opens
-    ASSERT_TRUE(gd::uitest::Tap(*host, "start_Btn"));
+    ASSERT_TRUE(gd::pointer::Tap(*host, "start_Btn"));
     ASSERT_TRUE(Until([&] { return ui()->Get<LW::UIBattleScenePanel>() != nullptr; }, 3));
     EXPECT_EQ(ui()->Get<LW::UIGuidePanel>(), nullptr);
     EXPECT_TRUE(Logged("新手引导完成!"));
@@ -256,7 +256,7 @@ TEST_F(FirstRun, FromTheFirstLaunchThroughOneBattleAndBackHomeThenARestart) {
             return v > duel->failureRange + 0.04f && v < duel->successRange - 0.04f;
         },
         4));
-    ASSERT_TRUE(gd::uitest::Tap(*host, duel->gameObject()));
+    ASSERT_TRUE(gd::pointer::Tap(*host, duel->gameObject()));
     // The duel answers half a second after the tap.
     EXPECT_TRUE(Until(
         [&] { return player->FSM.CheckState(static_cast<int>(LW::FsmState::Finalblow)); }, 1));
@@ -282,7 +282,7 @@ TEST_F(FirstRun, FromTheFirstLaunchThroughOneBattleAndBackHomeThenARestart) {
 
     // --- home: the level advances and is saved, the post-battle story is asked for, the home
     // screen is back, and the battle and result screens go 0.5 s later
-    ASSERT_TRUE(gd::uitest::Tap(*host, "home_btn"));
+    ASSERT_TRUE(gd::pointer::Tap(*host, "home_btn"));
     saved = Saved();
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->Level, 20002);

@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "framework/core/GameComponent.h"
 #include "framework/core/InIt.h"
 #include "framework/core/LifeCycleComponent.h"
 #include "platform/engine/GameObject.h"
@@ -94,6 +95,45 @@ TEST_F(LifeCycle, ChangesDuringAPassApplyAfterIt) {
     LW::LifeCycleComponent::Update();
     EXPECT_THAT(calls,
                 ::testing::ElementsAre("SelfRemover.Update", "Other.Update", "Other.Update"));
+}
+
+// Core components on the heap, owned by the registry, as the game's are. The first removes
+// itself and the one after it from inside its own Update.
+template <int N>
+struct Owned : LW::BaseComponent, LW::IUpdate, LW::ILateUpdate {
+    std::string name = "C" + std::to_string(N);
+    ~Owned() override { calls.push_back("~" + name); }
+    void End() override { calls.push_back(name + ".End"); }
+    void Update() override {
+        calls.push_back(name + ".Update");
+        if constexpr (N == 1) {
+            LW::GameComponent::RemoveComponent<Owned<1>>();
+            LW::GameComponent::RemoveComponent<Owned<2>>();
+            calls.push_back(name + ".Update returns");
+        }
+    }
+    void LateUpdate() override { calls.push_back(name + ".LateUpdate"); }
+};
+
+TEST_F(LifeCycle, AComponentRemovedDuringThePassIsNotCalledAgainAndIsFreedAfterIt) {
+    LW::GameComponent::AddComponent<Owned<1>>();
+    LW::GameComponent::AddComponent<Owned<2>>();
+    LW::GameComponent::AddComponent<Owned<3>>();
+    LW::LifeCycleComponent::Update();
+    calls.push_back("pass over");
+    LW::LifeCycleComponent::LateUpdate();
+    EXPECT_THAT(calls,
+                ::testing::ElementsAre("C1.Update", "C1.End", "C2.End", "C1.Update returns",
+                                       "C3.Update", "~C1", "~C2", "pass over", "C3.LateUpdate"));
+    EXPECT_EQ(LW::LifeCycleComponent::updateCount(), 1);
+    EXPECT_EQ(LW::GameComponent::count(), 1);
+
+    // Outside a pass a removed component goes at once, and one added back joins at the end.
+    calls.clear();
+    LW::GameComponent::RemoveComponent<Owned<3>>();
+    LW::GameComponent::AddComponent<Owned<2>>();
+    LW::LifeCycleComponent::Update();
+    EXPECT_THAT(calls, ::testing::ElementsAre("C3.End", "~C3", "C2.Update"));
 }
 
 }  // namespace

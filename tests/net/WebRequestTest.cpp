@@ -13,12 +13,14 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <thread>
 
 #include "platform/device/Device.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/Time.h"
 #include "platform/net/WebRequest.h"
 #include "support/EngineFixture.h"
 
@@ -70,6 +72,11 @@ class WebRequests : public EngineTest {
             std::unique_lock lock(mutex);
             release.wait_for(lock, std::chrono::seconds(5), [this] { return released; });
             res.set_content("too late", "text/plain");
+        });
+        server.Get("/slow", [](const httplib::Request& req, httplib::Response& res) {
+            std::this_thread::sleep_for(
+                std::chrono::milliseconds(std::stoi(req.get_param_value("ms"))));
+            res.set_content("slow", "text/plain");
         });
         server.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("file:///etc/hostname");
@@ -260,6 +267,44 @@ TEST_F(WebRequests, AServerThatNeverAnswersTimesOut) {
     EXPECT_LT(took, 3.0);
 }
 
+// Frames run back to back, as a headless run steps them. Whatever the peer does, the game
+// sees no more time pass than the peer did (give or take a frame), and without a transfer the
+// virtual clock runs as fast as frames can be made.
+TEST_F(WebRequests, TheVirtualClockDoesNotRunPastAPendingTransfer) {
+    const double frame = 1.0 / 30;
+    struct Case {
+        std::string path;
+        double timeout;
+        double peerSeconds;  // when the answer (or the time limit) comes, in real time
+        bool ok;
+    };
+    const Case cases[] = {
+        {"/slow?ms=50", 10, 0.05, true},
+        {"/slow?ms=400", 10, 0.4, true},
+        {"/silent", 0.5, 0.5, false},
+    };
+    for (const auto& c : cases) {
+        auto r = gd::WebRequest::Get(Url(c.path));
+        r->timeoutSeconds(c.timeout);
+        const double startGame = gd::Time::unscaledTime();
+        const auto start = std::chrono::steady_clock::now();
+        r->Send();
+        const auto deadline = start + std::chrono::seconds(15);
+        while (!r->isDone() && std::chrono::steady_clock::now() < deadline) Frames(1);
+        const double real =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double game = gd::Time::unscaledTime() - startGame;
+        ASSERT_TRUE(r->isDone()) << c.path;
+        EXPECT_EQ(r->succeeded(), c.ok) << c.path << ": " << r->error();
+        EXPECT_LE(game, real + 2 * frame) << c.path << ": the game saw " << game << " s pass";
+        EXPECT_GE(game, c.peerSeconds - frame) << c.path;
+        EXPECT_LT(game, c.peerSeconds + 0.5) << c.path;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    Frames(300);  // ten seconds of game time
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
+
 TEST_F(WebRequests, FailuresCarryAnErrorText) {
     // A port that nobody listens on: bind one without listening, then let it go.
     int closedPort = 0;
@@ -286,7 +331,7 @@ TEST_F(WebRequests, FailuresCarryAnErrorText) {
         {Url("/loop"), "Maximum (5) redirects followed", 302},
         {"ftp://127.0.0.1/x", "unsupported address", 0},
         {"config.json", "unsupported address", 0},
-        {"file:///nonexistent/gearduel/config.json", "", 0},
+        {"file:///nonexistent/gearduel/config.json", "refused", 0},
     };
     for (const auto& c : cases) {
         auto r = gd::WebRequest::Get(c.url)->Send();
@@ -310,7 +355,9 @@ TEST_F(WebRequests, OfflineTheNetworkFailsButFilesAreRead) {
     std::ofstream(path, std::ios::binary) << "local";
     gd::Device::SetOffline(true);
     auto web = gd::WebRequest::Get(Url("/hello"))->Send();
-    auto file = gd::WebRequest::Get(path.string())->Send();
+    auto file = gd::WebRequest::Get(path.string());
+    file->allowFiles(true);
+    file->Send();
     Await(web);
     Await(file);
     gd::Device::SetOffline(false);
@@ -331,12 +378,61 @@ TEST_F(WebRequests, ReadsFilesByFileAddressOrAbsolutePath) {
     std::string fileUrl = "file://";
     for (char ch : file.string()) fileUrl += ch == ' ' ? std::string("%20") : std::string(1, ch);
     for (const std::string& url : {fileUrl, file.string()}) {
-        auto r = gd::WebRequest::Get(url)->Send();
+        auto r = gd::WebRequest::Get(url);
+        r->allowFiles(true);
+        r->Send();
         Await(r);
         EXPECT_TRUE(r->succeeded()) << url << ": " << r->error();
         EXPECT_EQ(r->text(), content) << url;
     }
     std::filesystem::remove_all(dir);
+}
+
+// Only a request that says so reads a local file; every other one reaches http and https only,
+// so an address a server hands over (here a picture in a delivered document) cannot read one,
+// whatever its caller checked. Not even a request that allows files is redirected to one.
+TEST_F(WebRequests, OnlyARequestThatAllowsFilesReadsOne) {
+    const auto path =
+        std::filesystem::temp_directory_path() / ("gd-private-" + std::to_string(::getpid()));
+    std::ofstream(path, std::ios::binary) << "private";
+    server.Get("/document", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content("{\"url\": \"file://" + path.string() + "\"}", "application/json");
+    });
+    auto document = gd::WebRequest::Get(Url("/document"))->Send();
+    Await(document);
+    ASSERT_TRUE(document->succeeded()) << document->error();
+    const std::string delivered = nlohmann::json::parse(document->text())["url"];
+
+    struct Case {
+        std::string url;
+        bool allowFiles;
+        const char* fragment;  // empty: read
+    };
+    const Case cases[] = {
+        {delivered, false, "refused: only http and https addresses may be fetched here"},
+        {path.string(), false, "refused: only http and https addresses may be fetched here"},
+        {"FILE://" + path.string(), false, "refused"},
+        {delivered, true, ""},
+        {path.string(), true, ""},
+        {"file:///nonexistent/gearduel/config.json", true, "Couldn't open file"},
+        {Url("/to-file"), true, "Protocol \"file\" not supported"},
+        {Url("/hello"), false, ""},
+    };
+    for (const auto& c : cases) {
+        auto r = gd::WebRequest::Get(c.url);
+        r->allowFiles(c.allowFiles);
+        r->Send();
+        Await(r);
+        const std::string what = c.url + (c.allowFiles ? " (files allowed)" : "");
+        if (*c.fragment == '\0') {
+            EXPECT_TRUE(r->succeeded()) << what << ": " << r->error();
+            continue;
+        }
+        EXPECT_FALSE(r->succeeded()) << what;
+        EXPECT_EQ(r->text().find("private"), std::string::npos) << what;
+        EXPECT_NE(r->error().find(c.fragment), std::string::npos) << what << ": " << r->error();
+    }
+    std::filesystem::remove(path);
 }
 
 class RoutineHost : public gd::Behaviour {};

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/Autoplay.h"
 #include "battle/Player.h"
 #include "battle/VsBattle.h"
 #include "data/DataComponent.h"
@@ -48,10 +49,10 @@
 #include "platform/render/Display.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PointerScript.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
-#include "platform/ui/UITestInput.h"
 #include "screens/UIBattleScenePanel.h"
 #include "screens/UIDialogSystemPanel.h"
 #include "screens/UIGameOverPanel.h"
@@ -438,6 +439,41 @@ std::vector<Case> Cases() {
                      "resources/Data/English.txt",
                      Missing(),
                      {"table Data/English is missing from the built-in resources"}});
+    // Tables and the language list that are there but empty, cut short or not text at all: each
+    // is named in the log, not left to be found by what goes wrong later. A cut story table plays
+    // what it has; a cut dialogue table that stopped between the CR and the LF of its last line.
+    const auto cutAt = [](const std::string& table, int line) {
+        return "table " + table + " ends in line " + std::to_string(line) +
+               " without a whole line break: the file looks cut short";
+    };
+    const std::string list = "the language list \"Language\"";
+    cases.push_back({"LanguageListEmpty",
+                     "resources/Language.txt",
+                     Bytes(""),
+                     {list + " is empty: every device plays in English"}});
+    cases.push_back({"LanguageListAPicture",
+                     "resources/Language.txt",
+                     Bytes(std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16)),
+                     {list + " names no language (it reads \"\\x89PNG\", ...): every device "
+                             "plays in English"}});
+    cases.push_back(
+        {"StoryTableEmpty", "resources/Data/story.txt", Bytes(""), {"table Data/story is empty"}});
+    cases.push_back(
+        {"StoryTableTruncated", "resources/Data/story.txt", Truncated(), {cutAt("Data/story", 9)}});
+    cases.push_back({"DialogueTableTruncated",
+                     "resources/Data/contant_English.txt",
+                     Truncated(),
+                     {cutAt("Data/contant_English", 28)}});
+    cases.push_back({"FrontPageTableEmpty",
+                     "resources/Data/front_page.txt",
+                     Bytes(""),
+                     {"table Data/front_page is empty"},
+                     Goes::NoResult});
+    cases.push_back({"ResTableEmpty",
+                     "resources/Data/res.txt",
+                     Bytes(""),
+                     {"table Data/res is empty"},
+                     Goes::NoResult});
     return cases;
 }
 
@@ -603,7 +639,7 @@ class GameOnCopy {
             if (auto* dialog = ui->Get<LW::UIDialogSystemPanel>()) {
                 gd::Button* btn = dialog->DialogBtn.get();
                 if (btn && btn->gameObject()->activeInHierarchy() && now >= nextTap) {
-                    gd::uitest::Tap(*host, btn->gameObject());
+                    gd::pointer::Tap(*host, btn->gameObject());
                     nextTap = now + 0.35;
                 }
                 continue;
@@ -613,7 +649,7 @@ class GameOnCopy {
                 gd::Button* btn = result->home_btn.get();
                 if (!wentHome && btn && btn->transform()->localScale().x >= 0.99f &&
                     now >= nextTap) {
-                    wentHome = gd::uitest::Tap(*host, btn->gameObject());
+                    wentHome = gd::pointer::Tap(*host, btn->gameObject());
                     nextTap = now + 0.5;
                 }
                 continue;
@@ -630,7 +666,7 @@ class GameOnCopy {
                 if (duelTapped || !duel->isPlaying || !bar) continue;
                 const float v = bar->value();
                 if (v > duel->failureRange + 0.02f && v < duel->successRange - 0.02f)
-                    duelTapped = gd::uitest::Tap(*host, duel->gameObject());
+                    duelTapped = gd::pointer::Tap(*host, duel->gameObject());
                 continue;
             }
             if (!home) continue;
@@ -642,7 +678,7 @@ class GameOnCopy {
             if (display && ++drawn == 3) display->Detach();
             if (now < nextTap) continue;
             if (gd::Button* start = home->start_Btn.get(); start && start->interactable()) {
-                gd::uitest::Tap(*host, start->gameObject());
+                gd::pointer::Tap(*host, start->gameObject());
                 nextTap = now + 2;
                 continue;
             }
@@ -656,10 +692,10 @@ class GameOnCopy {
                 LW::Equip* piece = FirstPiece(home);
                 if (piece && piece->equipUI) {
                     if (++wearTries % 2)
-                        gd::uitest::Drag(*host, piece->equipUI->gameObject(), model->gameObject());
+                        gd::pointer::Drag(*host, piece->equipUI->gameObject(), model->gameObject());
                     else
                         for (int tap = 0; tap < 2; ++tap) {
-                            gd::uitest::Tap(*host, piece->equipUI->gameObject());
+                            gd::pointer::Tap(*host, piece->equipUI->gameObject());
                             Frames(5);
                         }
                 }
@@ -726,6 +762,60 @@ TEST_P(ContentFaults, TheFaultIsLoggedAndTheGameGoesOnWhereItCan) {
     // Whatever happened, the game still runs its frames and quits cleanly.
     Frames(30);
 }
+
+// The guide's piece (the first cell's) whose front-view skeleton cannot be loaded, for each way a
+// file goes bad. The bot that `gearduel --autoplay` runs follows the guide: the piece must still
+// be worn (the model shows its part's base look), the guide must finish, and the battle must be
+// fought in it, as the result screen reports.
+struct BrokenSkeleton {
+    std::string name;
+    Harm harm;
+};
+
+std::ostream& operator<<(std::ostream& os, const BrokenSkeleton& c) {
+    return os << c.name;
+}
+
+class GuidePieceWithoutItsSkeleton : public GameOnCopy,
+                                     public ::testing::TestWithParam<BrokenSkeleton> {};
+
+TEST_P(GuidePieceWithoutItsSkeleton, IsWornAndTheGuideAndTheFirstBattleGoOn) {
+    CopyContent();
+    GetParam().harm(InCopy(kFirstFront));
+    if (HasFatalFailure()) return;
+    Launch(root / "data", false);
+    if (HasFatalFailure()) return;
+    std::vector<std::string> lines;
+    app::Autoplay bot(host->engine(), app::AutoplaySettings{1, 0.0, 30},
+                      [&](const std::string& line) { lines.push_back(line); });
+    for (int frame = 0; frame < 30 * 240 && !host->engine().quitRequested() && !bot.stuck();
+         ++frame)
+        Frames(1);
+    EXPECT_TRUE(bot.finished() && !bot.stuck()) << bot.Summary() << "\nerrors:\n" << Errors();
+
+    EXPECT_TRUE(LoggedLine("skeleton data not found: " + kFirstFront)) << Errors();
+    EXPECT_TRUE(
+        LoggedLine("gear 1001: front skeleton \"front_cap_leather\" cannot be loaded; "
+                   "the piece is worn without its look"))
+        << Errors();
+    EXPECT_TRUE(LoggedLine("新手引导完成!"));
+    std::vector<std::string> worn;
+    for (const auto& e : analytics->events)
+        if (e.name == "EndLevel")
+            for (const auto& [key, value] : e.parameters)
+                if (key == "equipid_1") worn.push_back(value);
+    EXPECT_EQ(worn, std::vector<std::string>{"1001"}) << "the first battle's worn piece";
+    ExpectNothingThrew(Matching("exception in "));
+}
+
+INSTANTIATE_TEST_SUITE_P(FrontCapLeather, GuidePieceWithoutItsSkeleton,
+                         ::testing::Values(BrokenSkeleton{"Missing", Missing()},
+                                           BrokenSkeleton{"Empty", Bytes("")},
+                                           BrokenSkeleton{"Truncated", Truncated()},
+                                           BrokenSkeleton{"Garbage", Garbage(4000)}),
+                         [](const ::testing::TestParamInfo<BrokenSkeleton>& info) {
+                             return info.param.name;
+                         });
 
 // A data folder the game cannot write to: read-only (permissions 0500, or the immutable flag
 // where permissions do not stop the process, as for root), or one that cannot be made at all.

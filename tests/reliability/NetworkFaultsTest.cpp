@@ -16,9 +16,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
@@ -240,8 +243,8 @@ class NetworkFaults : public GameRun, public ::testing::WithParamInterface<Fault
 
 TEST_P(NetworkFaults, TheGameOpensOnTimeAndABattleIsPlayedAndSaved) {
     const Fault& fault = GetParam();
-    // Without a network the advertising SDK gets nothing either.
-    Adverts(fault.offline ? 0.0 : 1.0);
+    // Every placement fills, except that without a network the advertising SDK gets nothing.
+    Adverts(1.0);
     const double peakBefore = PeakMiB();
     Launch(20003);
     const double took = StartUp(30);
@@ -265,10 +268,103 @@ TEST_P(NetworkFaults, TheGameOpensOnTimeAndABattleIsPlayedAndSaved) {
     EXPECT_EQ(gd::WebClient::pending(), 0) << "a transfer was left behind";
 
     ExpectPlayable(20003);
+    if (fault.offline) {
+        // The adverts were asked for, and got nothing, as the events say.
+        int asked = 0;
+        for (const auto& e : analytics->events) {
+            asked += e.name == "BPlaceReq";
+            EXPECT_NE(e.name, "BPlaceLoad") << "an advert loaded without a network";
+            for (const auto& [key, value] : e.parameters)
+                if (key == "netStatus") {
+                    EXPECT_EQ(value, "n0") << e.name;
+                }
+        }
+        EXPECT_GT(asked, 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Recommendation, NetworkFaults, ::testing::ValuesIn(Faults()),
                          [](const ::testing::TestParamInfo<Fault>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The start-up as `gearduel --headless` runs it: frames back to back, nothing in between. The
+// recommendation request keeps real time, so the game may see no more time pass while it is
+// under way than the service took: a quick answer opens the game at once, a silent service
+// holds the loading screen for the request's time limit and no longer (game time included: the
+// banner does not refresh thousands of times behind it), and then a battle is played.
+struct Pace {
+    const char* name;
+    double answerAfter;  // seconds the service takes (past kTimeout: it never answers in time)
+    bool filled;
+};
+
+void PrintTo(const Pace& pace, std::ostream* os) {
+    *os << pace.name;
+}
+
+class HeadlessPace : public GameRun, public ::testing::WithParamInterface<Pace> {
+  protected:
+    HeadlessPace() {
+        server.set_keep_alive_max_count(1);
+        port = server.bind_to_any_port("127.0.0.1");
+        server.Post(LW::GoogleMobileorFirebaseComponent::kRecommendPath,
+                    [this](const httplib::Request&, httplib::Response& res) {
+                        std::unique_lock lock(mutex);
+                        release.wait_for(lock,
+                                         std::chrono::duration<double>(GetParam().answerAfter),
+                                         [this] { return released; });
+                        Text(res, GoodAnswer());
+                    });
+        thread = std::thread([this] { server.listen_after_bind(); });
+        while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        gd::Settings::Merge({{"recommend_base_url", "http://127.0.0.1:" + std::to_string(port)},
+                             {"recommend_timeout_seconds", kTimeout}});
+    }
+    ~HeadlessPace() override {
+        {
+            std::lock_guard lock(mutex);
+            released = true;
+        }
+        release.notify_all();
+        server.stop();
+        thread.join();
+    }
+
+    httplib::Server server;
+    int port = 0;
+    std::thread thread;
+    std::mutex mutex;
+    std::condition_variable release;
+    bool released = false;
+};
+
+TEST_P(HeadlessPace, GameTimeKeepsToThePendingRequestAndTheGameGoesOn) {
+    Adverts(1.0);
+    Launch(20003);
+    const auto start = std::chrono::steady_clock::now();
+    const auto guard = start + std::chrono::seconds(30);
+    while (!Logged("Analytics->loadgame") && std::chrono::steady_clock::now() < guard) Frames(1);
+    const double real =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double game = gd::Time::unscaledTime();
+    ASSERT_TRUE(Logged("Analytics->loadgame")) << "the game scene was never asked for";
+    EXPECT_EQ(static_cast<bool>(google()->screenData), GetParam().filled);
+    // The frames before the request (the analytics check, the packaged configuration) cost no
+    // real time to speak of; after it, the game is at most a frame or two ahead of its peer.
+    EXPECT_LE(game, real + 0.25) << "the game saw " << game << " s pass in " << real << " s";
+    EXPECT_LT(game, std::min(GetParam().answerAfter, kTimeout) + 0.5);
+    int impressions = 0;
+    for (const auto& e : analytics->events) impressions += e.name == "BAdImp";
+    EXPECT_LE(impressions, 1) << "banner impressions behind the loading screen";
+
+    ExpectPlayable(20003);
+}
+
+INSTANTIATE_TEST_SUITE_P(Recommendation, HeadlessPace,
+                         ::testing::Values(Pace{"AnswersIn50ms", 0.05, true},
+                                           Pace{"NeverAnswersInTime", kTimeout + 30, false}),
+                         [](const ::testing::TestParamInfo<Pace>& info) {
                              return std::string(info.param.name);
                          });
 

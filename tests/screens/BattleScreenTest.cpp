@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "battle/ActorDressing.h"
 #include "battle/FsmState.h"
 #include "battle/Monster.h"
 #include "battle/Player.h"
@@ -10,6 +11,8 @@
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/RecordingAudioBackend.h"
 #include "platform/engine/Time.h"
+#include "platform/skeleton/Skeleton.h"
+#include "platform/skeleton/SkeletonDataAsset.h"
 #include "platform/skeleton/SkeletonGraphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -127,6 +130,62 @@ TEST_F(Battle, TheResultScreenOpensOneAndAHalfSecondsAfterADeath) {
     EXPECT_EQ(result->scenePanel.get(), battle);
     EXPECT_FALSE(battle->Isinteraction_Show);
     EXPECT_EQ(battle->level_text->text(), "LV. 002");
+}
+
+// Each fighter wears, on every part, the piece it has there, and its own base skeleton's part
+// elsewhere: nothing missing, nothing else. The pictures are compared with skeletons read afresh
+// from the content, not with what the game cached.
+TEST_F(Battle, BothFightersWearTheirGearOverTheirOwnBaseOutfit) {
+    using Parts = std::map<std::string, std::string>;  // part -> side-view skeleton worn there
+    struct Case {
+        int level;
+        std::string fighter, base;
+        Parts worn;
+    };
+    const std::vector<Case> cases = {
+        {20001, "Monster", "side_spine_monster_1", {{"head", "side_helm_pot"}}},
+        {20002,
+         "Monster",
+         "side_spine_monster_1",
+         {{"head", "side_helm_pot"}, {"arm", "side_glove_oven"}}},
+        {20001, "Player", "side_spine_moster_1", {{"head", "side_cap_leather"}}},
+    };
+    auto read = [](const std::string& name) {
+        auto asset = gd::SkeletonDataAsset::Load("Bundle/Spine/" + name + "/" + name +
+                                                 "_SkeletonData.asset");
+        return asset->GetSkeletonData();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fighter + " at level " + std::to_string(c.level));
+        auto* battle = OpenAt(c.level);
+        ASSERT_NE(battle, nullptr);
+        LW::Actor* fighter = c.fighter == "Monster" ? static_cast<LW::Actor*>(battle->monster.get())
+                                                    : battle->player.get();
+        gd::Skeleton* sk = LW::ActorDressing::SkeletonOf(*fighter);
+        ASSERT_NE(sk, nullptr);
+        const auto base = read(c.base);
+        ASSERT_TRUE(base);
+        size_t entries = 0;
+        for (const std::string part : {"head", "body", "arm", "leg"}) {
+            auto it = c.worn.find(part);
+            const auto from = it == c.worn.end() ? base : read(it->second);
+            ASSERT_TRUE(from) << part;
+            const gd::Skin* expected = from->FindSkin(part);
+            ASSERT_NE(expected, nullptr) << from->name << " has no skin " << part;
+            ASSERT_FALSE(expected->empty());
+            for (const auto& [slot, names] : expected->entries())
+                for (const auto& [name, attachment] : names) {
+                    const auto& drawn = sk->skin().GetAttachment(slot, name);
+                    EXPECT_TRUE(drawn && drawn->image == attachment->image)
+                        << part << ": slot " << slot << " should show " << attachment->image
+                        << ", shows " << (drawn ? drawn->image : std::string("nothing"));
+                }
+            entries += expected->size();
+        }
+        EXPECT_EQ(sk->skin().size(), entries) << "only the four parts are worn";
+        ui->Hide<UIBattleScenePanel>();
+        Frames(2);
+    }
 }
 
 TEST(LevelLabel, ThreeDigitsAtLeastAndTheSpanishAndPortuguesePrefix) {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/Image.h"
+#include "platform/ui/PointerScript.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
-#include "platform/ui/UITestInput.h"
 #include "screens/ScreensFixture.h"
 #include "screens/StoryType.h"
 #include "screens/UIDialogSystemPanel.h"
@@ -25,7 +25,7 @@ class Dialog : public ScreensTest {
                                       std::function<void()>([calls = callbacks] { ++*calls; }));
         return WaitOpen<UIDialogSystemPanel>();
     }
-    void Tap() { ASSERT_TRUE(gd::uitest::Tap(host, "DialogBtn")); }
+    void Tap() { ASSERT_TRUE(gd::pointer::Tap(host, "DialogBtn")); }
     static std::string Shown(const gd::Text& text) {
         const std::string plain = text.plainText();
         return text.maxVisibleCharacters < 0

@@ -23,10 +23,10 @@
 #include "platform/device/Device.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PointerScript.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
-#include "platform/ui/UITestInput.h"
 #include "screens/UIPlayerModelInfoPanel.h"
 #include "support/EngineFixture.h"
 
@@ -106,8 +106,8 @@ class HomeTest : public gdtest::GameTest {
     LW::RoleModel* Model() const { return home->role_Model.get(); }
 
     // Press and release on the item's icon, as a finger would.
-    void Tap(LW::Equip* item) { ASSERT_TRUE(gd::uitest::Tap(host, item->equipUI->gameObject())); }
-    void Tap(const char* name) { ASSERT_TRUE(gd::uitest::Tap(host, name)); }
+    void Tap(LW::Equip* item) { ASSERT_TRUE(gd::pointer::Tap(host, item->equipUI->gameObject())); }
+    void Tap(const char* name) { ASSERT_TRUE(gd::pointer::Tap(host, name)); }
 
     // The events sent with the given name, as (key, value) lists.
     std::vector<gd::AnalyticsParameters> Sent(const std::string& name) const {

@@ -63,7 +63,7 @@ TEST_F(HomeFlow, DraggingAPieceOntoTheModelWearsItAndTheStartButtonPulses) {
     ASSERT_NE(cap, nullptr);
     EXPECT_FALSE(home->start_Btn->interactable());
 
-    ASSERT_TRUE(gd::uitest::Drag(host, cap->equipUI->gameObject(), Model()->gameObject()));
+    ASSERT_TRUE(gd::pointer::Drag(host, cap->equipUI->gameObject(), Model()->gameObject()));
     Frames(1);
     EXPECT_FALSE(cap->gameObject()->activeSelf());
     ASSERT_EQ(Model()->equipID.count("head"), 1u);
@@ -113,7 +113,7 @@ TEST_F(HomeFlow, TwoPiecesWornTogetherBothShowOnTheModel) {
     LW::Equip* head = ItemOf(1001);
     LW::Equip* body = ItemOf(1002);
     ASSERT_TRUE(head && body);
-    ASSERT_TRUE(gd::uitest::Drag(host, head->equipUI->gameObject(), Model()->gameObject()));
+    ASSERT_TRUE(gd::pointer::Drag(host, head->equipUI->gameObject(), Model()->gameObject()));
     Frames(2);
     Tap(body);
     Frames(1);

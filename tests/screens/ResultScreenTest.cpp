@@ -10,9 +10,9 @@
 #include "platform/audio/RecordingAudioBackend.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PointerScript.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Toggle.h"
-#include "platform/ui/UITestInput.h"
 #include "screens/ScreensFixture.h"
 #include "screens/UIBattleScenePanel.h"
 #include "screens/UIDialogSystemPanel.h"
@@ -140,7 +140,7 @@ TEST_F(Result, TheHomeButtonAdvancesTheLevelAfterALossTooExceptOnTheLastLevel) {
         auto* result = ResultAt(c.level, "Player");
         ASSERT_NE(result, nullptr);
         Advance(1.6);
-        ASSERT_TRUE(gd::uitest::Tap(host, "home_btn"));
+        ASSERT_TRUE(gd::pointer::Tap(host, "home_btn"));
         EXPECT_EQ(data()->ChangeLevel(), c.expected);
         // Advancing saves at once; staying on the last level writes nothing.
         if (c.expected != c.level) {

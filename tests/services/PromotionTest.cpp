@@ -19,7 +19,7 @@
 #include "platform/engine/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/UITestInput.h"
+#include "platform/ui/PointerScript.h"
 #include "screens/GameConfig.h"
 #include "screens/UIPlayerModelInfoPanel.h"
 #include "services/ServicesFixture.h"
@@ -154,7 +154,7 @@ TEST_F(Promotion, TheCloseButtonOpensThePromotionByTheDraw) {
         opened.clear();
         analytics->events.clear();
         Open(0);
-        ASSERT_TRUE(gd::uitest::Tap(host, "mode_0_Close"));
+        ASSERT_TRUE(gd::pointer::Tap(host, "mode_0_Close"));
         Frames(1);
         EXPECT_FALSE(Shown());
         EXPECT_TRUE(Logged("关闭弹窗随机数：" + std::to_string(c.draw)));
@@ -166,7 +166,7 @@ TEST_F(Promotion, TheCloseButtonOpensThePromotionByTheDraw) {
 TEST_F(Promotion, WithoutAListThePictureOpensTheBuiltInLinkAndReportsTheMakersApp) {
     Open(0);
     EXPECT_THAT(analytics->Names(), ::testing::Contains("AppsMoreShow"));
-    ASSERT_TRUE(gd::uitest::Tap(host, Shown()->modeBtn->gameObject()));
+    ASSERT_TRUE(gd::pointer::Tap(host, Shown()->modeBtn->gameObject()));
     Frames(1);
     EXPECT_FALSE(Shown());
     EXPECT_THAT(opened,
@@ -189,7 +189,7 @@ TEST_F(Promotion, FullScreenModeOpensEntryOnesLinkWithEntryZerosPackage) {
     Frames(1);
     EXPECT_TRUE(Shown());
     EXPECT_TRUE(Clicks().empty());
-    ASSERT_TRUE(gd::uitest::Tap(host, Shown()->modeBtn->gameObject()));
+    ASSERT_TRUE(gd::pointer::Tap(host, Shown()->modeBtn->gameObject()));
     Frames(1);
     EXPECT_FALSE(Shown());
     EXPECT_THAT(opened, ElementsAre("https://b.example/", "https://b.example/"));
@@ -226,7 +226,7 @@ TEST_F(Promotion, OnlyWebAndStoreAddressesReachTheBrowser) {
     List();
     (*google->screenData->data)[0]->jump = "intent://evil";
     Open(0);
-    ASSERT_TRUE(gd::uitest::Tap(host, Shown()->modeBtn->gameObject()));
+    ASSERT_TRUE(gd::pointer::Tap(host, Shown()->modeBtn->gameObject()));
     Frames(1);
     EXPECT_TRUE(opened.empty());
     EXPECT_TRUE(Logged("promotion link refused"));

@@ -98,8 +98,10 @@ else
         exit 2
     fi
     mkdir -p "$work/data"
-    # Offline: the recommendation service is not asked, whatever listens on this machine.
-    args=(--headless --offline --autoplay "$battles" --seed "$seed" --settings "$settings"
+    # Online, since offline the advertising SDK loads nothing; the settings give the
+    # recommendation service an address that is no web address, so the request fails at once
+    # and asks nothing of whatever listens on this machine.
+    args=(--headless --autoplay "$battles" --seed "$seed" --settings "$settings"
           --data-dir "$work/data")
     [[ -n "$miss" ]] && args+=(--autoplay-miss "$miss")
     echo "soak: $game ${args[*]}"

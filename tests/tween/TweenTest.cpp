@@ -10,6 +10,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UITweens.h"
 #include "support/EngineFixture.h"
 
 using namespace gd;

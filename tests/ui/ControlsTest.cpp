@@ -4,10 +4,10 @@
 
 #include "UiFixture.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/PointerScript.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/ToggleGroup.h"
-#include "platform/ui/UITestInput.h"
 
 using namespace gd;
 using uitest_fixture::UiTest;
@@ -28,14 +28,14 @@ TEST_F(UiTest, TogglesInAGroupAreMutuallyExclusive) {
     right->onValueChanged.AddListener([&](bool v) { rightChanges.push_back(v); });
 
     left->isOn(true);
-    uitest::Tap(host, "VirtualletImage_R");
+    pointer::Tap(host, "VirtualletImage_R");
     EXPECT_FALSE(left->isOn());
     EXPECT_TRUE(right->isOn());
     EXPECT_EQ(leftChanges, (std::vector<bool>{true, false}));
     EXPECT_EQ(rightChanges, (std::vector<bool>{true}));
 
     // The one that is on stays on when tapped again.
-    uitest::Tap(host, "VirtualletImage_R");
+    pointer::Tap(host, "VirtualletImage_R");
     EXPECT_TRUE(right->isOn());
     EXPECT_EQ(group->GetFirstActiveToggle(), right);
 
@@ -55,10 +55,10 @@ TEST_F(UiTest, LoneToggleFlipsOnEveryTapAndShowsItsCheckMark) {
     toggle->onValueChanged.AddListener([&](bool) { ++changes; });
     Frames(1);
     EXPECT_EQ(check->color().a, 0.0f);
-    uitest::Tap(host, "Audio");
+    pointer::Tap(host, "Audio");
     EXPECT_TRUE(toggle->isOn());
     EXPECT_EQ(check->color().a, 1.0f);
-    uitest::Tap(host, "Audio");
+    pointer::Tap(host, "Audio");
     EXPECT_FALSE(toggle->isOn());
     EXPECT_EQ(changes, 2);
 }
@@ -88,10 +88,10 @@ TEST_F(UiTest, SliderShowsItsValueByFillAndHandle) {
     EXPECT_EQ(values, (std::vector<float>{0.25f, 1.0f}));
 
     // A press on the bar sets the value there.
-    uitest::TapAt(host, {60 + 450, 640});
+    pointer::TapAt(host, {60 + 450, 640});
     EXPECT_NEAR(slider->value(), 0.75f, 1e-3f);
     // Not while it cannot be used (a bar driven by a tween only).
     slider->interactable(false);
-    uitest::TapAt(host, {60 + 150, 640});
+    pointer::TapAt(host, {60 + 150, 640});
     EXPECT_NEAR(slider->value(), 0.75f, 1e-3f);
 }

@@ -5,7 +5,7 @@
 
 #include "UiFixture.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/UITestInput.h"
+#include "platform/ui/PointerScript.h"
 
 using namespace gd;
 using uitest_fixture::UiTest;
@@ -58,12 +58,12 @@ TEST_F(EventRouterTest, TapThroughAnOverlayThatIgnoresTouchesClicksTheButton) {
     overlay->color({0, 0, 0, 0.5f});
     overlay->raycastTarget(false);
 
-    ASSERT_TRUE(uitest::Tap(host, "start_Btn"));
+    ASSERT_TRUE(pointer::Tap(host, "start_Btn"));
     EXPECT_EQ(clicks, 1);
 
     // The same overlay taking touches shields the button.
     overlay->raycastTarget(true);
-    uitest::Tap(host, "start_Btn");
+    pointer::Tap(host, "start_Btn");
     EXPECT_EQ(clicks, 1);
     EXPECT_TRUE(Logged("a touch at the centre of start_Btn lands on Overlay"));
 }
@@ -90,7 +90,7 @@ TEST_F(EventRouterTest, ButtonIgnoresTapsWhenItCannotBeUsed) {
         int clicks = 0;
         button->onClick.AddListener([&] { ++clicks; });
         c.set(button);
-        uitest::TapAt(host, {360, 300});
+        pointer::TapAt(host, {360, 300});
         EXPECT_EQ(clicks, 0);
         Object::Destroy(img->gameObject());
         Frames(1);
@@ -102,14 +102,14 @@ TEST_F(EventRouterTest, PressReleaseAndClickReachTheNearestParentWithAHandler) {
     RecorderOn(card);
     Box("Icon", {360, 640}, {100, 100}, card->transform());  // no handler of its own
 
-    uitest::TapAt(host, {360, 640});
+    pointer::TapAt(host, {360, 640});
     EXPECT_EQ(journal, (std::vector<std::string>{"Card.down", "Card.up", "Card.click"}));
 
     // Released somewhere else: the move became a drag of the card, and no click.
     journal.clear();
-    host.PointerDown(uitest::WindowPointOfReference({360, 640}));
+    host.PointerDown(pointer::WindowPointOfReference({360, 640}));
     Frames(1);
-    host.PointerUp(uitest::WindowPointOfReference({360, 100}));
+    host.PointerUp(pointer::WindowPointOfReference({360, 100}));
     Frames(1);
     EXPECT_EQ(journal,
               (std::vector<std::string>{"Card.down", "Card.begin", "Card.up", "Card.end"}));
@@ -130,7 +130,7 @@ TEST_F(EventRouterTest, DragOntoThePlayerReportsTheObjectUnderThePointer) {
     };
     item->gameObject()->AddComponent<Lift>();
 
-    ASSERT_TRUE(uitest::Drag(host, "Item", "role_Model"));
+    ASSERT_TRUE(pointer::Drag(host, "Item", "role_Model"));
     EXPECT_EQ(rec->droppedOnTag, "role_Model:Player");
     EXPECT_GT(rec->drags, 0);
     EXPECT_EQ(journal, (std::vector<std::string>{"Item.down", "Item.begin", "Item.up",
@@ -140,7 +140,7 @@ TEST_F(EventRouterTest, DragOntoThePlayerReportsTheObjectUnderThePointer) {
 TEST_F(EventRouterTest, SmallMovementsStayATap) {
     Image* card = Box("Card", {360, 640}, {300, 300});
     RecorderOn(card);
-    uitest::DragBetween(host, {360, 640}, {364, 643}, 3);  // under the drag threshold
+    pointer::DragBetween(host, {360, 640}, {364, 643}, 3);  // under the drag threshold
     EXPECT_EQ(journal, (std::vector<std::string>{"Card.down", "Card.up", "Card.click"}));
 }
 
@@ -151,8 +151,8 @@ TEST_F(EventRouterTest, ItemWhoseImageIgnoresTouchesReceivesNothing) {
     item->raycastTarget(false);
     RecorderOn(item);
 
-    uitest::Tap(host, "Item");
-    uitest::DragBetween(host, {360, 640}, {360, 900});
+    pointer::Tap(host, "Item");
+    pointer::DragBetween(host, {360, 640}, {360, 900});
     for (const auto& e : journal) EXPECT_EQ(e.rfind("Item.", 0), std::string::npos) << e;
     EXPECT_FALSE(journal.empty());  // the touches went to what lies beneath
 }
@@ -167,7 +167,7 @@ TEST_F(EventRouterTest, HigherSortingCanvasIsHitFirstWhateverTheHierarchy) {
         Box("Cover", {360, 640}, {720, 1280});  // later sibling: above in hierarchy order
     RecorderOn(cover);
 
-    uitest::TapAt(host, {360, 640});
+    pointer::TapAt(host, {360, 640});
     ASSERT_FALSE(journal.empty());
     EXPECT_EQ(journal.front(), "Lifted.down");
 
@@ -184,9 +184,9 @@ TEST_F(EventRouterTest, RectMaskClipsTouchesOfItsChildren) {
     Image* wide = Box("Wide", {360, 640}, {700, 100}, viewport->transform());
     RecorderOn(wide);
 
-    uitest::TapAt(host, {650, 640});  // on the child, outside the mask
+    pointer::TapAt(host, {650, 640});  // on the child, outside the mask
     EXPECT_TRUE(journal.empty());
-    uitest::TapAt(host, {400, 640});
+    pointer::TapAt(host, {400, 640});
     EXPECT_FALSE(journal.empty());
 }
 
@@ -201,23 +201,23 @@ TEST_F(EventRouterTest, HandlersMayDestroyWhatWasTapped) {
         Object::Destroy(panel->gameObject());
         Object::Destroy(panel->gameObject());  // twice does nothing more
     });
-    ASSERT_TRUE(uitest::Tap(host, "mode_0_Close"));
+    ASSERT_TRUE(pointer::Tap(host, "mode_0_Close"));
     EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(uitest::Find("Panel"), nullptr);
+    EXPECT_EQ(pointer::Find("Panel"), nullptr);
 
     Image* item = Box("Item", {200, 200}, {100, 100});
     RecorderOn(item);
-    host.PointerDown(uitest::WindowPointOfReference({200, 200}));
+    host.PointerDown(pointer::WindowPointOfReference({200, 200}));
     Frames(1);
-    host.PointerMove(uitest::WindowPointOfReference({260, 260}));
+    host.PointerMove(pointer::WindowPointOfReference({260, 260}));
     Frames(1);
     Object::Destroy(item->gameObject());
     Frames(1);
-    host.PointerMove(uitest::WindowPointOfReference({300, 300}));
-    host.PointerUp(uitest::WindowPointOfReference({300, 300}));
+    host.PointerMove(pointer::WindowPointOfReference({300, 300}));
+    host.PointerUp(pointer::WindowPointOfReference({300, 300}));
     Frames(1);
     EXPECT_EQ(journal, (std::vector<std::string>{"Item.down", "Item.begin"}));
-    uitest::TapAt(host, {360, 640});  // the router goes on working
+    pointer::TapAt(host, {360, 640});  // the router goes on working
 }
 
 TEST_F(EventRouterTest, ButtonShowsItsStateOnItsImage) {
@@ -225,10 +225,10 @@ TEST_F(EventRouterTest, ButtonShowsItsStateOnItsImage) {
     auto* button = img->gameObject()->AddComponent<Button>();
     auto colourOnScreen = [&] { return Collect().commands.at(0).vertices[0].color; };
     EXPECT_EQ(colourOnScreen(), button->normalColor);
-    host.PointerDown(uitest::WindowPointOf(img->gameObject()));
+    host.PointerDown(pointer::WindowPointOf(img->gameObject()));
     Frames(1);
     EXPECT_EQ(colourOnScreen(), button->pressedColor);
-    host.PointerUp(uitest::WindowPointOf(img->gameObject()));
+    host.PointerUp(pointer::WindowPointOf(img->gameObject()));
     Frames(1);
     EXPECT_EQ(colourOnScreen(), button->normalColor);
     button->interactable(false);
@@ -238,7 +238,7 @@ TEST_F(EventRouterTest, ButtonShowsItsStateOnItsImage) {
 TEST_F(EventRouterTest, OnlyOnePointerAndALostReleaseDoesNotJamIt) {
     Image* card = Box("Card", {360, 640}, {300, 300});
     RecorderOn(card);
-    const Vector2 p = uitest::WindowPointOf(card->gameObject());
+    const Vector2 p = pointer::WindowPointOf(card->gameObject());
     host.PointerDown(p, 0);
     host.PointerDown(p, 1);  // a second finger while the first is down
     host.PointerUp(p, 1);

@@ -4,13 +4,12 @@
 #include <vector>
 
 #include "UiFixture.h"
-#include "platform/tween/Shortcuts.h"
 #include "platform/ui/ObjectPool.h"
+#include "platform/ui/PointerScript.h"
 #include "platform/ui/ScrollSnap.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/ToggleGroup.h"
-#include "platform/ui/UITestInput.h"
 
 using namespace gd;
 using uitest_fixture::UiTest;
@@ -58,17 +57,17 @@ TEST_F(PagerTest, CentringAPageAnimatesThereAndReportsNewAndPrevious) {
 }
 
 TEST_F(PagerTest, SwipesSnapToTheNextPageAndShortDragsSnapBack) {
-    uitest::DragBetween(host, {500, 640}, {300, 640});  // a third of a page to the left
+    pointer::DragBetween(host, {500, 640}, {300, 640});  // a third of a page to the left
     Advance(0.5);
     EXPECT_EQ(snap->CenteredPanel(), 1);
     EXPECT_NEAR(ContentX(), -600, 1e-3f);
 
-    uitest::DragBetween(host, {300, 640}, {340, 640});  // a nudge back: under the swipe threshold
+    pointer::DragBetween(host, {300, 640}, {340, 640});  // a nudge back: under the swipe threshold
     Advance(0.5);
     EXPECT_EQ(snap->CenteredPanel(), 1);
     EXPECT_NEAR(ContentX(), -600, 1e-3f);
 
-    uitest::DragBetween(host, {100, 640}, {650, 640});  // a long swipe right
+    pointer::DragBetween(host, {100, 640}, {650, 640});  // a long swipe right
     Advance(0.5);
     EXPECT_EQ(snap->CenteredPanel(), 0);
     EXPECT_EQ(reports, (std::vector<std::pair<int, int>>{{1, 0}, {0, 1}}));

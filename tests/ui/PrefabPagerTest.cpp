@@ -5,8 +5,8 @@
 #include "UiFixture.h"
 #include "platform/assets/Prefab.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/PointerScript.h"
 #include "platform/ui/ScrollSnap.h"
-#include "platform/ui/UITestInput.h"
 
 using namespace gd;
 using uitest_fixture::UiTest;
@@ -42,11 +42,11 @@ TEST_F(UiTest, PagerBuiltFromALayoutFileCentresPages) {
     EXPECT_FLOAT_EQ(snap->snapDuration, 0.2f);
     std::vector<std::pair<int, int>> reports;
     snap->onPanelCentered.AddListener([&](int a, int b) { reports.emplace_back(a, b); });
-    auto* next = uitest::Find("NextButton")->GetComponent<Button>();
+    auto* next = pointer::Find("NextButton")->GetComponent<Button>();
     next->onClick.AddListener([snap] { snap->NextPanel(); });
 
     Frames(1);
-    ASSERT_TRUE(uitest::Tap(host, "NextButton"));
+    ASSERT_TRUE(pointer::Tap(host, "NextButton"));
     Advance(0.3);
     EXPECT_EQ(reports, (std::vector<std::pair<int, int>>{{1, 0}}));
     EXPECT_NEAR(snap->content->anchoredPosition().x, -600, 1e-3f);

@@ -37,9 +37,9 @@
 #include "platform/render/Display.h"
 #include "platform/render/Fonts.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PointerScript.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
-#include "platform/ui/UITestInput.h"
 #include "screens/UIBattleScenePanel.h"
 #include "screens/UIDialogSystemPanel.h"
 #include "screens/UIGameOverPanel.h"
@@ -83,7 +83,7 @@ class Run {
         return true;
     }
     bool Tap(const char* name) {
-        if (gd::uitest::Tap(host_, name)) return true;
+        if (gd::pointer::Tap(host_, name)) return true;
         std::fprintf(stderr, "gearduel-screens: nothing named %s to tap\n", name);
         failed_ = true;
         return false;
@@ -93,7 +93,7 @@ class Run {
         Advance(10);
         Shot(name);
         for (int i = 0; i < 40 && UI()->Get<LW::UIDialogSystemPanel>(); ++i) {
-            gd::uitest::Tap(host_, "DialogBtn");
+            gd::pointer::Tap(host_, "DialogBtn");
             Frames(1);
         }
     }
@@ -131,7 +131,7 @@ class Run {
                         return v > duel->failureRange + 0.04f && v < duel->successRange - 0.04f;
                     },
                     4, "duel window");
-                gd::uitest::Tap(host_, duel->gameObject());
+                gd::pointer::Tap(host_, duel->gameObject());
                 Advance(0.8);
                 Shot(prefix + "final_blow");
             }
@@ -210,8 +210,8 @@ int main(int argc, char** argv) {
             LW::Lattice* cell =
                 first ? first->gameObject()->GetComponentInChildren<LW::Lattice>(true) : nullptr;
             if (cell && cell->equip && cell->equip->equipUI)
-                gd::uitest::Drag(host, cell->equip->equipUI->gameObject(),
-                                 gd::uitest::Find("role_Model"));
+                gd::pointer::Drag(host, cell->equip->equipUI->gameObject(),
+                                  gd::pointer::Find("role_Model"));
             run.Advance(0.5);
         };
 

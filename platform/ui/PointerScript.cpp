@@ -1,4 +1,4 @@
-#include "platform/ui/UITestInput.h"
+#include "platform/ui/PointerScript.h"
 
 #include <algorithm>
 
@@ -9,7 +9,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 
-namespace gd::uitest {
+namespace gd::pointer {
 namespace {
 GameObject* FindIn(GameObject* go, std::string_view name) {
     if (!go->activeSelf()) return nullptr;
@@ -120,4 +120,4 @@ void DragBetween(Host& host, Vector2 referenceFrom, Vector2 referenceTo, int ste
                steps);
 }
 
-}  // namespace gd::uitest
+}  // namespace gd::pointer

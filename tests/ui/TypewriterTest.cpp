@@ -6,6 +6,7 @@
 #include "platform/tween/Shortcuts.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UITweens.h"
 #include "support/EngineFixture.h"
 
 using namespace gd;

@@ -1,13 +1,14 @@
 #pragma once
-// Pointer scripting for tests on the headless host, in the player's terms: tap the object named
-// X, drag X onto Y. Positions are the centres of the objects' rectangles; each step is a frame
-// of the host, so the event router sees the input as it would from a finger.
+// Pointer scripting on the headless host, in the player's terms: tap the object named X, drag X
+// onto Y. Tests, the screenshot tool and the benchmarks drive the game through it. Positions are
+// the centres of the objects' rectangles; each step is a frame of the host, so the event router
+// sees the input as it would from a finger.
 #include <string_view>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Host.h"
 
-namespace gd::uitest {
+namespace gd::pointer {
 
 // The first active object with that name, depth first through the open scenes and the
 // persistent scene; null when there is none.
@@ -26,4 +27,4 @@ bool Drag(Host& host, std::string_view from, std::string_view to, int steps = 8)
 bool Drag(Host& host, const GameObject* from, const GameObject* to, int steps = 8);
 void DragBetween(Host& host, Vector2 referenceFrom, Vector2 referenceTo, int steps = 8);
 
-}  // namespace gd::uitest
+}  // namespace gd::pointer
