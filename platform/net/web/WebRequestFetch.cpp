@@ -250,6 +250,21 @@ void WebRequest::Finish(bool ok, long code, std::string error) {
     Complete();
 }
 
+// As on the desktop: http and https always, files only for a request that allows them.
+std::string WebRequest::TransferAddress(std::string& refusal) const {
+    std::string address = url_;
+    if (StartsWith(address, "/")) address = "file://" + address;
+    const std::string lower = Lower(address);
+    if (StartsWith(lower, "http://") || StartsWith(lower, "https://")) return address;
+    if (StartsWith(lower, "file://")) {
+        if (allowFiles_) return address;
+        refusal = "refused: only http and https addresses may be fetched here: " + url_;
+        return {};
+    }
+    refusal = "unsupported address: " + url_;
+    return {};
+}
+
 std::shared_ptr<WebRequest> WebRequest::Send() {
     auto self = shared_from_this();
     if (sent_) return self;
@@ -260,21 +275,18 @@ std::shared_ptr<WebRequest> WebRequest::Send() {
         FailLater(self, "no engine is running to deliver the answer");
         return self;
     }
-    const std::string lower = Lower(url_);
-    if (StartsWith(url_, "/")) {
-        ReadFileAnswer(self, url_);
+    std::string refusal;
+    const std::string address = TransferAddress(refusal);
+    if (address.empty()) {
+        FailLater(self, refusal);
         return self;
     }
-    if (StartsWith(lower, "file://")) {
-        const std::string path = FilePathOf(url_);
+    if (StartsWith(Lower(address), "file://")) {
+        const std::string path = StartsWith(url_, "/") ? url_ : FilePathOf(address);
         if (path.empty())
             FailLater(self, "unsupported address: " + url_);
         else
             ReadFileAnswer(self, path);
-        return self;
-    }
-    if (!StartsWith(lower, "http://") && !StartsWith(lower, "https://")) {
-        FailLater(self, "unsupported address: " + url_);
         return self;
     }
     if (Device::offline()) {
@@ -295,7 +307,7 @@ std::shared_ptr<WebRequest> WebRequest::Send() {
     headers += "]";
     const int id = c.nextId++;
     c.running.emplace(id, self);
-    gd_fetch_start(id, method_.c_str(), url_.c_str(), requestBody_.data(),
+    gd_fetch_start(id, method_.c_str(), address.c_str(), requestBody_.data(),
                    static_cast<int>(requestBody_.size()), headers.c_str(),
                    static_cast<int>(std::max(1.0, timeout_ * 1000)),
                    static_cast<int>(answerLimit()));
