@@ -52,6 +52,25 @@ function describe(err) {
     return String(err);
 }
 
+// The data folder's database is opened at once, while the game's files download, as IDBFS
+// would open it (its version and store), so that reading the saved data before main does not
+// wait for it. Anything that goes wrong here is left to IDBFS, which reports it.
+var early = {db: null};
+try {
+    var opening = indexedDB.open('/data', 21);
+    opening.onupgradeneeded = function(e) {
+        var db = e.target.result;
+        var store = db.objectStoreNames.contains('FILE_DATA') ?
+            e.target.transaction.objectStore('FILE_DATA') :
+            db.createObjectStore('FILE_DATA');
+        if (!store.indexNames.contains('timestamp'))
+            store.createIndex('timestamp', 'timestamp', {unique: false});
+    };
+    opening.onsuccess = function() { early.db = opening.result; };
+    opening.onerror = function(e) { e.preventDefault(); };
+} catch (e) {
+}
+
 Module.preRun.push(function() {
     FS.mkdir('/data');
     var hasIdb = false;
@@ -65,6 +84,8 @@ Module.preRun.push(function() {
         report('IndexedDB is not available: progress is kept for this visit only');
         return;
     }
+    // Opened while the game downloaded (below): IDBFS takes the open connection.
+    if (early.db) IDBFS.dbs['/data'] = early.db;
     FS.mount(IDBFS, {}, '/data');
     // The saved data is read before the game starts; a browser that never answers (or refuses,
     // as private browsing may) does not keep it from starting.

@@ -8,7 +8,7 @@
 // Prints "serving ROOT at http://127.0.0.1:PORT/" once it listens.
 import {createServer} from "node:http";
 import {createReadStream, promises as fs} from "node:fs";
-import {createGzip} from "node:zlib";
+import {gzipSync} from "node:zlib";
 import path from "node:path";
 
 const root = path.resolve(process.argv[2] || "build-web");
@@ -23,6 +23,17 @@ const types = {
 // Pictures are compressed already.
 const compressible = new Set([".html", ".js", ".mjs", ".wasm", ".data", ".json", ".webmanifest",
                               ".svg", ".css", ".txt"]);
+
+// Compressed once per version of a file, as a web server with precompressed files (or a CDN)
+// sends them: the page's timings are then the browser's, not the compression's.
+const gzipped = new Map();
+async function compressed(file, stat) {
+  const hit = gzipped.get(file);
+  if (hit && hit.mtimeMs === stat.mtimeMs && hit.size === stat.size) return hit.body;
+  const body = gzipSync(await fs.readFile(file), {level: 9});
+  gzipped.set(file, {mtimeMs: stat.mtimeMs, size: stat.size, body});
+  return body;
+}
 
 const server = createServer(async (req, res) => {
   try {
@@ -47,17 +58,23 @@ const server = createServer(async (req, res) => {
     if (gzip) {
       headers["Content-Encoding"] = "gzip";
       headers["Vary"] = "Accept-Encoding";
-    } else {
-      headers["Content-Length"] = stat.size;
     }
+    const body = gzip ? await compressed(file, stat) : null;
+    headers["Content-Length"] = body ? body.length : stat.size;
     res.writeHead(200, headers);
     if (req.method === "HEAD") return res.end();
-    const stream = createReadStream(file);
-    (gzip ? stream.pipe(createGzip({level: 6})) : stream).pipe(res);
+    if (body) res.end(body);
+    else createReadStream(file).pipe(res);
   } catch (e) {
     res.writeHead(500).end(String(e));
   }
 });
+// The page's files are compressed before the first request.
+for (const name of await fs.readdir(root).catch(() => [])) {
+  const file = path.join(root, name);
+  const stat = await fs.stat(file).catch(() => null);
+  if (stat && stat.isFile() && compressible.has(path.extname(file))) await compressed(file, stat);
+}
 server.listen(port, "127.0.0.1", () => {
   console.log(`serving ${root} at http://127.0.0.1:${server.address().port}/`);
 });
