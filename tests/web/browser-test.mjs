@@ -337,8 +337,10 @@ async function main() {
     await p.page.goto(origin, {waitUntil: "domcontentloaded"});
     check(await waitFor(p.page, () => document.getElementById("cover").classList.contains("failed"),
                         30000), "content-missing: the page says the game could not start");
+    await sleep(1000);  // what the loader does after the failure must not replace the message
     await shot(p.page, "content-missing");
-    console.log("  it says: " + await p.page.evaluate(() => document.getElementById("status").textContent));
+    const says = await p.page.evaluate(() => document.getElementById("status").textContent);
+    check(/could not/.test(says), `content-missing: the message stays ("${says}")`);
     p.save();
     await p.context.close();
   } catch (e) {
