@@ -206,9 +206,17 @@ async function web() {
     await page.goto(origin, {waitUntil: "domcontentloaded"});
     await page.waitForFunction(() => window.gearduel && window.gearduel.state === "running", {timeout: 90000});
     await sleep(settle * 1000);
+    // Per kind of Chromium process too: where the time goes.
+    const kind = (p) => (/--type=([\w-]+)/.exec(cmdline(p)) || [0, "browser"])[1];
+    const homeProcs = tree(root);
+    const before = homeProcs.map(cpuOf);
     const f0 = await frames(), c0 = cpuOfTree(root);
     await sleep(windowSeconds * 1000);
     const f1 = await frames(), c1 = cpuOfTree(root);
+    const homeByKind = {};
+    homeProcs.forEach((p, i) => {
+      homeByKind[kind(p)] = (homeByKind[kind(p)] || 0) + (cpuOf(p) - before[i]) / (f1 - f0) * 1000;
+    });
     // Battle.
     log.length = 0;
     await page.goto(origin + "?arg=--autoplay&arg=1&arg=--autoplay-miss&arg=0", {waitUntil: "domcontentloaded"});
@@ -224,7 +232,8 @@ async function web() {
     const procs = tree(root);
     const renderer = procs.filter((p) => /--type=renderer/.test(cmdline(p))).reduce((m, p) => Math.max(m, peakMb(p)), 0);
     const gpu = procs.filter((p) => /--type=gpu-process/.test(cmdline(p))).reduce((m, p) => Math.max(m, peakMb(p)), 0);
-    return {firstFrame, bytes, homeMsPerFrame: (c1 - c0) / (f1 - f0) * 1000, homeFps: (f1 - f0) / windowSeconds,
+    return {firstFrame, bytes, homeMsPerFrame: (c1 - c0) / (f1 - f0) * 1000, homeByKind,
+            homeFps: (f1 - f0) / windowSeconds,
             battleMsPerFrame: end ? (end.cpu - start.cpu) / (end.frames - start.frames) * 1000 : NaN,
             renderer, gpu, wasm};
   } finally {

@@ -340,7 +340,8 @@ async function main() {
     await sleep(1000);  // what the loader does after the failure must not replace the message
     await shot(p.page, "content-missing");
     const says = await p.page.evaluate(() => document.getElementById("status").textContent);
-    check(/could not/.test(says), `content-missing: the message stays ("${says}")`);
+    check(/could not be downloaded \(gearduel\.data: Not Found\)/.test(says),
+          `content-missing: the message names the file and stays ("${says}")`);
     p.save();
     await p.context.close();
   } catch (e) {
