@@ -30,7 +30,7 @@ const gzipped = new Map();
 async function compressed(file, stat) {
   const hit = gzipped.get(file);
   if (hit && hit.mtimeMs === stat.mtimeMs && hit.size === stat.size) return hit.body;
-  const body = gzipSync(await fs.readFile(file), {level: 9});
+  const body = gzipSync(await fs.readFile(file), {level: 6});
   gzipped.set(file, {mtimeMs: stat.mtimeMs, size: stat.size, body});
   return body;
 }
