@@ -43,14 +43,75 @@ void DataComponent::Create_Json() {
     std::optional<GameData> loaded = exists ? manager.BinaryDeserialize(file) : std::nullopt;
     if (loaded) {
         mDataGame = std::move(*loaded);
+        if (!RepairRecord(manager.GetFullPath(file)).empty()) {
+            const std::string kept = manager.KeepOriginal(file);
+            // With the original kept, the repaired record replaces it at once, so that the
+            // next launch does not repair (and keep) the same file again.
+            if (!kept.empty()) {
+                gd::Debug::LogWarning("the save as it was is kept as " + kept);
+                Save_Json();
+            }
+        }
     } else {
-        // No save yet, or one that cannot be read (already logged): start as on a first run,
-        // without writing anything.
+        // No save yet, or one that cannot be read (already logged and kept aside): start as on
+        // a first run, without writing anything.
         if (!exists) gd::Debug::Log("第一次进入游戏，初始化数据!");
         mDataGame = GameData{};
         mDataGame.Level = DataConfig::Game_Level_ID;
     }
     gd::Debug::Log(gd::JsonRecord::Write(mDataGame.Fields()));
+}
+
+std::vector<std::string> DataComponent::RepairRecord(const std::string& path) {
+    std::vector<std::string> repaired;
+    auto repair = [&](const std::string& field, int32_t was, int32_t now, const std::string& why) {
+        repaired.push_back(field);
+        gd::Debug::LogWarning("the save " + path + ": " + field + " " + std::to_string(was) + " " +
+                              why + "; it becomes " + std::to_string(now));
+    };
+    GameData& g = mDataGame;
+    // A record only reaches the disk once the guide is finished.
+    if (g.NoviceGuide != 0 && g.NoviceGuide != 1) {
+        repair("NoviceGuide", g.NoviceGuide, 1, "is neither 0 nor 1");
+        g.NoviceGuide = 1;
+    }
+    // Levels run from the first monster row to the last; without a monster table there is
+    // nothing to measure against.
+    if (const int rows = MonsterData.Count(); rows > 0) {
+        const int32_t first = DataConfig::Game_Level_ID, last = first - 1 + rows;
+        if (g.Level < first || g.Level > last) {
+            const int32_t now = g.Level < first ? first : last;
+            repair("Level", g.Level, now,
+                   "is not a level of the monster table (" + std::to_string(first) + " to " +
+                       std::to_string(last) + ")");
+            g.Level = now;
+        }
+    }
+    // The lists run along the board; without a board table they are kept as they are.
+    if (const auto cells = static_cast<std::size_t>(Front_pageData.Count()); cells > 0) {
+        for (auto* list : {&g.AdCount, &g.newEquipCount}) {
+            if (list->size() <= cells) continue;
+            const std::string field = list == &g.AdCount ? "AdCount" : "newEquipCount";
+            repaired.push_back(field);
+            gd::Debug::LogWarning("the save " + path + ": " + field + " has " +
+                                  std::to_string(list->size()) + " entries for a board of " +
+                                  std::to_string(cells) + " cells; the last " +
+                                  std::to_string(list->size() - cells) + " are dropped");
+            list->resize(cells);
+        }
+    }
+    for (std::size_t i = 0; i < g.AdCount.size(); ++i)
+        if (g.AdCount[i] < 0) {
+            repair("AdCount[" + std::to_string(i) + "]", g.AdCount[i], 0, "is below 0");
+            g.AdCount[i] = 0;
+        }
+    for (std::size_t i = 0; i < g.newEquipCount.size(); ++i)
+        if (g.newEquipCount[i] != 0 && g.newEquipCount[i] != 1) {
+            repair("newEquipCount[" + std::to_string(i) + "]", g.newEquipCount[i], 0,
+                   "is neither 0 nor 1");
+            g.newEquipCount[i] = 0;
+        }
+    return repaired;
 }
 
 void DataComponent::Save_Json() {

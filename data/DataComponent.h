@@ -2,6 +2,7 @@
 // Owner of the content tables and the player's progress record. The tables are parsed once at
 // start-up; the record is the saved one or a first-run one, handed out by reference (the board
 // edits its lists in place) and saved by Save_Json once the first-run guide is finished.
+#include <string>
 #include <vector>
 
 #include "data/DataSetDict.h"
@@ -54,6 +55,11 @@ class DataComponent : public BaseComponent {
 
     // The monster of the current level; null when the table has no row for it.
     monsterData* ChangeMonster() const { return MonsterData.Find(mDataGame.Level); }
+
+    // Brings each member of a record read from `path` into its range (the guide flag to 0 or 1,
+    // the level into the monster table, the lists to the board's length, counts to what a cell
+    // can hold), warning for each; returns the members it changed.
+    std::vector<std::string> RepairRecord(const std::string& path);
 
     void GainGold(int _Gold);
     // Advances to the next level unless the current one is the last.

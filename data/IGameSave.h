@@ -12,7 +12,7 @@ class IGameSave {
     virtual ~IGameSave() = default;
     virtual void BinarySerialize(const std::string& filename, const GameData& data) = 0;
     // The record in the file; a default record when there is no file; nullopt when the file
-    // exists but cannot be read as a record.
+    // exists but cannot be read as a record (which is then kept aside, never written over).
     virtual std::optional<GameData> BinaryDeserialize(const std::string& filename) = 0;
     virtual void Delete(const std::string& filename) = 0;
     virtual bool FileExists(const std::string& filename) = 0;

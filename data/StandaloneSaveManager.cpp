@@ -12,8 +12,10 @@
 #include <system_error>
 
 #include "platform/device/Device.h"
+#include "platform/device/FileAside.h"
 #include "platform/engine/Debug.h"
 #include "platform/serial/Nrbf.h"
+#include "platform/serial/PrintableText.h"
 
 namespace LW {
 namespace {
@@ -38,6 +40,17 @@ bool WriteAll(int fd, const std::vector<uint8_t>& bytes) {
 
 bool StandaloneSaveManager::WriteFile(const std::string& path, const GameData& data,
                                       std::string& error) {
+    std::error_code ec;
+    if (auto folder = std::filesystem::path(path).parent_path();
+        !folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+        error = "the folder " + folder.string() + " does not exist";
+        return false;
+    }
+    return WriteRecord(path, data, error);
+}
+
+bool StandaloneSaveManager::WriteRecord(const std::string& path, const GameData& data,
+                                        std::string& error) {
     std::vector<uint8_t> bytes;
     try {
         bytes = gd::nrbf::Encode(data.ToRecord());
@@ -46,9 +59,6 @@ bool StandaloneSaveManager::WriteFile(const std::string& path, const GameData& d
         return false;
     }
     const std::string temp = path + ".tmp";
-    std::error_code ec;
-    if (auto folder = std::filesystem::path(path).parent_path(); !folder.empty())
-        std::filesystem::create_directories(folder, ec);
     // The player's progress is theirs alone: readable by the user only.
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {
@@ -86,6 +96,12 @@ bool StandaloneSaveManager::WriteFile(const std::string& path, const GameData& d
 }
 
 bool StandaloneSaveManager::ReadFile(const std::string& path, GameData& out, std::string& error) {
+    const bool ok = ReadRecord(path, out, error);
+    if (!ok) error = gd::PrintableText(error);
+    return ok;
+}
+
+bool StandaloneSaveManager::ReadRecord(const std::string& path, GameData& out, std::string& error) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     if (ec) {
@@ -112,20 +128,66 @@ bool StandaloneSaveManager::ReadFile(const std::string& path, GameData& out, std
 }
 
 void StandaloneSaveManager::BinarySerialize(const std::string& filename, const GameData& data) {
-    std::string error;
-    if (!WriteFile(GetFullPath(filename), data, error))
-        gd::Debug::Log("BinarySerialize failed: " + error);
+    const std::string path = GetFullPath(filename);
+    std::string error, kept;
+    if (guard_ && guard_->path == path && !KeepAside(kept, error)) {
+        gd::Debug::Log("BinarySerialize failed: " + path +
+                       " is not replaced: it could not be kept aside (" + error + ")");
+        return;
+    }
+    if (!kept.empty())
+        gd::Debug::LogWarning("the save " + path + " that could not be used is kept as " + kept);
+    // The data folder is the game's own: made again, the user's alone, if it went missing.
+    std::error_code ec;
+    const auto folder = std::filesystem::path(path).parent_path();
+    if (!folder.empty() && std::filesystem::create_directories(folder, ec))
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::replace, ec);
+    if (!WriteRecord(path, data, error)) gd::Debug::Log("BinarySerialize failed: " + error);
 }
 
 std::optional<GameData> StandaloneSaveManager::BinaryDeserialize(const std::string& filename) {
     GameData data;
     if (!FileExists(filename)) return data;
+    const std::string path = GetFullPath(filename);
     std::string error;
-    if (!ReadFile(GetFullPath(filename), data, error)) {
-        gd::Debug::Log("BinaryDeserialize failed: " + error);
-        return std::nullopt;
+    if (ReadFile(path, data, error)) return data;
+    gd::Debug::Log("BinaryDeserialize failed: " + error);
+    guard_ = Guard{path, "unreadable", true};
+    std::string kept, why;
+    if (KeepAside(kept, why))
+        gd::Debug::LogWarning("the save " + path + " cannot be read (" + error +
+                              "); it is kept as " + kept + " and a new game starts");
+    else
+        gd::Debug::LogWarning("the save " + path + " cannot be read (" + error +
+                              ") and cannot be moved aside (" + why +
+                              "); a new game starts, and no save replaces the file until it can");
+    return std::nullopt;
+}
+
+std::string StandaloneSaveManager::KeepOriginal(const std::string& filename) {
+    guard_ = Guard{GetFullPath(filename), "invalid", false};
+    std::string kept, why;
+    if (KeepAside(kept, why)) return kept;
+    gd::Debug::LogWarning("the save " + guard_->path + " cannot be copied aside (" + why +
+                          "); no save replaces it until it can");
+    return "";
+}
+
+bool StandaloneSaveManager::KeepAside(std::string& kept, std::string& error) {
+    if (!guard_) return true;
+    std::error_code ec;
+    // Gone in the meantime (deleted by the player): nothing is left to keep.
+    if (!std::filesystem::exists(std::filesystem::symlink_status(guard_->path, ec))) {
+        guard_.reset();
+        return true;
     }
-    return data;
+    auto done = guard_->move ? gd::FileAside::Move(guard_->path, guard_->label, error)
+                             : gd::FileAside::Copy(guard_->path, guard_->label, error);
+    if (!done) return false;
+    kept = *done;
+    guard_.reset();
+    return true;
 }
 
 void StandaloneSaveManager::Delete(const std::string& filename) {

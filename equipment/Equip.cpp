@@ -33,6 +33,8 @@ namespace {
 constexpr int kIconOrder = 2;
 constexpr int kDraggedIconOrder = 4;
 constexpr int kGuideIconOrder = 11;
+// The label-table row of the unlock level under a padlock.
+constexpr int UnlockLabelId = 25;
 
 std::string Counter(int number, int count) {
     return std::to_string(number) + "/" + std::to_string(count);
@@ -41,6 +43,18 @@ std::string Counter(int number, int count) {
 int SavedLevel() {
     DataComponent* data = GameEntity::Data();
     return data ? data->ChangeLevel() : 0;
+}
+
+// The label of the level that unlocks a piece ("LV. 12"), from the label table of the game's
+// language.
+std::string UnlockLabel(int levelId) {
+    std::string label = "LV. {0}";
+    if (DataComponent* data = GameEntity::Data())
+        if (const localData* row = data->LocalData.Find(UnlockLabelId)) label = row->content;
+    const std::string number = std::to_string(levelId % 20000);
+    if (const size_t at = label.find("{0}"); at != std::string::npos)
+        return label.replace(at, 3, number);
+    return label + " " + number;
 }
 
 void SetSaved(std::vector<int32_t>& list, int index, int value) {
@@ -76,7 +90,7 @@ void Equip::IsLock(bool v) {
 
 void Equip::AdNumber(int v) {
     adnumber = v;
-    if (adnumber == adCount_) {
+    if (WatchADunlock()) {
         if (gd::GameObject* box = adBox_.get()) box->SetActive(false);
     } else {
         SetCounterLabel();
@@ -136,10 +150,18 @@ void Equip::setLook(bool ison) {
         if (gd::GameObject* badge = newEquipUI.get()) badge->SetActive(true);
         if (data) SetSaved(data->ChangenewEquipCount(), index_, 1);
     }
-    if (level < levelID_) {
+    // A piece locked by level shows the level that unlocks it; its advert box would offer
+    // something a tap cannot give yet.
+    const bool levelLocked = level < levelID_;
+    if (gd::GameObject* box = adBox_.get()) box->SetActive(!levelLocked && !WatchADunlock());
+    if (levelLocked) {
         if (gd::Image* image = equipUI.get()) image->color({0.3f, 0.3f, 0.3f, 1});
         IsLock(false);
-        if (gd::GameObject* lock = Lock.get()) lock->SetActive(true);
+        if (gd::GameObject* lock = Lock.get()) {
+            lock->SetActive(true);
+            if (auto* label = lock->GetComponentInChildren<gd::Text>(true))
+                label->text(UnlockLabel(levelID_));
+        }
     }
 }
 

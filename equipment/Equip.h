@@ -68,7 +68,9 @@ class Equip : public Reference,
     void ChangeID(const front_pageData& data, gd::Text* _AdCountText, gd::GameObject* _AdBox);
     void setLook(bool ison);
     bool getIsLock() const;
-    bool WatchADunlock() const { return adCount_ == adnumber; }
+    // Met once the count reaches the requirement; a count above it (an older save, a board row
+    // whose requirement went down) is met too.
+    bool WatchADunlock() const { return adnumber >= adCount_; }
     void PitchOn();
     void AutoEquipMent();
     void ShowRewardedVideo();

@@ -196,8 +196,10 @@ void EquipMent::OnPagerSnap() {
 }
 
 void EquipMent::ShowPagerButtons(int page) {
-    if (gd::Transform* prev = PreviousButton.get()) prev->gameObject()->SetActive(page != 0);
-    if (gd::Transform* next = NextButton.get()) next->gameObject()->SetActive(page == 0);
+    // Every page but the first has a way back, every page but the last a way on.
+    const int last = static_cast<int>(equipment_Screenlist.size()) - 1;
+    if (gd::Transform* prev = PreviousButton.get()) prev->gameObject()->SetActive(page > 0);
+    if (gd::Transform* next = NextButton.get()) next->gameObject()->SetActive(page < last);
 }
 
 void EquipMent::BattleResult() {

@@ -3,12 +3,12 @@
 #include "data/DataComponent.h"
 #include "equipment/Equip.h"
 #include "framework/core/GameEntity.h"
+#include "framework/core/IAnalytics.h"
 #include "framework/event/EventComponent.h"
 #include "framework/event/EventId.h"
 #include "platform/assets/FieldBinding.h"
 #include "platform/engine/Debug.h"
 #include "platform/skeleton/SkeletonGraphic.h"
-#include "services/GoogleMobileorFirebaseComponent.h"
 
 namespace LW {
 
@@ -42,10 +42,10 @@ void RoleModel::OnDestroy() {
 void RoleModel::UpdateEquip(Equip* equip) {
     if (!equip) return;
     DataComponent* data = GameEntity::Data();
-    if (auto* google = GameEntity::Google())
-        google->AnalyticsLogEvent("Equip",
-                                  {{"levelid", std::to_string(data ? data->ChangeLevel() : 0)},
-                                   {"equipid", std::to_string(equip->ID())}});
+    if (auto* analytics = GameEntity::Analytics())
+        analytics->AnalyticsLogEvent("Equip",
+                                     {{"levelid", std::to_string(data ? data->ChangeLevel() : 0)},
+                                      {"equipid", std::to_string(equip->ID())}});
     const resData* row = data ? data->ResData.Find(equip->ID()) : nullptr;
     CosPlayComponent* cos = GameEntity::CosPlay();
     if (!row || !cos) {

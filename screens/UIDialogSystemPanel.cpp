@@ -13,6 +13,8 @@
 #include "platform/engine/Debug.h"
 #include "platform/tween/Shortcuts.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -178,6 +180,14 @@ void UIDialogSystemPanel::ShowVirtuallet(int Pos) {
 }
 
 void UIDialogSystemPanel::OnDialogBtn() {
+    // A swipe across the box (a finger going for the board or scrolling) is not a tap: the
+    // story goes on only for a release near where the press began.
+    if (const gd::EventSystem* events = gd::EventSystem::current()) {
+        const gd::PointerEventData& p = events->pointer();
+        const float moved =
+            (p.position - p.pressPosition).magnitude() / gd::ReferenceSpace::scale();
+        if (moved >= events->dragThreshold) return;
+    }
     NextStep();
 }
 

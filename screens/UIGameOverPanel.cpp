@@ -113,8 +113,12 @@ void UIGameOverPanel::endAnim(bool IsWin) {
     const resData* award =
         row && row->get_res_id != 0 && data ? data->ResData.Find(row->get_res_id) : nullptr;
     if (row && row->get_res_id != 0) {
+        // A lost battle shows the award it did not win: no glow, greyed, at rest.
         Scale(equipLight.get(), 1);
+        if (gd::RectTransform* light = equipLight.get())
+            if (auto* glow = light->GetComponent<gd::Image>()) glow->enabled(IsWin);
         if (gd::Image* icon = equip.get()) {
+            icon->color(IsWin ? gd::Color::white() : LostAwardTint);
             icon->gameObject()->SetActive(false);
             if (award) {
                 gd::Ref<gd::Image> ref(icon);
@@ -133,10 +137,14 @@ void UIGameOverPanel::endAnim(bool IsWin) {
                 gd::Debug::LogError("UIGameOverPanel: the award " +
                                     std::to_string(row->get_res_id) + " is not in the gear table");
             }
-            icon->transform()->localScale({2, 2, 0});
-            gd::DOScale(icon->transform(), gd::Vector3{1.5f, 1.5f, 0}, 0.5f)
-                ->SetLoops(-1, gd::LoopType::Yoyo)
-                ->SetUpdate(true);
+            if (IsWin) {
+                icon->transform()->localScale({2, 2, 0});
+                gd::DOScale(icon->transform(), gd::Vector3{1.5f, 1.5f, 0}, 0.5f)
+                    ->SetLoops(-1, gd::LoopType::Yoyo)
+                    ->SetUpdate(true);
+            } else {
+                icon->transform()->localScale({1.5f, 1.5f, 0});
+            }
         }
     }
 

@@ -7,6 +7,7 @@
 
 #include "framework/ui/BaseUI.h"
 #include "platform/assets/Addressables.h"
+#include "platform/engine/Math.h"
 
 namespace gd {
 class Button;
@@ -24,6 +25,8 @@ class UIBattleScenePanel;
 class UIGameOverPanel : public BaseUI {
   public:
     static constexpr float CloseDelaySeconds = 0.5f;
+    // The award of a lost battle, greyed so that it does not read as won.
+    static constexpr gd::Color LostAwardTint{0.45f, 0.45f, 0.45f, 0.85f};
 
     gd::Ref<Actor> actor;
     gd::Ref<gd::Button> home_btn;

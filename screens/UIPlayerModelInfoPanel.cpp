@@ -14,6 +14,7 @@
 #include "framework/event/EventId.h"
 #include "framework/haptics/VibrationComponent.h"
 #include "framework/ui/UIComponent.h"
+#include "framework/ui/UIGeneralPromptPanel.h"
 #include "platform/device/Browser.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Time.h"
@@ -101,7 +102,10 @@ void UIPlayerModelInfoPanel::Start() {
     if (gd::Button* privacy = Privacy.get())
         privacy->onClick.AddListener([self] {
             if (auto* p = self.get()) p->OnSettingBtn(false);
-            gd::Browser::OpenURL(PrivacyAddress());
+            const std::string address = PrivacyAddress();
+            // Without a browser to open it the player still gets the address, to type it in.
+            if (!gd::Browser::OpenURL(address))
+                if (auto* ui = GameEntity::UI()) ui->Show<UIGeneralPromptPanel>(address);
         });
     // The switches show the state the game is in (the layout's state would be wrong after a
     // switch on an earlier visit); setting them runs none of their handlers.

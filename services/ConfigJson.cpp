@@ -1,6 +1,5 @@
 #include "services/ConfigJson.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "platform/serial/JsonMap.h"
@@ -42,32 +41,6 @@ void MapScreenData(gd::JsonObjectReader& r, ScreenData& s) {
     r.Field("url", s.url);
     r.Field("jump", s.jump);
     r.Field("packageName", s.packageName);
-}
-
-// How deep the lists and objects of JSON text go, counted only as far as `limit` + 1: brackets
-// inside strings do not count. Turning a value of the answer back into text walks it
-// recursively, so a few hundred kilobytes of "[" would otherwise exhaust the stack.
-int Nesting(std::string_view text, int limit) {
-    int depth = 0, deepest = 0;
-    bool inString = false, escaped = false;
-    for (const char c : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
-            if (deepest > limit) break;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return deepest;
 }
 
 // The first text member of the placements longer than ConfigJson::kMaxText, as an error naming
@@ -133,9 +106,14 @@ std::shared_ptr<OpenScreenData> ConfigJson::ParseRecommendation(std::string_view
         if (error) *error = std::move(why);
         return nullptr;
     };
-    if (Nesting(answer, kMaxNesting) > kMaxNesting)
+    // Values of the answer are turned back into text by a recursive walk: the parse refuses an
+    // answer nested deeper than the bound before it is built.
+    gd::JsonParseError refused;
+    auto tree = gd::JsonTree::Parse(answer, &refused);
+    if (!tree && refused.kind == gd::JsonParseError::Kind::TooDeep)
         return fail("the answer nests deeper than " + std::to_string(kMaxNesting) + " levels");
-    auto tree = gd::JsonTree::Parse(answer);
+    if (!tree && refused.kind == gd::JsonParseError::Kind::OutOfRange)
+        return fail("the answer is not JSON: " + refused.Text());
     if (!tree) return fail("the answer is not JSON");
     auto code = tree->TextAt({"errorCode"});
     if (!code) return fail("the answer has no errorCode");

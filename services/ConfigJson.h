@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/serial/JsonParseError.h"
 #include "services/OpenScreenData.h"
 #include "services/RootObject.h"
 #include "services/Spread.h"
@@ -15,9 +16,9 @@ namespace LW {
 
 class ConfigJson {
   public:
-    // The recommendation answer nests a few levels; one nested deeper than this is refused
-    // unread.
-    static constexpr int kMaxNesting = 64;
+    // Every document here nests a few levels; one nested deeper than this is refused before it
+    // is built (the bound of every JSON text the program reads).
+    static constexpr int kMaxNesting = gd::kMaxJsonNesting;
     // The longest network label, application id or placement id a document may give (real ones
     // are a few dozen characters); a longer one fails the document.
     static constexpr std::size_t kMaxText = 1024;

@@ -323,20 +323,15 @@ void GoogleMobileorFirebaseComponent::AnalyticsLogEvent(const std::string& name,
     if (IsFireBase) gd::Analytics::Backend().LogEvent(name, parameters);
 }
 
-void GoogleMobileorFirebaseComponent::AnalyticsLogEvent(const std::string& name) {
-    AnalyticsLogEvent(name, {});
-}
-
-void GoogleMobileorFirebaseComponent::Report(const char* name, const std::string& line,
-                                             Parameters parameters) {
+void GoogleMobileorFirebaseComponent::Report(const char* name, const Parameters& parameters) {
+    std::string line = std::string(name) + "->";
+    for (const auto& [key, value] : parameters) line += " " + key + ":" + value;
     gd::Debug::Log(line);
     AnalyticsLogEvent(name, parameters);
 }
 
 void GoogleMobileorFirebaseComponent::BAdReq(SlotIdType slotId, std::string netStatus) {
-    const std::string s = ToString(slotId);
-    Report("BAdReq", "BAdReq-> slotId:" + s + " netStatus:" + netStatus,
-           {{"slotId", s}, {"netStatus", netStatus}});
+    Report("BAdReq", {{"slotId", ToString(slotId)}, {"netStatus", netStatus}});
 }
 
 void GoogleMobileorFirebaseComponent::BAdImp(SlotIdType slotId, std::string adId,
@@ -344,100 +339,78 @@ void GoogleMobileorFirebaseComponent::BAdImp(SlotIdType slotId, std::string adId
                                              std::string reqTimeDiff) {
     // A full-screen advert came up: the coming absence is the advert's.
     if (slotId != SlotIdType::Banner) Utils::AdPause(true);
-    const std::string s = ToString(slotId);
-    Report("BAdImp",
-           "BAdImp-> slotId:" + s + " adId:" + adId + " isCache:" + isCache + " p:" + p +
-               " reqTimeDiff:" + reqTimeDiff,
-           {{"slotId", s},
-            {"adId", adId},
-            {"isCache", isCache},
-            {"p", p},
-            {"reqTimeDiff", reqTimeDiff}});
+    Report("BAdImp", {{"slotId", ToString(slotId)},
+                      {"adId", adId},
+                      {"isCache", isCache},
+                      {"p", p},
+                      {"reqTimeDiff", reqTimeDiff}});
 }
 
 void GoogleMobileorFirebaseComponent::BAdClick(SlotIdType slotId, std::string adId,
                                                std::string isCache, std::string p) {
     // A tapped banner leaves the game.
     if (slotId == SlotIdType::Banner) Utils::AdPause(true);
-    const std::string s = ToString(slotId);
     Report("BAdClick",
-           "BAdClick-> slotId:" + s + " adId:" + adId + " isCache:" + isCache + " p:" + p,
-           {{"slotId", s}, {"adId", adId}, {"isCache", isCache}, {"p", p}});
+           {{"slotId", ToString(slotId)}, {"adId", adId}, {"isCache", isCache}, {"p", p}});
 }
 
 void GoogleMobileorFirebaseComponent::BAdError(SlotIdType slotId, std::string netStatus,
                                                std::string errorCode, std::string errorMsg) {
-    const std::string s = ToString(slotId);
-    Report("BAdError",
-           "BAdError-> slotId:" + s + " netStatus:" + netStatus + " errorCode:" + errorCode +
-               " errorMsg:" + errorMsg,
-           {{"slotId", s},
-            {"netStatus", netStatus},
-            {"errorCode", errorCode},
-            {"errorMsg", errorMsg}});
+    Report("BAdError", {{"slotId", ToString(slotId)},
+                        {"netStatus", netStatus},
+                        {"errorCode", errorCode},
+                        {"errorMsg", errorMsg}});
 }
 
 void GoogleMobileorFirebaseComponent::BPlaceReq(SlotIdType slotId, std::string netStatus,
                                                 std::string reqMode, std::string adId,
                                                 std::string p) {
-    const std::string s = ToString(slotId);
-    Report(
-        "BPlaceReq",
-        "BPlaceReq-> slotId:" + s + " netStatus:" + netStatus + " reqMode:" + reqMode +
-            " adId:" + adId + " p:" + p,
-        {{"slotId", s}, {"netStatus", netStatus}, {"reqMode", reqMode}, {"adId", adId}, {"p", p}});
+    Report("BPlaceReq", {{"slotId", ToString(slotId)},
+                         {"netStatus", netStatus},
+                         {"reqMode", reqMode},
+                         {"adId", adId},
+                         {"p", p}});
 }
 
 void GoogleMobileorFirebaseComponent::BPlaceLoad(SlotIdType slotId, std::string isCache,
                                                  std::string reqMode, std::string adId,
                                                  std::string p) {
-    const std::string s = ToString(slotId);
-    Report("BPlaceLoad",
-           "BPlaceLoad-> slotId:" + s + " isCache:" + isCache + " reqMode:" + reqMode +
-               " adId:" + adId + " p:" + p,
-           {{"slotId", s}, {"isCache", isCache}, {"reqMode", reqMode}, {"adId", adId}, {"p", p}});
+    Report("BPlaceLoad", {{"slotId", ToString(slotId)},
+                          {"isCache", isCache},
+                          {"reqMode", reqMode},
+                          {"adId", adId},
+                          {"p", p}});
 }
 
 void GoogleMobileorFirebaseComponent::BPlaceError(SlotIdType slotId, std::string isCache,
                                                   std::string reqMode, std::string adId,
                                                   std::string p, std::string errorCode,
                                                   std::string errorMsg, std::string netStatus) {
-    const std::string s = ToString(slotId);
-    Report("BPlaceError",
-           "BPlaceError-> slotId:" + s + " isCache:" + isCache + " reqMode:" + reqMode +
-               " adId:" + adId + " p:" + p + " errorCode:" + errorCode + " errorMsg:" + errorMsg +
-               " netStatus:" + netStatus,
-           {{"slotId", s},
-            {"isCache", isCache},
-            {"reqMode", reqMode},
-            {"adId", adId},
-            {"p", p},
-            {"errorCode", errorCode},
-            {"errorMsg", errorMsg},
-            {"netStatus", netStatus}});
+    Report("BPlaceError", {{"slotId", ToString(slotId)},
+                           {"isCache", isCache},
+                           {"reqMode", reqMode},
+                           {"adId", adId},
+                           {"p", p},
+                           {"errorCode", errorCode},
+                           {"errorMsg", errorMsg},
+                           {"netStatus", netStatus}});
 }
 
 void GoogleMobileorFirebaseComponent::BCacheReq(SlotIdType slotId, std::string netStatus,
                                                 std::string adId, std::string p) {
-    const std::string s = ToString(slotId);
     Report("BCacheReq",
-           "BCacheReq-> slotId:" + s + " adId:" + adId + " p:" + p + " netStatus:" + netStatus,
-           {{"slotId", s}, {"adId", adId}, {"p", p}, {"netStatus", netStatus}});
+           {{"slotId", ToString(slotId)}, {"adId", adId}, {"p", p}, {"netStatus", netStatus}});
 }
 
 void GoogleMobileorFirebaseComponent::BCacheSucc(SlotIdType slotId, std::string adId,
                                                  std::string p) {
-    const std::string s = ToString(slotId);
-    Report("BCacheSucc", "BCacheSucc-> slotId:" + s + " adId:" + adId + " p:" + p,
-           {{"slotId", s}, {"adId", adId}, {"p", p}});
+    Report("BCacheSucc", {{"slotId", ToString(slotId)}, {"adId", adId}, {"p", p}});
 }
 
 void GoogleMobileorFirebaseComponent::BCacheFailed(SlotIdType slotId, std::string netStatus,
                                                    std::string adId, std::string p) {
-    const std::string s = ToString(slotId);
     Report("BCacheFailed",
-           "BCacheFailed-> slotId:" + s + " adId:" + adId + " p:" + p + " netStatus:" + netStatus,
-           {{"slotId", s}, {"adId", adId}, {"p", p}, {"netStatus", netStatus}});
+           {{"slotId", ToString(slotId)}, {"adId", adId}, {"p", p}, {"netStatus", netStatus}});
 }
 
 }  // namespace LW

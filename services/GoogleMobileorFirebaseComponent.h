@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "framework/core/BaseComponent.h"
+#include "framework/core/IAnalytics.h"
 #include "framework/core/IUpdate.h"
 #include "platform/engine/Routine.h"
 #include "services/IAdEvent.h"
@@ -34,9 +35,12 @@ class Config;
 class InterstitialAdCom;
 class RewardedAdCom;
 
-class GoogleMobileorFirebaseComponent : public BaseComponent, public IAdEvent, public IUpdate {
+class GoogleMobileorFirebaseComponent : public BaseComponent,
+                                        public IAdEvent,
+                                        public IUpdate,
+                                        public IAnalytics {
   public:
-    using Parameters = std::vector<std::pair<std::string, std::string>>;
+    using Parameters = IAnalytics::Parameters;
 
     // The recommendation service's path under its base address.
     static constexpr const char* kRecommendPath = "/api/v1/feature/recommend";
@@ -100,8 +104,8 @@ class GoogleMobileorFirebaseComponent : public BaseComponent, public IAdEvent, p
     void reward_Show(std::function<void(bool)> action);
     // The store-review sequence, run by the caller on its own behaviour.
     gd::Routine OpenReview();
-    void AnalyticsLogEvent(const std::string& name, const Parameters& parameters);
-    void AnalyticsLogEvent(const std::string& name);
+    void AnalyticsLogEvent(const std::string& name, const Parameters& parameters) override;
+    using IAnalytics::AnalyticsLogEvent;
 
     // The start-up sequence after the analytics check answered available.
     gd::Routine Initialize();
@@ -119,7 +123,8 @@ class GoogleMobileorFirebaseComponent : public BaseComponent, public IAdEvent, p
     // The game scene without the services that failed to start; `why` goes to the log.
     void OpenWithoutAdverts(const std::string& why);
     void LoadGameScene();
-    void Report(const char* name, const std::string& line, Parameters parameters);
+    // Logs "<name>-> key:value key:value ..." and sends the event with the same pairs.
+    void Report(const char* name, const Parameters& parameters);
     int Level() const;
 
     // Posted callbacks reach this component only while it lives.

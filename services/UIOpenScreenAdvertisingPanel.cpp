@@ -1,9 +1,11 @@
 #include "services/UIOpenScreenAdvertisingPanel.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "framework/core/GameEntity.h"
 #include "framework/ui/UIComponent.h"
+#include "framework/ui/UIGeneralPromptPanel.h"
 #include "platform/assets/Sprite.h"
 #include "platform/device/Browser.h"
 #include "platform/device/Device.h"
@@ -16,6 +18,7 @@
 #include "platform/render/TextureCache.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "services/FeaRules.h"
 #include "services/GoogleMobileorFirebaseComponent.h"
 #include "services/ServiceSettings.h"
@@ -101,9 +104,18 @@ void UIOpenScreenAdvertisingPanel::Open(std::vector<std::any> objs) {
         picture->transform()->SetParent(layout->transform(), false);
         picture->transform()->SetSiblingIndex(0);
     }
+    // The pop-up's frame is the picture's own rectangle; the full-screen picture fills the
+    // layout.
+    gd::RectTransform* frame = nullptr;
+    if (picture) frame = gd::RectTransform::Of((m == 0 || !layout ? picture : layout)->transform());
+    if (frame) frame_ = frame->size();
     if (auto* google = Google()) google->AnalyticsLogEvent("AppsMoreShow");
     if (picture) picture->onClick.AddListener([this] { HandlerB(); });
     if (gd::Button* close = GetObj<gd::Button>(root + "_Close")) {
+        if (auto* rect = gd::RectTransform::Of(close->transform()); rect && m == 0) {
+            close_ = gd::Ref<gd::RectTransform>(rect);
+            closeFromCorner_ = rect->anchoredPosition() - frame_ * 0.5f;
+        }
         close->gameObject()->SetActive(true);
         close->onClick.AddListener([this] { HandlerC(); });
     }
@@ -175,7 +187,9 @@ void UIOpenScreenAdvertisingPanel::OpenLink() {
         gd::Debug::LogError("promotion link refused (not a web or store address): " + link);
         return;
     }
-    gd::Browser::OpenURL(*address);
+    // Without a browser to open it the player still gets the address, to type it in.
+    if (!gd::Browser::OpenURL(*address))
+        if (auto* ui = GameEntity::UI()) ui->Show<UIGeneralPromptPanel>(*address);
 }
 
 void UIOpenScreenAdvertisingPanel::ClickEvent() {
@@ -198,6 +212,16 @@ void UIOpenScreenAdvertisingPanel::ShowPicture(const gd::Sprite& sprite) {
     image->SetSprite(sprite);
     image->SetAlpha(1);
     image->SetNativeSize();
+    // Whatever size a picture comes in, it fills its frame as far as its aspect allows, and
+    // the pop-up's close button stays at its corner.
+    auto* rect = gd::RectTransform::Of(image->transform());
+    if (!rect) return;
+    const gd::Vector2 native = rect->size();
+    if (native.x <= 0 || native.y <= 0 || frame_.x <= 0 || frame_.y <= 0) return;
+    const float k = std::min(frame_.x / native.x, frame_.y / native.y);
+    rect->sizeDelta(rect->sizeDelta() + native * (k - 1));
+    if (gd::RectTransform* close = close_.get())
+        close->anchoredPosition(rect->size() * 0.5f + closeFromCorner_);
 }
 
 gd::Routine UIOpenScreenAdvertisingPanel::openUI(int m) {

@@ -18,10 +18,12 @@
 
 #include "framework/ui/BaseUI.h"
 #include "platform/assets/Addressables.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Routine.h"
 
 namespace gd {
 class Button;
+class RectTransform;
 struct Sprite;
 }  // namespace gd
 
@@ -62,6 +64,11 @@ class UIOpenScreenAdvertisingPanel : public BaseUI {
     void ClickEvent();
     void Hide();
     void ShowPicture(const gd::Sprite& sprite);
+    // The frame the layout gives the picture (its rectangle before any picture arrived), and
+    // where the pop-up's close button sits from the frame's top right corner.
+    gd::Vector2 frame_{};
+    gd::Vector2 closeFromCorner_{};
+    gd::Ref<gd::RectTransform> close_;
     gd::Routine openUI(int m);
 
     int scr_ = 0;

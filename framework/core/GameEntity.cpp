@@ -29,6 +29,10 @@ void GameEntity::InIt(gd::Behaviour* host) {
     google_ = GameComponent::AddComponent<GoogleMobileorFirebaseComponent>();
 }
 
+IAnalytics* GameEntity::Analytics() {
+    return google_;
+}
+
 void GameEntity::Reset() {
     event_ = nullptr;
     ui_ = nullptr;

@@ -15,6 +15,7 @@ class AudioComponent;
 class VibrationComponent;
 class CosPlayComponent;
 class GoogleMobileorFirebaseComponent;
+class IAnalytics;
 
 class GameEntity {
   public:
@@ -26,6 +27,8 @@ class GameEntity {
     static VibrationComponent* Vibration() { return vibration_; }
     static CosPlayComponent* CosPlay() { return cosPlay_; }
     static GoogleMobileorFirebaseComponent* Google() { return google_; }
+    // Where analytics events go: the services hub, null before it exists.
+    static IAnalytics* Analytics();
 
     // Start-up: frame rate 30, multi-touch off, the routine host, then the eight components.
     static void InIt(gd::Behaviour* host);

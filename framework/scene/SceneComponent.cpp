@@ -2,12 +2,12 @@
 
 #include "framework/core/CoroutineHelper.h"
 #include "framework/core/GameEntity.h"
+#include "framework/core/IAnalytics.h"
 #include "framework/ui/UIComponent.h"
 #include "framework/ui/UILoadingPanel.h"
 #include "platform/assets/SceneManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/TypeRegistry.h"
-#include "services/GoogleMobileorFirebaseComponent.h"
 
 namespace LW {
 
@@ -15,7 +15,7 @@ GD_REGISTER_TYPE(LW::SceneComponent, LW::BaseComponent);
 
 namespace {
 void Report(const std::string& event) {
-    if (auto* google = GameEntity::Google()) google->AnalyticsLogEvent(event);
+    if (auto* analytics = GameEntity::Analytics()) analytics->AnalyticsLogEvent(event);
 }
 void ShowProgress(int percent) {
     if (auto* ui = GameEntity::UI())

@@ -8,6 +8,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/TypeRegistry.h"
+#include "platform/serial/JsonParse.h"
 
 namespace gd {
 namespace {
@@ -282,9 +283,14 @@ GameObject* BuildRoot(Session& s, const json& spec, Transform* parent, Scene* sc
 std::shared_ptr<PrefabAsset> PrefabLoader::Parse(const std::string& text,
                                                  const std::string& address,
                                                  std::vector<std::string>* errors) {
-    json tree = json::parse(text, nullptr, false);
-    if (tree.is_discarded() || !tree.is_object()) {
-        std::string line = address + ": not a JSON object";
+    json tree;
+    JsonParseError why;
+    const bool parsed = ParseJson(text, tree, why);
+    if (!parsed || !tree.is_object()) {
+        // A cut or foreign file is simply not a prefab; a refused number or nesting is named.
+        std::string line =
+            address + ": " +
+            (parsed || why.kind == JsonParseError::Kind::Syntax ? "not a JSON object" : why.Text());
         Debug::LogError(line);
         if (errors) errors->push_back(line);
         return nullptr;

@@ -1,6 +1,7 @@
 #include "platform/device/Settings.h"
 
 #include <fstream>
+#include <limits>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -8,6 +9,7 @@
 
 #include "platform/assets/ContentPaths.h"
 #include "platform/engine/Debug.h"
+#include "platform/serial/JsonParse.h"
 
 namespace gd {
 namespace {
@@ -25,10 +27,11 @@ State& S() {
 
 bool ParseObject(const std::string& text, const std::string& name, nlohmann::json& out,
                  std::string& error) {
-    try {
-        out = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        error = name + ": not valid JSON (" + e.what() + ")";
+    JsonParseError why;
+    if (!ParseJson(text, out, why)) {
+        error = why.kind == JsonParseError::Kind::Syntax
+                    ? name + ": not valid JSON (" + why.Place() + ")"
+                    : name + ": " + why.Text();
         return false;
     }
     if (!out.is_object()) {
@@ -118,7 +121,14 @@ std::string Settings::GetString(std::string_view key, std::string_view fallback)
 
 long long Settings::GetInt(std::string_view key, long long fallback) {
     return Get<long long>(
-        key, fallback, [](const nlohmann::json& j) { return j.is_number_integer(); },
+        key, fallback,
+        [](const nlohmann::json& j) {
+            // A whole number beyond long long would come out wrapped round.
+            return j.is_number_integer() &&
+                   !(j.is_number_unsigned() &&
+                     j.get<unsigned long long>() >
+                         static_cast<unsigned long long>(std::numeric_limits<long long>::max()));
+        },
         "a whole number");
 }
 

@@ -1,18 +1,25 @@
 #pragma once
 // Serialised fields of component types: what a prefab or scene file may set on a component,
-// by name. Types declare them once, beside their registration (see platform/assets/FieldBinding.h):
-//     GD_REGISTER_FIELDS(gd::Image, gd::Field("sprite", &gd::Image::sprite),
-//                                   gd::Field("color", &gd::Image::SetColor));
+// by name, and how the field is read back. Types declare them once, beside their registration
+// (see platform/assets/FieldBinding.h):
+//     GD_REGISTER_FIELDS(gd::Image, gd::Field("fillOrigin", &gd::Image::fillOrigin),
+//                                   gd::Field("color", &gd::Image::color, &gd::Image::color));
+// Everything that walks a type's fields (prefab loading, copying live objects, the content
+// checker) reads this one description.
 // Kept light (a forward declaration of the JSON type) because component headers include it.
+#include <any>
 #include <functional>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <typeindex>
 
 namespace gd {
 
 class Component;
 class GameObject;
+class Object;
 
 // What a field setter can ask of the file being loaded.
 class FieldContext {
@@ -31,9 +38,24 @@ class FieldContext {
 using FieldSetter =
     std::function<bool(Component&, const nlohmann::json&, FieldContext&, std::string& error)>;
 
+// A field's value as read off a component, to be handed to the same field of another one. A
+// plain value is held as the field's own type (an enumeration as long long); a reference is the
+// object or component it points at (null for none).
+struct FieldValue {
+    std::any value;
+    Object* target = nullptr;
+};
+using FieldGetter = std::function<FieldValue(const Component&)>;
+// Sets the field from a value its getter returned (of this type or another with this field).
+using FieldPutter = std::function<void(Component&, const FieldValue&)>;
+
 struct FieldInfo {
     std::string name;
     FieldSetter set;
+    FieldGetter get;
+    FieldPutter put;
+    // For a reference field, the type it points at (GameObject or a component type).
+    std::optional<std::type_index> reference;
 };
 
 }  // namespace gd

@@ -34,6 +34,10 @@ bool TypeRegistry::Add(TypeInfo info) {
 }
 
 bool TypeRegistry::AddFields(std::type_index type, std::vector<FieldInfo> fields) {
+    for (const FieldInfo& f : fields)
+        if (!f.set || !f.get || !f.put)
+            throw std::logic_error("the field " + f.name + " of " + ShortName(type.name()) +
+                                   " lacks a setter, a getter or a putter");
     for (auto& t : types_)
         if (t->type == type) {
             for (auto& f : fields) t->fields.push_back(std::move(f));
@@ -48,6 +52,15 @@ const FieldInfo* TypeRegistry::FindField(const TypeInfo& t, std::string_view fie
         for (auto& f : cur->fields)
             if (f.name == field) return &f;
     return nullptr;
+}
+
+std::vector<const FieldInfo*> TypeRegistry::AllFields(const TypeInfo& t) const {
+    std::vector<const TypeInfo*> chain;
+    for (const TypeInfo* cur = &t; cur; cur = Find(cur->base)) chain.push_back(cur);
+    std::vector<const FieldInfo*> out;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        for (const FieldInfo& f : (*it)->fields) out.push_back(&f);
+    return out;
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) const {

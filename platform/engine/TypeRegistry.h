@@ -63,7 +63,10 @@ class TypeRegistry {
     bool IsA(const TypeInfo& t, std::type_index ancestor) const;
     // The serialised field of that name on the type or its registered bases; null if none.
     const FieldInfo* FindField(const TypeInfo& t, std::string_view field) const;
-    // Declares fields of a type (registered before or after this call).
+    // Every serialised field of the type: its bases' first, each type's in declaration order.
+    std::vector<const FieldInfo*> AllFields(const TypeInfo& t) const;
+    // Declares fields of a type (registered before or after this call). Each field needs a
+    // setter, a getter and a putter (the binding helpers make all three).
     bool AddFields(std::type_index type, std::vector<FieldInfo> fields);
 
     static std::string ShortName(std::string_view qualified);

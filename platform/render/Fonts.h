@@ -53,10 +53,8 @@ class Fonts {
     static float Ascent(const TextStyle& style);
     // Faces and pen positions of one line; Measure is its width and height.
     static LineLayout Layout(const TextStyle& style, std::string_view utf8);
-    // Breaks text into lines no wider than maxWidth: at spaces, and between characters of
-    // scripts written without spaces (Chinese, Japanese), though never before closing
-    // punctuation, "ー" or small kana nor after an opening bracket; between any characters
-    // when a word is wider than the line. Explicit "\n" always breaks.
+    // Breaks text into lines no wider than maxWidth measured in this style, where
+    // LineBreaker::Wrap (platform/render/LineBreaker.h) says lines may break.
     static std::vector<std::string> Wrap(const TextStyle& style, std::string_view utf8,
                                          float maxWidth);
     // A face of a layout set to a pixel size (the renderer rasterises at the output's scale);

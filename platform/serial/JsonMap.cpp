@@ -4,6 +4,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/serial/JsonParse.h"
+
 namespace gd {
 
 using nlohmann::json;
@@ -183,18 +185,12 @@ JsonObjectReader::Presence JsonObjectReader::MapObjectList(
 bool JsonObjectReader::MapDocument(std::string_view text,
                                    const std::function<void(JsonObjectReader&)>& map,
                                    std::string* error) {
-    json doc = json::parse(text.begin(), text.end(), nullptr, false);
-    if (doc.is_discarded()) {
-        // Parse once more with exceptions only to learn where it broke.
-        if (error) {
-            try {
-                const json again = json::parse(text.begin(), text.end());
-                (void)again;
-                *error = "not valid JSON";
-            } catch (const json::exception& e) {
-                *error = std::string("not valid JSON: ") + e.what();
-            }
-        }
+    json doc;
+    JsonParseError why;
+    if (!ParseJson(text, doc, why)) {
+        if (error)
+            *error = why.kind == JsonParseError::Kind::Syntax ? "not valid JSON at " + why.Place()
+                                                              : why.Text();
         return false;
     }
     if (!doc.is_object()) {
@@ -253,9 +249,13 @@ JsonTree::JsonTree(const JsonTree& o) : impl_(std::make_unique<Impl>(*o.impl_)) 
 JsonTree::JsonTree(JsonTree&&) noexcept = default;
 JsonTree::~JsonTree() = default;
 
-std::optional<JsonTree> JsonTree::Parse(std::string_view text) {
-    json doc = json::parse(text.begin(), text.end(), nullptr, false);
-    if (doc.is_discarded()) return std::nullopt;
+std::optional<JsonTree> JsonTree::Parse(std::string_view text, JsonParseError* error) {
+    json doc;
+    JsonParseError why;
+    if (!ParseJson(text, doc, why)) {
+        if (error) *error = std::move(why);
+        return std::nullopt;
+    }
     auto impl = std::make_unique<Impl>();
     impl->doc = std::move(doc);
     return JsonTree(std::move(impl));

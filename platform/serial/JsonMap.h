@@ -13,6 +13,9 @@
 // added, no white space.
 //
 // JsonTree reads generic documents by key path, for answers whose shape is checked by hand.
+//
+// Both read through ParseJson: a number out of range (1e999) or lists and objects nested deeper
+// than kMaxJsonNesting refuse the text, the error naming the member.
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -20,6 +23,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/serial/JsonParseError.h"
 
 namespace gd {
 
@@ -104,8 +109,8 @@ class JsonObjectWriter {
 // A parsed JSON document read by key path.
 class JsonTree {
   public:
-    // nullopt when the text is not JSON.
-    static std::optional<JsonTree> Parse(std::string_view text);
+    // nullopt, with `error` saying why, when the text is not JSON or is refused (ParseJson).
+    static std::optional<JsonTree> Parse(std::string_view text, JsonParseError* error = nullptr);
 
     // The value at the path of object keys, turned to text: a string as it stands, any other
     // value as compact JSON (a number 0 gives "0"). nullopt when a key is missing or a step is

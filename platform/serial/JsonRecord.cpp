@@ -3,6 +3,9 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/serial/JsonParse.h"
+#include "platform/serial/PrintableText.h"
+
 namespace gd {
 namespace {
 bool ToInt32(const nlohmann::json& j, int32_t& out) {
@@ -36,10 +39,10 @@ std::optional<std::vector<RecordField>> JsonRecord::Read(std::string_view text,
                                                          const std::vector<RecordField>& shape,
                                                          std::string& error) {
     nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        error = std::string("not valid JSON: ") + e.what();
+    JsonParseError why;
+    if (!ParseJson(text, j, why)) {
+        error = why.kind == JsonParseError::Kind::Syntax ? "not valid JSON at " + why.Place()
+                                                         : why.Text();
         return std::nullopt;
     }
     if (!j.is_object()) {
@@ -50,7 +53,7 @@ std::optional<std::vector<RecordField>> JsonRecord::Read(std::string_view text,
         bool known = false;
         for (const RecordField& f : shape) known = known || f.name == key;
         if (!known) {
-            error = "unknown member \"" + key + "\"";
+            error = "unknown member \"" + PrintableText(key) + "\"";
             return std::nullopt;
         }
     }

@@ -15,17 +15,18 @@ namespace {
 // "skeletonDataAsset": the content address of a skeleton file, read when the prefab loads.
 template <class T>
 FieldInfo DataField() {
-    return FieldFn<T>("skeletonDataAsset",
-                      [](T& c, const nlohmann::json& j, FieldContext&, std::string& err) {
-                          if (j.is_null()) {
-                              c.skeletonDataAsset(nullptr);
-                              return true;
-                          }
-                          if (!j.is_string())
-                              return err = "expected the address of a skeleton file", false;
-                          c.skeletonDataAddress(j.get<std::string>());
-                          return true;
-                      });
+    return FieldFn<T>(
+        "skeletonDataAsset",
+        [](T& c, const nlohmann::json& j, FieldContext&, std::string& err) {
+            if (j.is_null()) {
+                c.skeletonDataAsset(nullptr);
+                return true;
+            }
+            if (!j.is_string()) return err = "expected the address of a skeleton file", false;
+            c.skeletonDataAddress(j.get<std::string>());
+            return true;
+        },
+        &T::skeletonDataAsset, &T::skeletonDataAsset);
 }
 
 // A file that is there but does not load is a content error: logged (by FromText) with the
@@ -45,25 +46,25 @@ FieldInfo DataField() {
 
 }  // namespace
 
-GD_REGISTER_FIELDS(
-    SkeletonRenderer, DataField<SkeletonRenderer>(),
-    Field("initialSkinName", &SkeletonRenderer::initialSkinName),
-    Field("sortingOrder",
-          static_cast<void (SkeletonRenderer::*)(int)>(&SkeletonRenderer::sortingOrder)),
-    Field("color", static_cast<void (SkeletonRenderer::*)(Color)>(&SkeletonRenderer::color)));
-GD_REGISTER_FIELDS(
-    SkeletonAnimation,
-    Field("AnimationName",
-          static_cast<void (SkeletonAnimation::*)(std::string)>(&SkeletonAnimation::AnimationName)),
-    Field("loop", static_cast<void (SkeletonAnimation::*)(bool)>(&SkeletonAnimation::loop)),
-    Field("timeScale",
-          static_cast<void (SkeletonAnimation::*)(float)>(&SkeletonAnimation::timeScale)));
-GD_REGISTER_FIELDS(
-    SkeletonGraphic, DataField<SkeletonGraphic>(),
-    Field("initialSkinName", &SkeletonGraphic::initialSkinName),
-    Field("startingAnimation", &SkeletonGraphic::startingAnimation),
-    Field("startingLoop",
-          static_cast<void (SkeletonGraphic::*)(bool)>(&SkeletonGraphic::startingLoop)),
-    Field("timeScale", static_cast<void (SkeletonGraphic::*)(float)>(&SkeletonGraphic::timeScale)));
+GD_REGISTER_FIELDS(SkeletonRenderer, DataField<SkeletonRenderer>(),
+                   Field("initialSkinName", &SkeletonRenderer::initialSkinName,
+                         &SkeletonRenderer::initialSkinName),
+                   Field("sortingOrder", &SkeletonRenderer::sortingOrder,
+                         &SkeletonRenderer::sortingOrder),
+                   Field("color", &SkeletonRenderer::color, &SkeletonRenderer::color));
+GD_REGISTER_FIELDS(SkeletonAnimation,
+                   Field("AnimationName", &SkeletonAnimation::AnimationName,
+                         &SkeletonAnimation::AnimationName),
+                   Field("loop", &SkeletonAnimation::loop, &SkeletonAnimation::loop),
+                   Field("timeScale", &SkeletonAnimation::timeScale,
+                         &SkeletonAnimation::timeScale));
+GD_REGISTER_FIELDS(SkeletonGraphic, DataField<SkeletonGraphic>(),
+                   Field("initialSkinName", &SkeletonGraphic::initialSkinName,
+                         &SkeletonGraphic::initialSkinName),
+                   Field("startingAnimation", &SkeletonGraphic::startingAnimation,
+                         &SkeletonGraphic::startingAnimation),
+                   Field("startingLoop", &SkeletonGraphic::startingLoop,
+                         &SkeletonGraphic::startingLoop),
+                   Field("timeScale", &SkeletonGraphic::timeScale, &SkeletonGraphic::timeScale));
 
 }  // namespace gd

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/assets/ContentPaths.h"
+#include "platform/serial/JsonParse.h"
 
 namespace gd {
 
@@ -295,30 +296,15 @@ std::shared_ptr<SkeletonData> Parse(const json& root, std::string_view file) {
     return data;
 }
 
-std::string LineAndColumn(std::string_view text, std::size_t byte) {
-    int line = 1, column = 1;
-    for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
 }  // namespace
 
 SkeletonLoadResult SkeletonJson::Read(std::string_view text, std::string_view file) {
     SkeletonLoadResult result;
     const std::string prefix = std::string(file) + ": ";
     json root;
-    try {
-        root = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
-        // The byte is one past the offending character.
-        result.error =
-            prefix + LineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0) + ": not valid JSON";
+    JsonParseError why;
+    if (!ParseJson(text, root, why)) {
+        result.error = prefix + why.Text();
         return result;
     }
     try {

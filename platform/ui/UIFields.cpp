@@ -1,4 +1,5 @@
-// The fields of the UI toolkit's components that prefab and scene files may set.
+// The fields of the UI toolkit's components that prefab and scene files may set, and that
+// copies of live objects take over.
 #include "platform/assets/FieldBinding.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -17,18 +18,21 @@ template <class E>
 using Names = std::vector<std::pair<std::string, E>>;
 }  // namespace
 
-GD_REGISTER_FIELDS(RectTransform, Field("anchorMin", &RectTransform::anchorMin),
-                   Field("anchorMax", &RectTransform::anchorMax),
-                   Field("pivot", &RectTransform::pivot),
-                   Field("sizeDelta", &RectTransform::sizeDelta),
-                   Field("offsetMin", &RectTransform::offsetMin),
-                   Field("offsetMax", &RectTransform::offsetMax),
-                   Field("anchoredPosition", &RectTransform::anchoredPosition));
+GD_REGISTER_FIELDS(RectTransform,
+                   Field("anchorMin", &RectTransform::anchorMin, &RectTransform::anchorMin),
+                   Field("anchorMax", &RectTransform::anchorMax, &RectTransform::anchorMax),
+                   Field("pivot", &RectTransform::pivot, &RectTransform::pivot),
+                   Field("sizeDelta", &RectTransform::sizeDelta, &RectTransform::sizeDelta),
+                   Field("offsetMin", &RectTransform::offsetMin, &RectTransform::offsetMin),
+                   Field("offsetMax", &RectTransform::offsetMax, &RectTransform::offsetMax),
+                   Field("anchoredPosition", &RectTransform::anchoredPosition,
+                         &RectTransform::anchoredPosition));
 
-GD_REGISTER_FIELDS(Graphic, Field("color", &Graphic::color),
-                   Field("raycastTarget", &Graphic::raycastTarget));
+GD_REGISTER_FIELDS(Graphic, Field("color", &Graphic::color, &Graphic::color),
+                   Field("raycastTarget", &Graphic::raycastTarget, &Graphic::raycastTarget));
 
-GD_REGISTER_FIELDS(Image, Field("sprite", &Image::sprite), Field("fillAmount", &Image::fillAmount),
+GD_REGISTER_FIELDS(Image, Field("sprite", &Image::sprite, &Image::sprite),
+                   Field("fillAmount", &Image::fillAmount, &Image::fillAmount),
                    EnumField("imageType", &Image::type,
                              Names<ImageType>{{"Simple", ImageType::Simple},
                                               {"Sliced", ImageType::Sliced},
@@ -44,8 +48,8 @@ GD_REGISTER_FIELDS(Image, Field("sprite", &Image::sprite), Field("fillAmount", &
                    Field("fillClockwise", &Image::fillClockwise),
                    Field("preserveAspect", &Image::preserveAspect));
 
-GD_REGISTER_FIELDS(Text, Field("text", static_cast<void (Text::*)(std::string)>(&Text::text)),
-                   Field("font", &Text::font), Field("fontSize", &Text::fontSize),
+GD_REGISTER_FIELDS(Text, Field("text", &Text::text, &Text::text), Field("font", &Text::font),
+                   Field("fontSize", &Text::fontSize),
                    EnumField("alignment", &Text::alignment,
                              Names<TextAnchor>{{"UpperLeft", TextAnchor::UpperLeft},
                                                {"UpperCenter", TextAnchor::UpperCenter},
@@ -65,18 +69,20 @@ GD_REGISTER_FIELDS(Text, Field("text", static_cast<void (Text::*)(std::string)>(
                    Field("supportRichText", &Text::supportRichText),
                    Field("lineSpacing", &Text::lineSpacing),
                    Field("outlineWidth", &Text::outlineWidth),
-                   Field("outlineColor", &Text::outlineColor));
+                   Field("outlineColor", &Text::outlineColor),
+                   // After "text": setting the text shows all of it.
+                   Field("maxVisibleCharacters", &Text::maxVisibleCharacters));
 
-GD_REGISTER_FIELDS(Selectable, Field("interactable", &Selectable::interactable),
+GD_REGISTER_FIELDS(Selectable,
+                   Field("interactable", &Selectable::interactable, &Selectable::interactable),
                    Field("targetGraphic", &Selectable::targetGraphic),
                    Field("normalColor", &Selectable::normalColor),
                    Field("pressedColor", &Selectable::pressedColor),
                    Field("disabledColor", &Selectable::disabledColor));
 
-GD_REGISTER_FIELDS(Toggle,
-                   Field("isOn",
-                         static_cast<void (Toggle::*)(bool)>(&Toggle::SetIsOnWithoutNotify)),
-                   Field("graphic", &Toggle::graphic), Field("group", &Toggle::group));
+GD_REGISTER_FIELDS(Toggle, Field("isOn", &Toggle::isOn, &Toggle::SetIsOnWithoutNotify),
+                   Field("graphic", &Toggle::graphic),
+                   Field("group", &Toggle::group, &Toggle::group));
 
 GD_REGISTER_FIELDS(ToggleGroup, Field("allowSwitchOff", &ToggleGroup::allowSwitchOff));
 
@@ -87,14 +93,14 @@ GD_REGISTER_FIELDS(Slider, Field("fillRect", &Slider::fillRect),
                                                     {"RightToLeft", SliderDirection::RightToLeft},
                                                     {"BottomToTop", SliderDirection::BottomToTop},
                                                     {"TopToBottom", SliderDirection::TopToBottom}}),
-                   Field("minValue", static_cast<void (Slider::*)(float)>(&Slider::minValue)),
-                   Field("maxValue", static_cast<void (Slider::*)(float)>(&Slider::maxValue)),
+                   Field("minValue", &Slider::minValue, &Slider::minValue),
+                   Field("maxValue", &Slider::maxValue, &Slider::maxValue),
                    Field("wholeNumbers", &Slider::wholeNumbers),
-                   Field("value",
-                         static_cast<void (Slider::*)(float)>(&Slider::SetValueWithoutNotify)));
+                   Field("value", &Slider::value, &Slider::SetValueWithoutNotify));
 
-GD_REGISTER_FIELDS(Canvas, Field("overrideSorting", &Canvas::overrideSorting),
-                   Field("sortingOrder", &Canvas::sortingOrder));
+GD_REGISTER_FIELDS(Canvas,
+                   Field("overrideSorting", &Canvas::overrideSorting, &Canvas::overrideSorting),
+                   Field("sortingOrder", &Canvas::sortingOrder, &Canvas::sortingOrder));
 
 GD_REGISTER_FIELDS(CanvasScaler, Field("referenceResolution", &CanvasScaler::referenceResolution),
                    Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight));

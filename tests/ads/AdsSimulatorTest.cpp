@@ -103,6 +103,8 @@ TEST_F(Simulator, PlacementsInheritTheDefaultsAndBadEntriesAreNamed) {
           Case{R"({"a": {"show_failure": 1.5}})", "ads_simulator.a.show_failure"},
           Case{R"({"a": {"show_failure": "often"}})", "ads_simulator.a.show_failure"},
           Case{R"({"a": {"fillrate": 1}})", "ads_simulator.a.fillrate: unknown key"},
+          Case{R"({"a": {"error_code": 4294967299}})", "ads_simulator.a.error_code"},
+          Case{R"({"a": {"error_code": -2147483649}})", "ads_simulator.a.error_code"},
           Case{R"({"a": 3})", "ads_simulator.a: expected an object"},
           Case{R"([1])", "ads_simulator: expected an object"}}) {
         gd::AdsSimulatorOptions o;

@@ -2,6 +2,7 @@
 // language: the boxes and text settings are read from the layout files, the texts from the
 // dialogue and label tables, and measured by the UI's own text layout (the wrapping the screen
 // draws).
+#include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include "platform/render/Fonts.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "screens/UIBattleScenePanel.h"
 #include "support/EngineFixture.h"
 
 namespace fs = std::filesystem;
@@ -27,6 +29,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kContent = GD_SOURCE_CONTENT_DIR;
+const fs::path kGenerated = GD_GENERATED_CONTENT_DIR;
 
 nlohmann::json ReadJson(const fs::path& p) {
     std::ifstream in(p);
@@ -167,6 +170,33 @@ std::vector<std::pair<std::string, nlohmann::json>> Layouts() {
     return out;
 }
 
+// Every node of a layout that has a child of the given name, with the file it is in.
+void ParentsOf(const nlohmann::json& node, const std::string& child, const std::string& file,
+               std::vector<std::pair<std::string, const nlohmann::json*>>& out) {
+    if (!node.contains("children")) return;
+    for (const auto& c : node["children"]) {
+        if (c.value("name", "") == child) out.emplace_back(file, &node);
+        ParentsOf(c, child, file, out);
+    }
+}
+
+// The rightmost column of a picture that holds its star's gold, in the picture's pixels; -1
+// without one.
+int GoldRightEdge(const fs::path& png) {
+    SDL_Surface* loaded = IMG_Load(png.string().c_str());
+    if (!loaded) return -1;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    int right = -1;
+    for (int y = 0; y < rgba->h; ++y)
+        for (int x = 0; x < rgba->w; ++x) {
+            const auto* p = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + 4 * x;
+            if (p[3] > 128 && p[0] > 200 && p[1] > 120 && p[2] < 100) right = std::max(right, x);
+        }
+    SDL_FreeSurface(rgba);
+    return right;
+}
+
 std::string PathOf(const gd::Transform* t, const gd::Transform* root) {
     std::string path;
     for (; t && t != root; t = t->parent()) path = "/" + t->gameObject()->name() + path;
@@ -266,6 +296,89 @@ TEST_F(TextFit, EveryLocalizedLabelFitsItsBoxInEveryLanguage) {
         }
     }
     EXPECT_GE(labels, 1);
+}
+
+// The level plates of the home and battle screens: the label of the last level, in every shipped
+// language ("NVL. 040" is the longest), stays on one line between the plate's star and its rim,
+// and both plates letter it alike. The level under a locked cell's padlock fits its box too.
+TEST_F(TextFit, EveryLevelLabelFitsBesideItsStarInEveryLanguage) {
+    const fs::path plate = kGenerated / "Bundle" / "UI" / "home" / "level_plate.png";
+    ASSERT_EQ(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG, IMG_INIT_PNG) << IMG_GetError();
+    const int star = GoldRightEdge(plate);
+    ASSERT_GT(star, 0) << "no star found in " << plate;
+    int last = 0;
+    {
+        std::stringstream in(ReadText(kContent / "resources" / "Data" / "monster.txt"));
+        std::string row;
+        for (int n = 0; std::getline(in, row); ++n)
+            if (n >= 3 && !row.empty()) last = std::max(last, std::stoi(row) % 20000);
+    }
+    ASSERT_GE(last, 10);
+
+    std::vector<std::pair<std::string, const nlohmann::json*>> plates;
+    const auto layouts = Layouts();
+    for (const auto& [file, tree] : layouts) ParentsOf(tree, "level_text", file, plates);
+    ASSERT_EQ(plates.size(), 2u) << "the home and the battle plate";
+    std::string lettering;
+    for (const auto& [file, node] : plates) {
+        const Box box = BoxOf(*node, node->value("name", ""), "level_text");
+        const auto& rect = (*Find(*node, "level_text"))["rect"];
+        const float left = rect.value("offsetMin", std::vector<float>{0, 0})[0];
+        const std::string style = box.font + " " + std::to_string(box.fontSize);
+        if (lettering.empty()) lettering = style;
+        EXPECT_EQ(style, lettering) << file << ": the plates letter their labels alike";
+        gd::Text* text = Label(box);
+        for (const std::string& language : Languages()) {
+            const std::string label = LW::UIBattleScenePanel::LevelLabel(
+                20000 + last, language == "Spanish" || language == "Portuguese");
+            SCOPED_TRACE(file + " in " + language + ": " + label);
+            text->text(label);
+            const float width = text->preferredWidth();
+            EXPECT_LE(width, box.width);
+            EXPECT_LE(text->preferredHeight(), box.height);
+            // Centred in its box; the plate's picture is drawn at its own size.
+            EXPECT_GE(left + (box.width - width) / 2, static_cast<float>(star + 1))
+                << "the label runs into the star";
+        }
+    }
+
+    // Under a padlock: the level that unlocks the piece, from the label table, for the highest
+    // level of the shipped board.
+    const auto home = ReadJson(kContent / "Bundle" / "UIPrefab" / "UIPlayerModelInfoPanel.prefab");
+    const auto* lock = Find(home, "Lock");
+    ASSERT_TRUE(lock && lock->contains("children"));
+    const auto& lockLabel = (*lock)["children"][0];
+    Box box;
+    box.width = lockLabel["rect"]["size"][0].get<float>();
+    box.height = lockLabel["rect"]["size"][1].get<float>();
+    float outline = 0;
+    for (const auto& c : lockLabel["components"])
+        if (c.value("type", "") == "Text") {
+            box.font = c.value("font", box.font);
+            box.fontSize = c.value("fontSize", box.fontSize);
+            outline = c.value("outlineWidth", 0.0f);
+        }
+    int highest = 0;
+    {
+        std::stringstream in(ReadText(kContent / "resources" / "Data" / "front_page.txt"));
+        std::string row;
+        for (int n = 0; std::getline(in, row); ++n)
+            if (n >= 3 && row.find(',') != std::string::npos)
+                highest = std::max(highest, std::stoi(row.substr(row.find(',') + 1)) % 20000);
+    }
+    ASSERT_GT(highest, 10);
+    gd::Text* text = Label(box);
+    for (const std::string& language : Languages()) {
+        std::string label = Labels(language)[25];
+        SCOPED_TRACE("the padlock's label in " + language + ": " + label);
+        const size_t at = label.find("{0}");
+        ASSERT_NE(at, std::string::npos);
+        label.replace(at, 3, std::to_string(highest));
+        text->text(label);
+        EXPECT_EQ(MissingGlyphs({box.font, box.fontSize}, label), "");
+        EXPECT_LE(text->preferredWidth() + 2 * outline, box.width);
+        EXPECT_LE(text->preferredHeight() + 2 * outline, box.height);
+    }
 }
 
 }  // namespace

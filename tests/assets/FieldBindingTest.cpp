@@ -23,6 +23,7 @@ class Widget : public gd::Behaviour {
     gd::Ref<gd::GameObject> target;
     gd::Ref<Widget> peer;
     float scale_ = 1;
+    float scale() const { return scale_; }
     void scale(float s) { scale_ = s; }
 };
 
@@ -42,7 +43,7 @@ GD_REGISTER_FIELDS(gdtest::Widget, gd::Field("MinScope", &gdtest::Widget::MinSco
                                   {"High", gdtest::Level::High}}),
                    gd::Field("target", &gdtest::Widget::target),
                    gd::Field("peer", &gdtest::Widget::peer),
-                   gd::Field("scale", &gdtest::Widget::scale));
+                   gd::Field("scale", &gdtest::Widget::scale, &gdtest::Widget::scale));
 
 namespace gdtest {
 namespace {

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/TypeRegistry.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -349,6 +351,29 @@ INSTANTIATE_TEST_SUITE_P(
                     "{F}/Bundle/UIPrefab/UIHome.prefab: object \"UIHome/start_Btn/Label\": "
                     "Localization text 9 has no row "
                     "in {F}/resources/Data/Chinese.txt"}},
+        // The kind is read as the game reads it: by its name or its number.
+        BrokenCase{"widget_of_an_unknown_kind",
+                   "Bundle/UIPrefab/UIHome.prefab",
+                   "\"localType\": \"Text\"",
+                   "\"localType\": \"Sound\"",
+                   {"{F}/Bundle/UIPrefab/UIHome.prefab: object \"UIHome/start_Btn/Label\": "
+                    "Localization localType -1 is not None, Text, Image or Spine"}},
+        BrokenCase{"widget_kind_number_out_of_range",
+                   "Bundle/UIPrefab/UIHome.prefab",
+                   "\"localType\": \"Text\"",
+                   "\"localType\": 7",
+                   {"{F}/Bundle/UIPrefab/UIHome.prefab: object \"UIHome/start_Btn/Label\": "
+                    "Localization localType 7 is not None, Text, Image or Spine"}},
+        BrokenCase{"widget_kind_by_number",
+                   "Bundle/UIPrefab/UIHome.prefab",
+                   "\"localType\": \"Text\", \"id\": 1",
+                   "\"localType\": 1, \"id\": 9",
+                   {"{F}/Bundle/UIPrefab/UIHome.prefab: object \"UIHome/start_Btn/Label\": "
+                    "Localization text 9 has no row "
+                    "in {F}/resources/Data/English.txt",
+                    "{F}/Bundle/UIPrefab/UIHome.prefab: object \"UIHome/start_Btn/Label\": "
+                    "Localization text 9 has no row "
+                    "in {F}/resources/Data/Chinese.txt"}},
         BrokenCase{"configuration_levels_beyond_the_table",
                    "packaged/config.json",
                    "\"interactionLoca\":[1],\"reviewLevel\":1",
@@ -364,7 +389,20 @@ INSTANTIATE_TEST_SUITE_P(
                    "packaged/config.json",
                    "\"reward\":{",
                    "\"rewards\":{",
-                   {"{F}/packaged/config.json: ad.reward: missing"}}),
+                   {"{F}/packaged/config.json: ad.reward: missing"}},
+        BrokenCase{"configuration_number_out_of_range",
+                   "packaged/config.json",
+                   "\"reviewLevel\":1",
+                   "\"reviewLevel\":1e999",
+                   {"{F}/packaged/config.json: the configuration document does not parse: "
+                    "fea.reviewLevel (line 1, column 506): the number 1e999 is out of range"}},
+        BrokenCase{"layout_number_out_of_range",
+                   "Bundle/UIPrefab/UIHome.prefab",
+                   "\"id\": 1",
+                   "\"id\": 1e999",
+                   {"{F}/Bundle/UIPrefab/UIHome.prefab: the layout does not parse: "
+                    "{F}/Bundle/UIPrefab/UIHome.prefab: children[0].children[0].components[1].id "
+                    "(line 2, column 104): the number 1e999 is out of range"}}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
 
 // A skeleton file with the given skins (each one region on one slot) and animations.
@@ -461,6 +499,34 @@ TEST(ContentChecker, FindsMissingPicturesAndSkeletonsWithoutTheRightSkins) {
                                     "' --skip skeletons --skip portraits --skip localized");
     ASSERT_EQ(skipped.lines.size(), 1u) << skipped.output;
     EXPECT_EQ(skipped.lines[0], lines[1]);
+}
+
+// The field map comes from the type registry the game loads files with: every component type
+// that declares fields has its line, references name what they point at.
+TEST(ContentChecker, ListsTheFieldsOfEveryRegisteredType) {
+    const ToolRun run = RunTool("--fields");
+    ASSERT_EQ(run.status, 0) << run.output;
+    // No summary line follows the list: every line is a type.
+    std::vector<std::string> lines;
+    std::istringstream in(run.output);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    size_t declaring = 0;
+    for (const auto& t : gd::TypeRegistry::Instance().All())
+        if (t->isComponent && !t->fields.empty()) ++declaring;
+    EXPECT_EQ(lines.size(), declaring) << run.output;
+    auto line = [&](const std::string& type) {
+        for (const std::string& l : lines)
+            if (l.rfind(type + " (", 0) == 0) return l;
+        return std::string();
+    };
+    EXPECT_EQ(line("Text"),
+              "Text (Graphic): text, font, fontSize, alignment, horizontalOverflow, "
+              "verticalOverflow, supportRichText, lineSpacing, outlineWidth, outlineColor, "
+              "maxVisibleCharacters");
+    EXPECT_EQ(line("Toggle"),
+              "Toggle (Selectable): isOn, graphic -> Graphic, group -> ToggleGroup");
+    EXPECT_EQ(line("Equip"),
+              "Equip (Reference): equipUI -> Image, Lock -> GameObject, newEquipUI -> GameObject");
 }
 
 TEST(ContentChecker, RefusesBadUsage) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "framework/ui/UIGeneralPromptPanel.h"
 #include "platform/ui/ScrollSnap.h"
+#include "platform/ui/Text.h"
 #include "screens/HomeFixture.h"
 
 namespace {
@@ -106,6 +108,61 @@ TEST_F(BoardTest, LevelOrdinalsTenElevenAndTwelve) {
             EXPECT_FALSE(board->PreviousButton->gameObject()->activeSelf());
         }
     }
+}
+
+// The shipped board has three pages: each page with a page after it offers the next-page button,
+// each page with one before it the previous-page button, so the strongest gear is a tap away.
+TEST_F(BoardTest, ThePagerButtonsLeadToEveryPageOfTheShippedBoard) {
+    ASSERT_NE(OpenHome(20001), nullptr);
+    ASSERT_EQ(board->equipment_Screenlist.size(), 3u);
+    auto expectButtons = [&](int page) {
+        SCOPED_TRACE("page " + std::to_string(page));
+        EXPECT_EQ(board->snap->CenteredPanel(), page);
+        EXPECT_EQ(board->PreviousButton->gameObject()->activeSelf(), page > 0);
+        EXPECT_EQ(board->NextButton->gameObject()->activeSelf(), page < 2);
+    };
+    Advance(0.5);
+    expectButtons(0);
+    for (int page : {1, 2}) {
+        Tap("NextButton");
+        Advance(1);
+        expectButtons(page);
+    }
+    Tap("PreviousButton");
+    Advance(1);
+    expectButtons(1);
+    // A board opened on its second page (from level 12) shows the way on as well.
+    ASSERT_NE(OpenHome(20012), nullptr);
+    Advance(0.5);
+    expectButtons(1);
+}
+
+// A special cell still locked by level names the level that opens it instead of offering an
+// advert, and a tap on it does nothing; at that level its advert counter shows.
+TEST_F(BoardTest, ACellLockedByLevelShowsItsLevelAndNoAdvertBox) {
+    ASSERT_NE(OpenHome(20001), nullptr);
+    LW::Equip* special = Item(13);  // the shipped board: level 4, two adverts
+    ASSERT_EQ(special->levelID(), 20004);
+    ASSERT_EQ(special->AdCount(), 2);
+    ASSERT_TRUE(special->Lock->activeSelf());
+    auto* label = special->Lock->GetComponentInChildren<gd::Text>(true);
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->gameObject()->activeInHierarchy());
+    EXPECT_EQ(label->text(), "LV. 4");
+    EXPECT_FALSE(special->AdBox()->activeSelf());
+    EXPECT_EQ(Item(39)->Lock->GetComponentInChildren<gd::Text>(true)->text(), "LV. 36");
+    gd::pointer::Tap(host, special->equipUI->gameObject());
+    Frames(2);
+    EXPECT_EQ(special->intPitchOn(), 0);
+    EXPECT_FALSE(board->pichOn->gameObject()->activeSelf());
+    EXPECT_EQ(Count("广告部位"), 0) << "no advert is asked for";
+    EXPECT_EQ(ui()->Get<LW::UIGeneralPromptPanel>(), nullptr);
+
+    ASSERT_NE(OpenHome(20004), nullptr);
+    special = Item(13);
+    EXPECT_FALSE(special->Lock->activeSelf());
+    EXPECT_TRUE(special->AdBox()->activeSelf());
+    EXPECT_EQ(special->AdCountText()->text(), "0/2");
 }
 
 }  // namespace

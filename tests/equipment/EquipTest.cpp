@@ -131,6 +131,36 @@ TEST_F(EquipTest, AnItemOwingTwoAdvertsIsWornWhenTheSecondIsWatched) {
     EXPECT_EQ(data()->ChangeAdCount()[4], 2);
 }
 
+// A saved count at or past the requirement (an older save, a requirement lowered since) meets
+// it: the piece is worn on the second tap and its advert box is gone.
+TEST_F(EquipTest, ASavedAdvertCountAtOrAboveTheRequirementUnlocks) {
+    struct Case {
+        int saved;
+        bool met;
+        const char* label;  // the counter while adverts are still owed
+    };
+    const Case cases[] = {
+        {0, false, "0/2"}, {1, false, "1/2"}, {2, true, ""}, {3, true, ""}, {7, true, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved);
+        data()->ChangeAdCount() = std::vector<int32_t>(14, 0);
+        data()->ChangeAdCount()[4] = c.saved;
+        Open();
+        LW::Equip* clog = Item(4);
+        EXPECT_EQ(clog->WatchADunlock(), c.met);
+        EXPECT_EQ(clog->AdBox()->activeSelf(), !c.met);
+        if (!c.met) {
+            EXPECT_EQ(clog->AdCountText()->text(), c.label);
+        }
+        log->Clear();
+        Tap(clog);
+        Tap(clog);
+        EXPECT_EQ(Worn(clog), c.met);
+        EXPECT_EQ(Logged("播放激励广告!"), !c.met);
+        HideHome();
+    }
+}
+
 TEST_F(EquipTest, AFailedAdvertShowsThePromptAndCountsNothing) {
     Open();
     LW::Equip* clog = Item(4);

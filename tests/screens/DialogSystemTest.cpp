@@ -114,6 +114,30 @@ TEST_F(Dialog, LinesTypeForFourAndAHalfSecondsAndTheSpeakerSideFollows) {
     EXPECT_EQ(*callbacks, 1);
 }
 
+// Only a tap turns the story: a finger that presses and swipes across the story (going for the
+// board, or scrolling) leaves the line as it is; a press that barely moves is still a tap.
+TEST_F(Dialog, ASwipeAcrossTheStoryDoesNotTurnIt) {
+    struct Case {
+        const char* what;
+        gd::Vector2 from, to;
+        bool turns;
+    };
+    for (const Case c : {Case{"across", {160, 300}, {560, 300}, false},
+                         Case{"down", {360, 500}, {360, 260}, false},
+                         Case{"a still tap", {360, 300}, {363, 302}, true}}) {
+        SCOPED_TRACE(c.what);
+        auto* panel = Play(LW::StoryType::a, 5);
+        ASSERT_NE(panel, nullptr);
+        Advance(5);  // the first line is typed out
+        ASSERT_FALSE(panel->IsDoText);
+        gd::pointer::DragBetween(host, c.from, c.to);
+        Frames(1);
+        EXPECT_EQ(panel->intStep, c.turns ? 1 : 0);
+        ui->Hide<UIDialogSystemPanel>();
+        Frames(2);
+    }
+}
+
 TEST_F(Dialog, AHashIsShownAsACommaWhileTypingAndWhenCompleted) {
     auto* panel = Play(LW::StoryType::b, 7);
     ASSERT_NE(panel, nullptr);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,7 +13,9 @@
 #include "equipment/Lattice.h"
 #include "framework/event/EventComponent.h"
 #include "framework/event/EventId.h"
+#include "platform/render/Display.h"
 #include "platform/skeleton/SkeletonRenderer.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -251,6 +255,61 @@ TEST_F(Guide, WithoutTheHomeScreenTheGuideWaits) {
     WaitOpen<LW::UIPlayerModelInfoPanel>();
     Advance(2.2);
     EXPECT_TRUE(HandShown(guide));
+}
+
+// Mean brightness (0 to 255) of the middle of a rectangle of the reference space, as drawn.
+float Brightness(SDL_Surface* shot, const gd::Rect& r) {
+    const float sx = shot->w / 720.0f, sy = shot->h / 1280.0f;
+    const int x0 = static_cast<int>((r.x + r.width * 0.3f) * sx);
+    const int x1 = static_cast<int>((r.x + r.width * 0.7f) * sx);
+    const int y0 = static_cast<int>((1280 - r.y - r.height * 0.7f) * sy);
+    const int y1 = static_cast<int>((1280 - r.y - r.height * 0.3f) * sy);
+    double sum = 0;
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const Uint32 p = static_cast<const Uint32*>(shot->pixels)[y * shot->pitch / 4 + x];
+            Uint8 r8, g8, b8;
+            SDL_GetRGB(p, shot->format, &r8, &g8, &b8);
+            sum += (r8 + g8 + b8) / 3.0;
+            ++n;
+        }
+    return n ? static_cast<float>(sum / n) : 0;
+}
+
+// Once the first piece is worn the veil dims the board and leaves FIGHT as bright as it is
+// without the guide, as the player sees it.
+TEST_F(Guide, StepOneDimsTheBoardAndLeavesTheStartButtonLit) {
+    gd::DisplaySettings settings;
+    settings.headless = true;
+    std::string error;
+    auto display = gd::Display::Open(settings, error);
+    ASSERT_TRUE(display) << error;
+    display->Attach(host.engine());
+    Board b = OpenBoth();
+    ASSERT_TRUE(b.home && b.guide && b.first);
+    auto* board = b.home->GetObj<LW::EquipMent>("equipment_Content");
+    ASSERT_TRUE(board && board->EquipList.size() > 1);
+    Advance(2.1);
+    b.first->AutoEquipMent();
+    Advance(0.5);
+    ASSERT_FLOAT_EQ(OverlayAlpha(b.guide), 0.5f);
+    const gd::Rect start = b.home->start_Btn->GetComponent<gd::RectTransform>()->worldRect();
+    LW::Equip* piece = board->EquipList[1]->equip.get();  // a free piece beside the worn one
+    const gd::Rect icon = piece->equipUI->GetComponent<gd::RectTransform>()->worldRect();
+    gd::SurfacePtr guided = display->Capture();
+
+    bus()->Run(EventId::StartGame());  // the guide ends: its panel goes
+    Frames(2);
+    ASSERT_EQ(ui->Get<LW::UIGuidePanel>(), nullptr);
+    gd::SurfacePtr plain = display->Capture();
+    ASSERT_TRUE(guided && plain);
+    const float startGuided = Brightness(guided.get(), start);
+    const float startPlain = Brightness(plain.get(), start);
+    EXPECT_GT(startGuided, 0.9f * startPlain) << "FIGHT is lifted above the veil";
+    EXPECT_LT(Brightness(guided.get(), icon), 0.75f * Brightness(plain.get(), icon))
+        << "the board's icons stay under the veil";
+    display->Detach();
 }
 
 }  // namespace

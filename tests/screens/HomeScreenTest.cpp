@@ -3,6 +3,7 @@
 #include "framework/audio/AudioComponent.h"
 #include "framework/event/EventComponent.h"
 #include "framework/event/EventId.h"
+#include "framework/ui/UIGeneralPromptPanel.h"
 #include "platform/device/Browser.h"
 #include "platform/haptics/Haptics.h"
 #include "screens/HomeFixture.h"
@@ -14,6 +15,17 @@ namespace {
 class HomeScreen : public HomeTest {
   protected:
     ~HomeScreen() override { gd::Browser::SetLauncher(nullptr); }
+    // The texts of the floating prompts in view.
+    std::vector<std::string> Prompts() {
+        std::vector<std::string> out;
+        if (auto* panel = ui()->Get<LW::UIGeneralPromptPanel>())
+            for (int i = 0; i < panel->transform()->childCount(); ++i)
+                if (gd::Transform* child = panel->transform()->GetChild(i);
+                    child->gameObject()->activeSelf())
+                    if (auto* text = child->gameObject()->GetComponentInChildren<gd::Text>())
+                        out.push_back(text->text());
+        return out;
+    }
     void Wear(int resId) {
         ItemOf(resId)->AutoEquipMent();
         Frames(1);
@@ -100,21 +112,64 @@ TEST_F(HomeScreen, TheSwitchesShowTheCurrentStateOnEveryVisit) {
     EXPECT_FALSE(audioComponent->SPlayer->SoundStoped);
 }
 
-TEST_F(HomeScreen, ThePrivacyLinkOpensThePageAndClosesTheDropDown) {
-    std::vector<std::vector<std::string>> launched;
-    gd::Browser::SetLauncher([&](const std::vector<std::string>& argv) {
-        launched.push_back(argv);
-        return true;
-    });
+// The privacy page opens in the browser; without one to start, the floating prompt shows the
+// page's address instead.
+TEST_F(HomeScreen, ThePrivacyLinkOpensThePageOrShowsItsAddressAndClosesTheDropDown) {
+    const std::string address = "http://127.0.0.1:8780/privacy_agreement.html";
+    for (const bool browser : {true, false}) {
+        SCOPED_TRACE(browser ? "a browser" : "no browser");
+        std::vector<std::vector<std::string>> launched;
+        gd::Browser::SetLauncher([&](const std::vector<std::string>& argv) {
+            launched.push_back(argv);
+            return browser;
+        });
+        ASSERT_NE(OpenHome(), nullptr);
+        Tap("setting_On");
+        EXPECT_FALSE(home->setOn_Btn->gameObject()->activeSelf());
+        Tap("Privacy");
+        ASSERT_EQ(launched.size(), 1u);
+        EXPECT_EQ(launched[0], (std::vector<std::string>{"xdg-open", address}));
+        EXPECT_FALSE(home->set_Template->gameObject()->activeSelf());
+        EXPECT_TRUE(home->setOn_Btn->gameObject()->activeSelf());
+        Frames(3);
+        const std::vector<std::string> prompts = Prompts();
+        EXPECT_EQ(prompts, browser ? std::vector<std::string>{} : std::vector{address});
+        Advance(1.5);  // the prompt has floated away
+    }
+}
+
+// The floating prompt rises and fades in a second, all of it inside the board, in ink on its
+// cream plate at a size read at a glance.
+TEST_F(HomeScreen, TheFloatingPromptStaysInsideTheBoard) {
     ASSERT_NE(OpenHome(), nullptr);
-    Tap("setting_On");
-    EXPECT_FALSE(home->setOn_Btn->gameObject()->activeSelf());
-    Tap("Privacy");
-    ASSERT_EQ(launched.size(), 1u);
-    EXPECT_EQ(launched[0], (std::vector<std::string>{
-                               "xdg-open", "http://127.0.0.1:8780/privacy_agreement.html"}));
-    EXPECT_FALSE(home->set_Template->gameObject()->activeSelf());
-    EXPECT_TRUE(home->setOn_Btn->gameObject()->activeSelf());
+    ui()->Show<LW::UIGeneralPromptPanel>(std::string("Reward Video Not Available"));
+    Frames(2);
+    auto* panel = ui()->Get<LW::UIGeneralPromptPanel>();
+    ASSERT_NE(panel, nullptr);
+    gd::RectTransform* prompt = nullptr;
+    for (int i = 0; i < panel->transform()->childCount(); ++i)
+        if (gd::Transform* child = panel->transform()->GetChild(i);
+            child->gameObject()->activeSelf())
+            prompt = gd::RectTransform::Of(child);
+    ASSERT_NE(prompt, nullptr);
+    auto* text = prompt->GetComponentInChildren<gd::Text>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_GE(text->fontSize, 32);
+    EXPECT_GT(text->outlineWidth, 0) << "ink on a cream rim, readable once the plate has faded";
+    const gd::Rect board = home->GetObj<gd::RectTransform>("board")->worldRect();
+    const float startY = prompt->worldRect().y;
+    for (int frame = 0; frame < 28; ++frame) {
+        const gd::Rect r = prompt->worldRect();
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        EXPECT_GE(r.x, board.x);
+        EXPECT_LE(r.x + r.width, board.x + board.width);
+        EXPECT_GE(r.y, board.y);
+        EXPECT_LE(r.y + r.height, board.y + board.height);
+        Frames(1);
+    }
+    EXPECT_GT(prompt->worldRect().y, startY + 80) << "it rises";
+    Advance(0.3);
+    EXPECT_FALSE(prompt->gameObject()->activeSelf()) << "and is gone after a second";
 }
 
 TEST_F(HomeScreen, TheLevelLabelShowsTheOrdinalInThreeDigits) {

@@ -125,6 +125,32 @@ TEST_F(Result, TheLevelsAwardIsShownAndALevelWithoutOneShowsNoGlow) {
     EXPECT_FALSE(result->equip->gameObject()->activeInHierarchy());
 }
 
+// A lost battle shows the award it did not win: greyed, without its glow, at rest; a won one
+// glows, white, and pulses.
+TEST_F(Result, ALossShowsTheAwardDimmedAndAWinShowsItGlowing) {
+    for (const bool win : {true, false}) {
+        SCOPED_TRACE(win ? "won" : "lost");
+        auto* result = ResultAt(20001, win ? "Monster" : "Player");
+        ASSERT_NE(result, nullptr);
+        Frames(3);
+        EXPECT_TRUE(result->equip->gameObject()->activeInHierarchy());
+        EXPECT_GT(result->equip->transform()->lossyScale().x, 1.0f) << "the award is in view";
+        EXPECT_EQ(result->equipLight->GetComponent<gd::Image>()->enabled(), win) << "its glow";
+        const gd::Color tint = result->equip->color();
+        EXPECT_EQ(tint == gd::Color::white(), win);
+        if (!win) {
+            EXPECT_LT(tint.r + tint.g + tint.b, 1.5f);
+        }
+        const float before = result->equip->transform()->localScale().x;
+        Advance(0.25);
+        const float after = result->equip->transform()->localScale().x;
+        EXPECT_EQ(before != after, win) << "only a won award pulses";
+        ui->Hide<UIGameOverPanel>();
+        ui->Hide<LW::UIBattleScenePanel>();
+        Frames(2);
+    }
+}
+
 // Home: a loss advances the level like a win, the level is saved, the post-battle story of the
 // new ordinal is asked for, the home screen comes back, and both battle screens go 0.5 s later.
 // On the last level the level stays.

@@ -9,6 +9,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "data/GameData.h"
+#include "platform/serial/Nrbf.h"
+
 namespace {
 namespace fs = std::filesystem;
 
@@ -63,10 +66,20 @@ TEST_F(SaveToolTest, WriteThenShowGivesTheRecordBack) {
 TEST_F(SaveToolTest, BadInputIsRefusedWithAMessage) {
     ASSERT_TRUE(fs::exists(tool)) << tool;
     std::ofstream(dir / "garbage.txt") << "not a save";
+    // A save of another class, whose name is bytes that are not text.
+    LW::GameData sample;
+    gd::ClassRecord foreign = sample.ToRecord();
+    foreign.className =
+        "Game\xff\xfe"
+        "Data";
+    const std::vector<uint8_t> foreignBytes = gd::nrbf::Encode(foreign);
+    std::ofstream(dir / "foreign.txt", std::ios::binary)
+        .write(reinterpret_cast<const char*>(foreignBytes.data()),
+               static_cast<std::streamsize>(foreignBytes.size()));
     struct Case {
         std::string args;
         std::string input;
-        const char* message;
+        std::string message;
     };
     const std::string full =
         R"("NoviceGuide":1,"Gold":0,"Level":20001,"AdCount":[],"newEquipCount":[])";
@@ -84,7 +97,13 @@ TEST_F(SaveToolTest, BadInputIsRefusedWithAMessage) {
         {"write " + File("a.txt"),
          R"({"NoviceGuide":1,"Gold":4294967296,"Level":20001,"AdCount":[],"newEquipCount":[]})",
          "within 32 bits"},
+        {"write " + File("a.txt"),
+         R"({"NoviceGuide":1,"Gold":1e999,"Level":20001,"AdCount":[],"newEquipCount":[]})",
+         "Gold (line 1, column 25): the number 1e999 is out of range"},
+        {"write " + File("no-such-folder/a.txt"), "{" + full + "}",
+         "the folder " + (dir / "no-such-folder").string() + " does not exist"},
         {"show " + File("missing.txt"), "", "cannot read"},
+        {"show " + File("foreign.txt"), "", "the saved object is a Game\\xFF\\xFEData"},
         {"show " + File("garbage.txt"), "", "does not start with a serialization header"},
         {"show", "", "usage: gearduel-save"},
         {"frobnicate " + File("a.txt"), "", "usage: gearduel-save"},
@@ -96,6 +115,7 @@ TEST_F(SaveToolTest, BadInputIsRefusedWithAMessage) {
             << c.args << " " << c.input << ": " << r.out;
     }
     EXPECT_FALSE(fs::exists(dir / "a.txt"));
+    EXPECT_FALSE(fs::exists(dir / "no-such-folder"));
 }
 
 }  // namespace

@@ -2,16 +2,23 @@
 // report, and which picture it shows.
 #include <httplib.h>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
 #include "framework/ui/UIComponent.h"
+#include "framework/ui/UIGeneralPromptPanel.h"
 #include "framework/util/Util.h"
 #include "platform/assets/ContentPaths.h"
 #include "platform/device/Browser.h"
@@ -20,6 +27,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PointerScript.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "screens/GameConfig.h"
 #include "screens/UIPlayerModelInfoPanel.h"
 #include "services/ServicesFixture.h"
@@ -276,6 +285,93 @@ TEST_F(Promotion, ADownloadedPictureReplacesThePackagedOneUnlessItIsUnusable) {
     }
     server.stop();
     thread.join();
+}
+
+// A picture of another size than its frame (a 300x200 download in the 560x760 pop-up, in the
+// full-screen panel) fills the frame as far as its aspect allows, centred in it, and the pop-up's
+// close button stays at the picture's top right corner, where the layout put it on the frame's.
+TEST_F(Promotion, ADownloadedPictureOfAnotherSizeFitsItsFrameKeepingItsAspect) {
+    SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, 300, 200, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(small, nullptr, SDL_MapRGBA(small->format, 200, 80, 40, 255));
+    const std::string file = (std::filesystem::temp_directory_path() /
+                              ("gd-promotion-" + std::to_string(::getpid()) + ".png"))
+                                 .string();
+    ASSERT_EQ(IMG_SavePNG(small, file.c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(small);
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    std::filesystem::remove(file);
+    httplib::Server server;
+    server.set_keep_alive_max_count(1);
+    const int port = server.bind_to_any_port("127.0.0.1");
+    server.Get("/small.png", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(bytes.str(), "image/png");
+    });
+    std::thread thread([&] { server.listen_after_bind(); });
+    while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    gd::Device::SetOffline(false);
+    List();
+    for (auto* e : {(*google->screenData->data)[0].get(), (*google->screenData->data)[1].get()})
+        e->url = "http://127.0.0.1:" + std::to_string(port) + "/small.png";
+    for (const int mode : {0, 1}) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        Open(mode);
+        auto* picture = gd::RectTransform::Of(Shown()->modeBtn->transform());
+        auto* frame =
+            mode == 0 ? picture
+                      : gd::RectTransform::Of(Shown()->GetObj<gd::Button>("mode_1")->transform());
+        const gd::Rect framed = frame->worldRect();
+        gd::RectTransform* close = gd::RectTransform::Of(
+            Shown()->GetObj<gd::Button>("mode_" + std::to_string(mode) + "_Close")->transform());
+        const gd::Vector3 closeBefore = close->position();
+        const gd::Vector3 cornerBefore{framed.x + framed.width, framed.y + framed.height, 0};
+        auto* image = Shown()->modeBtn->GetComponent<gd::Image>();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (image->sprite() != Panel::DownloadAddress(mode) &&
+               std::chrono::steady_clock::now() < until) {
+            Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_EQ(image->sprite(), Panel::DownloadAddress(mode));
+        Frames(1);
+        const gd::Rect r = picture->worldRect();
+        EXPECT_NEAR(r.width / r.height, 1.5f, 0.01f);
+        EXPECT_NEAR(r.width, framed.width, 0.5f) << "as wide as the frame";
+        EXPECT_LE(r.height, framed.height + 0.5f);
+        EXPECT_NEAR(r.x + r.width / 2, framed.x + framed.width / 2, 0.5f);
+        EXPECT_NEAR(r.y + r.height / 2, framed.y + framed.height / 2, 0.5f);
+        if (mode == 0) {
+            const gd::Vector3 corner{r.x + r.width, r.y + r.height, 0};
+            const gd::Vector3 from = close->position() - corner, was = closeBefore - cornerBefore;
+            EXPECT_NEAR(from.x, was.x, 0.5f);
+            EXPECT_NEAR(from.y, was.y, 0.5f);
+        } else {
+            EXPECT_EQ(close->position(), closeBefore) << "the full screen's close keeps its corner";
+        }
+        Hide();
+    }
+    server.stop();
+    thread.join();
+}
+
+// A link that cannot be opened (no browser to start) shows its address in the floating prompt.
+TEST_F(Promotion, ALinkWithoutABrowserShowsItsAddress) {
+    gd::Browser::SetLauncher([this](const std::vector<std::string>& argv) {
+        opened.push_back(argv.back());
+        return false;
+    });
+    List();
+    Open(0);
+    ASSERT_TRUE(gd::pointer::Tap(host, Shown()->modeBtn->gameObject()));
+    Frames(3);
+    EXPECT_THAT(opened, ElementsAre("https://a.example/"));
+    auto* prompt = LW::GameEntity::UI()->Get<LW::UIGeneralPromptPanel>();
+    ASSERT_NE(prompt, nullptr);
+    std::vector<std::string> shown;
+    for (auto* text : prompt->gameObject()->GetComponentsInChildren<gd::Text>())
+        if (text->gameObject()->activeInHierarchy()) shown.push_back(text->text());
+    EXPECT_THAT(shown, ElementsAre("https://a.example/"));
 }
 
 }  // namespace

@@ -830,7 +830,7 @@ def build():
     put(ui + "common/toggle_vibration", button_round(88, "#6FDCF0", TEAL, TEAL_D, lambda x, y, k: phone_buzz(x, y, k * 0.62)), "haptics toggle background (Vibration)")
     put(ui + "common/toggle_off", toggle_off_mark(88), "toggle mark shown while a toggle is on (that feature off)")
     put(ui + "common/dropdown", dropdown(124, 380), "settings drop-down (set_Template), filled from the top")
-    put(ui + "common/prompt", prompt_strip(660, 84), "floating prompt plate (Prompt): cream, under ink text")
+    put(ui + "common/prompt", prompt_strip(660, 104), "floating prompt plate (Prompt): cream, under ink text")
     put(ui + "common/loading_track", hp_track_sized(520, 50), "loading bar track")
     put(ui + "common/loading_fill", fill_image(508, 36, "orange"), "loading bar fill (BarVaule)")
     put(ui + "home/board_panel", board_panel(704, 470), "backing of one board page")

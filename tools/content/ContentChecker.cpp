@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <any>
 #include <array>
 #include <fstream>
 #include <sstream>
@@ -11,6 +12,8 @@
 #include "data/DataConstant.h"
 #include "platform/assets/Prefab.h"
 #include "platform/device/SystemLanguage.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/skeleton/SkeletonJson.h"
 #include "services/ConfigJson.h"
 
@@ -74,6 +77,30 @@ LineIds SplitLineIds(const std::string& text) {
         start = at + 1;
     }
     return out;
+}
+
+// A field of a layout's Localization component, read through the fields the type registers
+// (names of its enumeration included), as the game reads it: 0 when the component leaves it
+// out, `unreadable` for a name the game does not know.
+int ReadLocalizationField(const nlohmann::json& component, const char* name, int unreadable) {
+    const auto it = component.find(name);
+    if (it == component.end() || (!it->is_number_integer() && !it->is_string())) return 0;
+    auto& registry = gd::TypeRegistry::Instance();
+    const gd::TypeInfo* type = registry.Find("Localization");
+    const gd::FieldInfo* field = type ? registry.FindField(*type, name) : nullptr;
+    if (!field || !type->createComponent) return unreadable;
+    struct NoReferences : gd::FieldContext {
+        gd::GameObject* FindObject(std::string_view) override { return nullptr; }
+        void Defer(std::function<void()>) override {}
+        void Fail(const std::string&) override {}
+    } context;
+    auto scratch = type->createComponent();
+    std::string error;
+    if (!field->set(*scratch, *it, context, error)) return unreadable;
+    const std::any value = field->get(*scratch).value;
+    if (auto* e = std::any_cast<long long>(&value)) return static_cast<int>(*e);
+    if (auto* i = std::any_cast<int>(&value)) return *i;
+    return unreadable;
 }
 
 }  // namespace
@@ -724,22 +751,9 @@ void ContentChecker::CheckLayouts() {
                     if (!component.is_object() ||
                         component.value("type", std::string()) != "Localization")
                         continue;
-                    int localType = 0;
-                    if (auto t = component.find("localType"); t != component.end()) {
-                        static const std::pair<const char*, int> kNames[] = {
-                            {"None", 0}, {"Text", 1}, {"Image", 2}, {"Spine", 3}};
-                        if (t->is_number_integer())
-                            localType = t->get<int>();
-                        else if (t->is_string()) {
-                            localType = -1;
-                            for (const auto& [n, v] : kNames)
-                                if (*t == n) localType = v;
-                        }
-                    }
-                    const auto id = component.find("id");
-                    CheckLocalizedWidget(
-                        shown, objectPath, localType,
-                        id != component.end() && id->is_number_integer() ? id->get<int>() : 0);
+                    const int localType = ReadLocalizationField(component, "localType", -1);
+                    const int id = ReadLocalizationField(component, "id", 0);
+                    CheckLocalizedWidget(shown, objectPath, localType, id);
                 }
             if (auto children = node->find("children");
                 children != node->end() && children->is_array())

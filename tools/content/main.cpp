@@ -3,14 +3,21 @@
 //     gearduel-content [--content DIR] [--generated DIR] [--skip
 //     icons|skeletons|portraits|localized]...
 //     [--no-assets]
+//     gearduel-content --fields
 //
+// --fields lists the serialised fields of every registered component type, from the type
+// registry (what prefab and scene files may set, and what copies take over), and exits.
 // Without --content it checks the source tree's content/ together with this build's generated
 // folder (where the rasterised art goes). Exit status: 0 no problem, 1 problems, 2 bad usage.
+#include <algorithm>
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "ContentChecker.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/TypeRegistry.h"
 
 namespace {
 
@@ -18,8 +25,37 @@ int Usage(const std::string& error) {
     if (!error.empty()) std::cerr << "gearduel-content: " << error << "\n";
     std::cerr << "usage: gearduel-content [--content DIR] [--generated DIR] [--skip "
                  "icons|skeletons|portraits|localized]... "
-                 "[--no-assets]\n";
+                 "[--no-assets]\n"
+                 "       gearduel-content --fields\n";
     return 2;
+}
+
+// One line a type that declares fields, by name: "Type (Base): field, field -> Target, ...".
+int PrintFields() {
+    auto& registry = gd::TypeRegistry::Instance();
+    std::vector<const gd::TypeInfo*> types;
+    for (const auto& t : registry.All())
+        if (t->isComponent && !t->fields.empty()) types.push_back(t.get());
+    std::sort(types.begin(), types.end(),
+              [](const gd::TypeInfo* a, const gd::TypeInfo* b) { return a->name < b->name; });
+    for (const gd::TypeInfo* t : types) {
+        const gd::TypeInfo* base = registry.BaseOf(*t);
+        std::cout << t->name << " (" << (base ? base->name : std::string("-")) << "):";
+        const char* separator = " ";
+        for (const gd::FieldInfo& f : t->fields) {
+            std::cout << separator << f.name;
+            if (f.reference) {
+                const gd::TypeInfo* target = registry.Find(*f.reference);
+                std::cout << " -> "
+                          << (target                                   ? target->name
+                              : *f.reference == typeid(gd::GameObject) ? std::string("GameObject")
+                                                                       : std::string("?"));
+            }
+            separator = ", ";
+        }
+        std::cout << "\n";
+    }
+    return 0;
 }
 
 }  // namespace
@@ -61,6 +97,8 @@ int main(int argc, char** argv) {
                 return Usage("unknown asset kind \"" + k + "\"");
         } else if (arg == "--no-assets") {
             options.icons = options.skeletons = options.portraits = options.localized = false;
+        } else if (arg == "--fields") {
+            return PrintFields();
         } else if (arg == "--help" || arg == "-h") {
             Usage("");
             return 0;

@@ -4,7 +4,8 @@
 // A fresh data folder (removed afterwards) gives the first run: loading, the introduction story,
 // the guide, both board pages, the first battle with its story, countdown, exchange and duel,
 // the victory, the way home with its story, the prompt, then a battle far above the player's
-// gear, lost. --dialogue-only stops after the introduction story (for the language sets).
+// gear, lost, and a lost battle at a level with an award. --dialogue-only stops after the
+// introduction story (for the language sets).
 #include <unistd.h>
 
 #include <cstdio>
@@ -98,13 +99,14 @@ class Run {
         }
     }
     // From the battle's start to its result screen; taps the duel inside its window when `win`.
-    void Battle(bool win, const std::string& prefix) {
+    // `story`: the level has a pre-battle story.
+    void Battle(bool win, const std::string& prefix, bool story = true) {
         // An interstitial may come first, over the home screen.
         Advance(1);
         if (!UI()->Get<LW::UIBattleScenePanel>()) Shot(prefix + "interstitial");
         Until([] { return UI()->Get<LW::UIBattleScenePanel>() != nullptr; }, 60, "battle screen");
-        if (Until([] { return UI()->Get<LW::UIDialogSystemPanel>() != nullptr; }, 3,
-                  "battle story"))
+        if (story && Until([] { return UI()->Get<LW::UIDialogSystemPanel>() != nullptr; }, 3,
+                           "battle story"))
             Dialogue(prefix + "battle_dialogue");
         auto* battle = UI()->Get<LW::UIBattleScenePanel>();
         if (!battle || !battle->player) return;
@@ -271,6 +273,14 @@ int main(int argc, char** argv) {
             WearFirst();
             run.Tap("start_Btn");
             run.Battle(false, "lose_");
+            run.Tap("home_btn");
+            run.Advance(2);
+            // A loss at a level with an award (level 37, no story): the award is shown dimmed.
+            LW::GameEntity::Data()->ChangeLevel(20037);
+            run.Advance(0.5);
+            WearFirst();
+            run.Tap("start_Btn");
+            run.Battle(false, "award_", false);
             run.Tap("home_btn");
             run.Advance(2);
         }

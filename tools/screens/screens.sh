@@ -2,7 +2,8 @@
 # Makes the screenshots under docs/screens with gearduel-screens (a scripted first run through
 # every screen): the whole set at the reference 720x1280 and at 540x960, the introduction story
 # in the languages with the longest lines and in the CJK ones, and the screens with labels in
-# Japanese and Indonesian (the longest labels).
+# Japanese and Indonesian (the longest labels), and in Spanish (whose level label, NVL., is the
+# longest).
 #     tools/screens/screens.sh [BUILD] [OUT]
 # BUILD defaults to build-shots (its bin/gearduel-screens is used), OUT to docs/screens.
 set -eu
@@ -12,7 +13,7 @@ out=${2:-$here/docs/screens}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-label_langs="Japanese Indonesian"
+label_langs="Japanese Indonesian Spanish"
 # Of those runs: the screens that carry labels (title, start, badges, duel hint, results, prompt).
 label_shots="loading guide_start home_level2 duel_bar result_win lose_result_loss prompt"
 
@@ -39,6 +40,10 @@ for size in 720x1280 540x960; do
     # like the won one's, page 1 again looks like the guide's start.
     rm -f "$work/$size"/lose_countdown.png "$work/$size"/lose_fight.png "$work/$size"/lose_exchange.png \
         "$work/$size"/home_page1.png
+    # Of the loss at a level with an award only its result is kept.
+    for f in "$work/$size"/award_*.png; do
+        [ "$(basename "$f")" = award_result_loss.png ] || rm -f "$f"
+    done
     for f in "$work/$size"/*.png; do cp "$f" "$out/${size}_$(basename "$f")"; done
 done
 for lang in Spanish Indonesian Portuguese Japanese Korean ChineseSimplified; do

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "Sheet.h"
+#include "platform/serial/JsonParse.h"
 #include "platform/skeleton/SkeletonJson.h"
 
 namespace fs = std::filesystem;
@@ -43,11 +44,10 @@ std::string ReadFile(const fs::path& p) {
 }
 
 json ReadJson(const fs::path& p) {
-    try {
-        return json::parse(ReadFile(p));
-    } catch (const json::parse_error& e) {
-        Fail(p.string() + ": " + e.what());
-    }
+    json doc;
+    gd::JsonParseError why;
+    if (!gd::ParseJson(ReadFile(p), doc, why)) Fail(p.string() + ": " + why.Text());
+    return doc;
 }
 
 double Round(double v) {
