@@ -252,6 +252,25 @@ async function mainFlow(browser, origin) {
   await shot(p.page, "09-reloaded");
   check(reloadedLevel === levelAtEnd,
         `the level survives the reload (${reloadedLevel}, was ${levelAtEnd})`);
+  // Installed, it starts without the network.
+  check(await waitFor(p.page, () => navigator.serviceWorker.controller !== null &&
+                                    caches.keys().then((k) => k.length > 0), 30000),
+        "the service worker keeps the page");
+  await waitFor(p.page, async () => {
+    const names = await caches.keys();
+    if (!names.length) return false;
+    const cache = await caches.open(names[0]);
+    return (await cache.keys()).length >= 8;
+  }, 60000);
+  await p.page.setOfflineMode(true);
+  await p.page.goto(origin, {waitUntil: "domcontentloaded"});
+  check(await waitFor(p.page, () => window.gearduel && window.gearduel.state === "running", 90000),
+        "offline, the page starts from the service worker's copy");
+  await sleep(3000);
+  await shot(p.page, "10-offline");
+  check(await p.page.evaluate(() => Module._gd_web_level()) === levelAtEnd,
+        "offline, the saved level is there too");
+  await p.page.setOfflineMode(false);
   for (const e of p.problems) fail(e);
   // The game's own error lines (the browser's notes on refused requests are not the game's).
   const gameErrors = p.log.filter((l) => /^\[\w+\] \[error\]/.test(l));
