@@ -7,20 +7,21 @@ JOBS ?= $(shell nproc)
 BUILD_PACKAGES := cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev \
 	libsdl2-image-dev libcurl4-openssl-dev nlohmann-json3-dev librsvg2-bin fonts-dejavu-core \
 	fonts-noto-cjk ccache
-# The browser build: Debian's emscripten, the tools that fetch and unpack Debian's sources of the
-# libraries it builds for WebAssembly, and fontTools for the cut fonts.
-WEB_PACKAGES := emscripten dpkg-dev fonttools librsvg2-bin nlohmann-json3-dev fonts-dejavu-core \
-	fonts-noto-cjk
+# The browser build: Debian's emscripten and the tools that fetch and unpack Debian's sources of
+# the libraries it builds for WebAssembly.
+WEB_PACKAGES := emscripten dpkg-dev librsvg2-bin nlohmann-json3-dev
 # Its test: Debian's chromium, and npm for puppeteer-core (a node that brings its own npm, as
 # NodeSource's does, conflicts with Debian's npm package, so that one is only asked for when
 # there is no npm).
 WEB_TEST_PACKAGES := $(WEB_PACKAGES) chromium $(if $(shell command -v npm 2>/dev/null),,npm)
 TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev \
 	xvfb mono-mcs mono-runtime clang clang-format $(WEB_TEST_PACKAGES)
+# What regenerates the shipped font cuts (content/fonts, committed): make fonts.
+FONT_PACKAGES := fonttools python3-fonttools fonts-dejavu-core fonts-noto-cjk
 CCACHE := $(shell command -v ccache 2>/dev/null)
 CMAKE_COMMON := -G Ninja $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
-.PHONY: all build run test deps-build deps-test clean format format-check bench fuzz fuzz-smoke
+.PHONY: all build run test check deps-build deps-test clean format format-check bench fuzz fuzz-smoke fonts
 
 all: build
 
@@ -87,6 +88,12 @@ web-browser-test: web
 	@tools/web/install-driver.sh
 	node tests/web/browser-test.mjs build-web
 
+# The fast inner loop: the tests of the folders named in T (make check T=screens, T="ui engine"),
+# or of the folders the uncommitted change reaches, built in build-check/ without sanitizers and
+# run; no format check, no fuzz smoke (tests/check.sh).
+check:
+	@JOBS=$(JOBS) tests/check.sh $(T)
+
 # libFuzzer harnesses (tests/fuzz), built with clang into build-fuzz/.
 FUZZ_SECONDS ?= 600
 FUZZ_CMAKE = cmake -S . -B build-fuzz $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang \
@@ -123,6 +130,11 @@ bench: deps-test
 	cmake -S . -B build $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release -DGD_BUILD_BENCH=ON
 	cmake --build build -j $(JOBS)
 
+# The fonts cut to the characters of the shipped text (content/fonts/README.md).
+fonts:
+	@tools/install-packages.sh $(FONT_PACKAGES)
+	tools/fonts/subset.py
+
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
@@ -131,4 +143,4 @@ format-check:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror && echo "format-check: every file is formatted"
 
 clean:
-	rm -rf build build-test build-fuzz build-web
+	rm -rf build build-test build-fuzz build-check build-web

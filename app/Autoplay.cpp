@@ -22,9 +22,9 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Camera.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PointerScript.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollSnap.h"
 #include "platform/ui/Slider.h"
@@ -63,94 +63,11 @@ bool Active(const gd::GameObject* go) {
     return go && go->activeInHierarchy();
 }
 
-// The first active object named `name` under `go`.
-gd::GameObject* FindUnder(gd::GameObject* go, const std::string& name) {
-    if (!go || !go->activeSelf()) return nullptr;
-    if (go->name() == name) return go;
-    gd::Transform* t = go->transform();
-    for (int i = 0; i < t->childCount(); ++i)
-        if (gd::GameObject* hit = FindUnder(t->GetChild(i)->gameObject(), name)) return hit;
-    return nullptr;
-}
-
-// The active root object with that name in any open scene.
-gd::GameObject* FindRoot(const std::string& name) {
-    gd::Engine& e = gd::Engine::Current();
-    auto scenes = e.scenes();
-    scenes.push_back(e.persistentScene());
-    for (gd::Scene* s : scenes)
-        for (gd::GameObject* root : s->GetRootGameObjects())
-            if (root->activeSelf() && root->name() == name) return root;
-    return nullptr;
-}
-
-// Window pixels (origin top left) of a point of the UI's world space.
-gd::Vector2 WindowPoint(gd::Vector2 world) {
-    return gd::ReferenceSpace::ScreenToWindow(
-        gd::RectTransformUtility::WorldToScreenPoint(gd::Camera::main(), gd::Vector3(world)));
-}
-
-// The object's on-screen rectangle in window pixels, as (left, top) and (right, bottom).
-bool WindowRect(const gd::GameObject* go, gd::Vector2& a, gd::Vector2& b) {
-    const auto* rt = go ? dynamic_cast<const gd::RectTransform*>(go->transform()) : nullptr;
-    if (!rt || rt->IsDegenerate()) return false;
-    const gd::Rect r = rt->worldRect();
-    const gd::Vector2 p = WindowPoint({r.x, r.y + r.height});
-    const gd::Vector2 q = WindowPoint({r.x + r.width, r.y});
-    a = {std::min(p.x, q.x), std::min(p.y, q.y)};
-    b = {std::max(p.x, q.x), std::max(p.y, q.y)};
-    return true;
-}
-
-// What a touch at window point `p` lands on.
-gd::GameObject* TopAt(gd::Vector2 p) {
-    if (!gd::EventSystem::current()) return nullptr;
-    return gd::EventSystem::Raycast(gd::ReferenceSpace::WindowToScreen(p)).gameObject.get();
-}
-
-// A touch at the object's centre reaches it (or something of its own, or what it lies in).
-bool Reachable(const gd::GameObject* go, gd::Vector2 p) {
-    const gd::GameObject* top = TopAt(p);
-    if (!top) return false;
-    for (const gd::Transform* t = top->transform(); t; t = t->parent())
-        if (t->gameObject() == go) return true;
-    for (const gd::Transform* t = go->transform(); t; t = t->parent())
-        if (t->gameObject() == top) return true;
-    return false;
-}
-
 // The desktop advert simulator's full-screen advert, when one is up.
 gd::GameObject* AdvertOverlay() {
-    gd::GameObject* root = FindRoot("[AdsSimulator]");
-    gd::GameObject* overlay = root ? FindUnder(root, "Overlay") : nullptr;
+    gd::GameObject* root = gd::GameObject::Find("[AdsSimulator]");
+    gd::GameObject* overlay = root ? root->FindInChildren("Overlay") : nullptr;
     return Active(overlay) ? overlay : nullptr;
-}
-
-// Where a touch reaches the object: its centre, or else the point nearest to it on a grid over
-// its rectangle that nothing else covers (a banner may lie over part of a button).
-bool VisiblePoint(const gd::GameObject* go, gd::Vector2& p) {
-    gd::Vector2 a, b;
-    if (!WindowRect(go, a, b)) return false;
-    const gd::Vector2 centre = (a + b) * 0.5f;
-    if (Reachable(go, centre)) {
-        p = centre;
-        return true;
-    }
-    constexpr int kGrid = 6;
-    float nearest = -1;
-    for (int i = 0; i <= kGrid; ++i)
-        for (int j = 0; j <= kGrid; ++j) {
-            // Inset from the edges, where a rounded or scaled picture may not reach.
-            const gd::Vector2 q{a.x + (b.x - a.x) * (0.1f + 0.8f * i / kGrid),
-                                a.y + (b.y - a.y) * (0.1f + 0.8f * j / kGrid)};
-            const float d =
-                (q.x - centre.x) * (q.x - centre.x) + (q.y - centre.y) * (q.y - centre.y);
-            if ((nearest < 0 || d < nearest) && Reachable(go, q)) {
-                nearest = d;
-                p = q;
-            }
-        }
-    return nearest >= 0;
 }
 
 const gd::GameObject* ObjectOf(const gd::Component* c) {
@@ -222,37 +139,30 @@ void Autoplay::Wait(double seconds) {
     waitUntil_ = gd::Time::time() + seconds;
 }
 
+void Autoplay::Queue(const gd::pointer::Gesture& gesture) {
+    gesture_.insert(gesture_.end(), gesture.begin(), gesture.end());
+}
+
 bool Autoplay::Tap(const gd::GameObject* go, double settle) {
     gd::Vector2 p;
-    if (!Active(go) || !VisiblePoint(go, p)) {
+    if (!Active(go) || !gd::pointer::VisiblePoint(go, p)) {
         Wait(0.2);
         return false;
     }
-    gesture_.push_back(gd::PointerEvent{gd::PointerPhase::Down, p});
-    gesture_.push_back(gd::PointerEvent{gd::PointerPhase::Up, p});
+    Queue(gd::pointer::TapGesture(p));
     Wait(settle);
     return true;
 }
 
 void Autoplay::DoubleTap(const gd::GameObject* go) {
     gd::Vector2 p;
-    if (!VisiblePoint(go, p)) return;
-    for (int tap = 0; tap < 2; ++tap) {
-        gesture_.push_back(gd::PointerEvent{gd::PointerPhase::Down, p});
-        gesture_.push_back(gd::PointerEvent{gd::PointerPhase::Up, p});
-        if (tap == 0)
-            for (int i = 0; i < kDoubleTapGap; ++i) gesture_.push_back(std::nullopt);
-    }
+    if (!gd::pointer::VisiblePoint(go, p)) return;
+    Queue(gd::pointer::DoubleTapGesture(p, kDoubleTapGap));
     Wait(0.4);
 }
 
 void Autoplay::Swipe(gd::Vector2 from, gd::Vector2 to) {
-    gesture_.push_back(gd::PointerEvent{gd::PointerPhase::Down, from});
-    for (int i = 1; i <= kDragSteps; ++i) {
-        const float t = static_cast<float>(i) / kDragSteps;
-        gesture_.push_back(gd::PointerEvent{gd::PointerPhase::Move, from + (to - from) * t});
-    }
-    gesture_.push_back(gd::PointerEvent{gd::PointerPhase::Up, to});
+    Queue(gd::pointer::SwipeGesture(from, to, kDragSteps));
     // The piece flies back to its cell, the pager snaps: both take a fraction of a second.
     Wait(0.5);
 }
@@ -260,7 +170,7 @@ void Autoplay::Swipe(gd::Vector2 from, gd::Vector2 to) {
 void Autoplay::Drag(const gd::GameObject* from, const gd::GameObject* to) {
     gd::Vector2 a, b;
     // The target's place is read before the drag moves anything.
-    if (!VisiblePoint(from, a) || !VisiblePoint(to, b)) {
+    if (!gd::pointer::VisiblePoint(from, a) || !gd::pointer::VisiblePoint(to, b)) {
         Wait(0.2);
         return;
     }
@@ -298,12 +208,12 @@ bool Autoplay::HandleAdvertOverlay() {
     gd::GameObject* overlay = AdvertOverlay();
     if (!overlay) return false;
     if (advertPiece_) advertUntil_ = gd::Time::time() + kAdvertPatience;
-    gd::GameObject* countdown = FindUnder(overlay, "Countdown");
+    gd::GameObject* countdown = overlay->FindInChildren("Countdown");
     auto* label = countdown ? countdown->GetComponent<gd::Text>() : nullptr;
     const std::string text = label ? label->text() : std::string();
     const bool over = text.empty() || text == "Reward granted";
     if (over)
-        Tap(FindUnder(overlay, "Close"), 0.5);
+        Tap(overlay->FindInChildren("Close"), 0.5);
     else
         Wait(0.2);
     return true;
@@ -493,7 +403,7 @@ bool Autoplay::Dress(LW::UIPlayerModelInfoPanel* home) {
         }
         const gd::GameObject* icon = ObjectOf(target->equipUI.get());
         gd::Vector2 p;
-        if (!Active(icon) || !VisiblePoint(icon, p)) {
+        if (!Active(icon) || !gd::pointer::VisiblePoint(icon, p)) {
             Wait(0.3);
             return true;
         }
@@ -531,13 +441,13 @@ bool Autoplay::ShowPage(LW::UIPlayerModelInfoPanel* home, int page) {
     }
     // No button goes that way: a swipe across the pager, from a spot that the pager itself takes.
     gd::Vector2 a, b;
-    if (!WindowRect(pager->gameObject(), a, b)) return false;
+    if (!gd::pointer::WindowRect(pager->gameObject(), a, b)) return false;
     const float y0 = a.y + (b.y - a.y) * 0.1f;
     for (int i = 0; i < 9; ++i) {
         const float y = y0 + (b.y - a.y) * 0.1f * static_cast<float>(i);
         const float from = page > at ? a.x + (b.x - a.x) * 0.85f : a.x + (b.x - a.x) * 0.15f;
         const float to = page > at ? a.x + (b.x - a.x) * 0.15f : a.x + (b.x - a.x) * 0.85f;
-        gd::GameObject* top = TopAt({from, y});
+        gd::GameObject* top = gd::pointer::TopAt({from, y});
         if (top &&
             gd::EventSystem::GetEventHandler<gd::IBeginDragHandler>(top) == pager->gameObject()) {
             Swipe({from, y}, {to, y});

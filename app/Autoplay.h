@@ -1,7 +1,8 @@
 #pragma once
 // A bot that plays the real game through the pointer alone: it reads what is on screen (the open
 // panels and their widgets), finds its targets by their on-screen rectangles and presses, moves
-// and releases in window pixels through gd::Input, as a mouse or a finger would. It follows the
+// and releases in window pixels through gd::Input (gestures of platform/ui/PointerScript), as a
+// mouse or a finger would. It follows the
 // first-run guide, wears the best piece it has for every part (watching rewarded adverts for a
 // piece that owes them while adverts are on offer), starts the battle, reads through the
 // dialogues, taps the duel bar inside its window (or, at the miss rate, outside it) and goes home
@@ -19,6 +20,7 @@
 
 #include "platform/engine/Input.h"
 #include "platform/engine/Object.h"
+#include "platform/ui/PointerScript.h"
 
 namespace gd {
 class Engine;
@@ -81,6 +83,7 @@ class Autoplay {
     std::string ProgressKey() const;
 
     // Pointer gestures: each entry is one frame's event (or none), pushed in order.
+    void Queue(const gd::pointer::Gesture& gesture);
     bool Tap(const gd::GameObject* go, double settle = 0.3);
     void DoubleTap(const gd::GameObject* go);
     void Drag(const gd::GameObject* from, const gd::GameObject* to);

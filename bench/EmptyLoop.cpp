@@ -10,7 +10,7 @@
 #include <cstring>
 #include <thread>
 
-#include "platform/render/SoftwareGl.h"
+#include "platform/render/RendererChoice.h"
 
 int main(int argc, char** argv) {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
@@ -22,14 +22,7 @@ int main(int argc, char** argv) {
     SDL_Window* window =
         SDL_CreateWindow("empty loop", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
-    SDL_Renderer* renderer =
-        window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-    if (renderer && gd::OnSoftwareGl(renderer)) {
-        SDL_DestroyRenderer(renderer);
-        renderer = nullptr;
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    }
-    if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Renderer* renderer = window ? gd::CreateChosenRenderer(window) : nullptr;
     if (!renderer) {
         std::fprintf(stderr, "emptyloop: %s\n", SDL_GetError());
         return 1;

@@ -183,7 +183,7 @@ class Game {
                 first ? first->gameObject()->GetComponentInChildren<LW::Lattice>(true) : nullptr;
             if (LW::Equip* piece = cell ? cell->equip.get() : nullptr)
                 gd::pointer::Drag(host_, piece->equipUI->gameObject(),
-                                  gd::pointer::Find("role_Model"));
+                                  gd::GameObject::Find("role_Model"));
             host_.RunFrames(2);
             gd::Button* start = home->start_Btn.get();
             if (!start || !start->interactable() || !gd::pointer::Tap(host_, start->gameObject())) {
@@ -244,12 +244,7 @@ class Game {
     }
     static LW::UIComponent* Ui() { return LW::GameEntity::UI(); }
     bool Until(const std::function<bool()>& done, double seconds) {
-        const double end = gd::Time::time() + seconds;
-        while (!done()) {
-            if (gd::Time::time() > end) return false;
-            host_.RunFrames(1);
-        }
-        return true;
+        return host_.RunUntil(done, seconds);
     }
     void Fail(std::string why) {
         stage_ = Stage::Failed;

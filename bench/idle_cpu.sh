@@ -24,7 +24,7 @@ trap cleanup EXIT
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     command -v Xvfb >/dev/null || { echo "idle_cpu: no display and no Xvfb (apt-get install xvfb)" >&2; exit 1; }
     for n in $(seq 90 120); do [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break; done
-    Xvfb ":$n" -screen 0 1280x1024x24 >"$work/xvfb.log" 2>&1 &
+    Xvfb ":$n" -screen 0 540x960x24 >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     export DISPLAY=":$n"
     for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done

@@ -39,7 +39,7 @@ cp -r "$(dirname "$here")/content" "$work/content"
 if [[ " $modes " == *" window "* ]]; then
     command -v Xvfb >/dev/null || { echo "memory-soak: Xvfb is missing (apt-get install xvfb)" >&2; exit 1; }
     for n in $(seq 90 130); do [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break; done
-    Xvfb ":$n" -screen 0 1280x1024x24 >"$work/xvfb.log" 2>&1 &
+    Xvfb ":$n" -screen 0 540x960x24 >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
     display=":$n"

@@ -41,9 +41,8 @@ add_library(Threads::Threads INTERFACE IMPORTED)
 # The desktop files that a web/ folder stands in for.
 set(GD_DESKTOP_ONLY_SOURCES ${CMAKE_SOURCE_DIR}/platform/net/WebRequest.cpp)
 
-# The content pack: what the game reads from content/ and what the build generates from it
-# (rasterised art), at the paths the game looks for them, and the fonts where the game finds
-# Debian's.
+# The content pack: what the game reads from content/ (the shipped font cuts included) and what
+# the build generates from it (rasterised art), at the paths the game looks for them.
 set(GD_CONTENT_DEFINES
     GD_SOURCE_CONTENT_DIR="/content/authored"
     GD_GENERATED_CONTENT_DIR="/content/generated"
@@ -53,22 +52,9 @@ set(GD_WEB_PACK_ARGS
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content/Bundle@/content/authored/Bundle"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content/scenes@/content/authored/scenes"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content/packaged@/content/authored/packaged"
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content/fonts@/content/authored/fonts"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content/settings.json@/content/authored/settings.json"
     "SHELL:--preload-file ${CMAKE_BINARY_DIR}/content@/content/generated")
-# Debian's fonts cut to the characters the game can show, where the game looks for them.
-set(GD_WEB_FONTS ${CMAKE_BINARY_DIR}/fonts)
-list(APPEND GD_WEB_PACK_ARGS "SHELL:--preload-file ${GD_WEB_FONTS}@/usr/share/fonts")
-file(GLOB_RECURSE GD_WEB_FONT_INPUTS CONFIGURE_DEPENDS
-    ${CMAKE_SOURCE_DIR}/content/resources/*.txt ${CMAKE_SOURCE_DIR}/content/Bundle/*.prefab
-    ${CMAKE_SOURCE_DIR}/content/scenes/*.scene ${CMAKE_SOURCE_DIR}/content/packaged/*.json)
-add_custom_command(OUTPUT ${GD_WEB_FONTS}/truetype/dejavu/DejaVuSans.ttf
-    COMMAND ${CMAKE_COMMAND} -E rm -rf ${GD_WEB_FONTS}
-    COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tools/web/subset-fonts.py ${CMAKE_SOURCE_DIR} ${GD_WEB_FONTS}
-    DEPENDS ${CMAKE_SOURCE_DIR}/tools/web/subset-fonts.py ${GD_WEB_FONT_INPUTS}
-    COMMENT "Cutting the fonts to the game's characters"
-    VERBATIM)
-add_custom_target(web_fonts DEPENDS ${GD_WEB_FONTS}/truetype/dejavu/DejaVuSans.ttf)
-
 # The home-screen icons.
 find_program(GD_RSVG_CONVERT rsvg-convert REQUIRED)
 set(GD_WEB_ICONS)
@@ -107,13 +93,12 @@ function(gd_web_finish)
     # The content pack is made at link time: a changed content file links again.
     file(GLOB_RECURSE packed CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/resources/*
         ${CMAKE_SOURCE_DIR}/content/Bundle/* ${CMAKE_SOURCE_DIR}/content/scenes/*
-        ${CMAKE_SOURCE_DIR}/content/packaged/*)
+        ${CMAKE_SOURCE_DIR}/content/packaged/* ${CMAKE_SOURCE_DIR}/content/fonts/*)
     set_property(TARGET gearduel APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/pre.js
         ${CMAKE_SOURCE_DIR}/web/library-funcs.json ${CMAKE_SOURCE_DIR}/content/settings.json
-        ${packed} ${GD_WEB_FONTS}/truetype/dejavu/DejaVuSans.ttf ${CMAKE_SOURCE_DIR}/web/index.html
+        ${packed} ${CMAKE_SOURCE_DIR}/web/index.html
         ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest ${CMAKE_SOURCE_DIR}/web/sw.js
         ${CMAKE_SOURCE_DIR}/web/page.cmake)
-    add_dependencies(gearduel web_fonts)
     if(TARGET art)
         add_dependencies(gearduel art)
     endif()

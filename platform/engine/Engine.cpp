@@ -101,8 +101,13 @@ void Engine::Frame() {
                                                 : 0.0;
     // Pace against a deadline that advances by whole periods, so oversleeping in one frame
     // is made up in the next instead of piling up; after a long stall, start afresh.
+    const bool skip = skipWait_ && !clock_->IsVirtual();
+    skipWait_ = false;
     deadline_ += period;
-    clock_->WaitUntil(deadline_);
+    if (skip)
+        deadline_ = clock_->Now();  // the next frame's period starts now
+    else
+        clock_->WaitUntil(deadline_);
     const double now = clock_->IsVirtual() ? frameStart_ + period : clock_->Now();
     if (now - deadline_ > period) deadline_ = now;
     // Accumulate in double: float steps of 1/30 drift visibly within a minute.

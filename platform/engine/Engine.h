@@ -81,6 +81,11 @@ class Engine {
     // When the current frame period ends on the clock (the next frame is due).
     double nextFrameDue() const { return deadline_; }
     void RequestQuit() { quitRequested_ = true; }
+    // The frame being run does not wait out its period on the real clock: the display asks for
+    // it while nothing has been shown yet, so the start-up frames that only load run back to
+    // back and the first picture comes as soon as it is ready. The virtual clock still advances
+    // a whole period.
+    void SkipWait() { skipWait_ = true; }
 
     // Called by behaviours and objects; not for game code.
     void OnAwake(Behaviour* b);
@@ -129,6 +134,7 @@ class Engine {
     int targetFrameRate_ = 30;
     bool quitRequested_ = false;
     bool inFrame_ = false;
+    bool skipWait_ = false;
 };
 
 }  // namespace gd

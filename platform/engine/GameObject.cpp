@@ -13,6 +13,24 @@ void Call(Behaviour* b, const char* callback, F&& f) {
 }
 }  // namespace
 
+GameObject* GameObject::Find(std::string_view name) {
+    Engine& e = Engine::Current();
+    auto scenes = e.scenes();
+    scenes.push_back(e.persistentScene());
+    for (Scene* s : scenes)
+        for (GameObject* root : s->GetRootGameObjects())
+            if (GameObject* hit = root->FindInChildren(name)) return hit;
+    return nullptr;
+}
+
+GameObject* GameObject::FindInChildren(std::string_view name) {
+    if (!activeSelf_) return nullptr;
+    if (name_ == name) return this;
+    for (auto& child : children_)
+        if (GameObject* hit = child->FindInChildren(name)) return hit;
+    return nullptr;
+}
+
 GameObject::GameObject(std::string name) {
     name_ = std::move(name);
 }
@@ -27,6 +45,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
     go->Attach(std::make_unique<Transform>());
     if (parent) {
         go->parent_ = parent->gameObject();
+        NoteHierarchyChanged();
         parent->gameObject()->children_.push_back(std::move(owned));
     } else {
         Engine::Current().activeScene()->AddRoot(std::move(owned));
@@ -35,9 +54,12 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
 }
 
 bool GameObject::activeInHierarchy() const {
-    for (const GameObject* g = this; g; g = g->parent_)
-        if (!g->activeSelf_) return false;
-    return true;
+    // Kept until the hierarchy changes (activity and parents count as changes).
+    const std::uint64_t v = hierarchyVersion();
+    if (activeAt_ == v) return active_;
+    active_ = activeSelf_ && (!parent_ || parent_->activeInHierarchy());
+    activeAt_ = v;
+    return active_;
 }
 
 Scene* GameObject::scene() const {
@@ -128,6 +150,7 @@ std::unique_ptr<GameObject> GameObject::Detach() {
                 auto owned = std::move(*it);
                 siblings.erase(it);
                 parent_ = nullptr;
+                NoteHierarchyChanged();
                 return owned;
             }
         return nullptr;

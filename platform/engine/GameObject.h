@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -21,6 +22,11 @@ class GameObject final : public Object {
   public:
     // Creates an active object under `parent`, or as a root of the active scene.
     static GameObject* Create(std::string name, Transform* parent = nullptr);
+    // The first object named `name` whose own active flag and its parents' are on, depth first
+    // through the open scenes and then the persistent scene; null when there is none.
+    static GameObject* Find(std::string_view name);
+    // The same search in this object's subtree, this object first.
+    GameObject* FindInChildren(std::string_view name);
 
     ~GameObject() override;
 
@@ -118,7 +124,9 @@ class GameObject final : public Object {
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
     GameObject* parent_ = nullptr;
-    Scene* scene_ = nullptr;  // set on roots only
+    Scene* scene_ = nullptr;              // set on roots only
+    mutable bool active_ = true;          // activeInHierarchy() as of activeAt_
+    mutable std::uint64_t activeAt_ = 0;  // a hierarchy version; 0 is never one
     std::vector<std::unique_ptr<GameObject>> children_;
     inline static std::atomic<std::uint64_t> hierarchyVersion_{1};
 };

@@ -30,6 +30,15 @@ void Host::Advance(double seconds) {
     } while (engine_->unscaledTime() < end);
 }
 
+bool Host::RunUntil(const std::function<bool()>& done, double seconds) {
+    const double end = engine_->unscaledTime() + seconds;
+    while (!done()) {
+        if (engine_->unscaledTime() > end) return false;
+        Step();
+    }
+    return true;
+}
+
 long long Host::Run(const HostLimits& limits) {
     long long frames = 0;
     const double start = engine_->unscaledTime();

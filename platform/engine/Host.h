@@ -26,6 +26,9 @@ class Host {
     void RunFrames(int n);
     // Runs frames until `seconds` of unscaled time have passed (at least one frame).
     void Advance(double seconds);
+    // Runs frames until `done` holds (checked before each frame), within `seconds` of unscaled
+    // time; false when the time ran out first.
+    bool RunUntil(const std::function<bool()>& done, double seconds);
     // Runs until a limit, Application::Quit or a stop signal; then sends the quit callbacks.
     // Returns the number of frames run.
     long long Run(const HostLimits& limits);

@@ -14,9 +14,9 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
 }
 
 void Scene::AddRoot(std::unique_ptr<GameObject> go, int index) {
-    GameObject::NoteHierarchyChanged();
     go->scene_ = this;
     go->parent_ = nullptr;
+    GameObject::NoteHierarchyChanged();
     if (index < 0 || index >= static_cast<int>(roots_.size()))
         roots_.push_back(std::move(go));
     else

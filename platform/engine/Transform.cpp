@@ -9,11 +9,21 @@
 
 namespace gd {
 
+Transform::Stamp Transform::Now() {
+    return {placementVersion_, GameObject::hierarchyVersion()};
+}
+bool Transform::Current(const Stamp& s) {
+    return s.placement == placementVersion_ && s.hierarchy == GameObject::hierarchyVersion();
+}
+
 Affine2D Transform::LocalToWorld() const {
+    if (Current(worldAt_)) return world_;
     const Affine2D local =
         Affine2D::TRS(localPosition_.xy(), localEuler_.z, {localScale_.x, localScale_.y});
     const Transform* p = parent();
-    return p ? p->LocalToWorld() * local : local;
+    world_ = p ? p->LocalToWorld() * local : local;
+    worldAt_ = Now();
+    return world_;
 }
 
 Vector3 Transform::position() const {
@@ -27,10 +37,12 @@ void Transform::position(Vector3 world) {
     const Transform* p = parent();
     if (!p) {
         localPosition_ = world;
+        NotePlacementChanged();
         return;
     }
     const Vector2 xy = p->WorldToLocal().Apply(world.xy());
     localPosition_ = {xy.x, xy.y, world.z - p->position().z};
+    NotePlacementChanged();
 }
 
 float Transform::eulerZ() const {
@@ -86,6 +98,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         } else {
             localScale_ = worldScale;
         }
+        NotePlacementChanged();
     }
     OnTransformParentChanged(worldPositionStays);
     NotifyParentChanged();
@@ -182,6 +195,7 @@ void Transform::CopyPlacementFrom(const Transform& other) {
     localPosition_ = other.localPosition_;
     localEuler_ = other.localEuler_;
     localScale_ = other.localScale_;
+    NotePlacementChanged();
 }
 
 }  // namespace gd

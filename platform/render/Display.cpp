@@ -15,20 +15,12 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Screen.h"
-#include "platform/render/SoftwareGl.h"
+#include "platform/render/RendererChoice.h"
 
 namespace gd {
 namespace {
 enum PauseReason { FocusLost = 1, Minimized = 2, Hidden = 4, Background = 8 };
 constexpr int kWindowWidth = 540, kWindowHeight = 960;
-
-// The OpenGL renderer's name goes to the log, whichever renderer is kept.
-bool SoftwareGlLogged(SDL_Renderer* renderer) {
-    std::string name;
-    const bool software = gd::OnSoftwareGl(renderer, &name);
-    if (!name.empty()) Debug::Log("display: OpenGL renderer " + name);
-    return software;
-}
 
 bool SameCommand(const DrawCommand& a, const DrawCommand& b) {
     if (a.texture != b.texture || a.text != b.text || !(a.textStyle == b.textStyle) ||
@@ -85,24 +77,11 @@ std::unique_ptr<Display> Display::Open(const DisplaySettings& settings, std::str
             return nullptr;
         }
         // No PRESENTVSYNC: the engine's clock paces the frames, and vsync would pace them twice.
-        d->sdl_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_ACCELERATED);
-        // Whoever names a driver (SDL's own variable) gets what SDL made of it, even OpenGL on
-        // a software rasteriser: that is how the two are measured against each other.
-        const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-        if (d->sdl_ && asked && *asked) {
-            SDL_RendererInfo info;
-            const bool named = SDL_GetRendererInfo(d->sdl_, &info) == 0;
-            SoftwareGlLogged(d->sdl_);  // logs which OpenGL it is, if it is one
-            Debug::Log(std::string("display: SDL_RENDER_DRIVER=") + asked + ", renderer " +
-                       (named ? info.name : "unknown"));
-        } else if (d->sdl_ && SoftwareGlLogged(d->sdl_)) {
-            // OpenGL without a GPU (llvmpipe and friends, as on virtual machines) costs more
-            // CPU than SDL's own software renderer copying into the window.
-            SDL_DestroyRenderer(d->sdl_);
-            d->sdl_ = nullptr;
-            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        }
-        if (!d->sdl_) d->sdl_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_SOFTWARE);
+        std::string why;
+        d->sdl_ = CreateChosenRenderer(d->window_, &why);
+        SDL_RendererInfo info;
+        if (d->sdl_ && SDL_GetRendererInfo(d->sdl_, &info) == 0)
+            Debug::Log(std::string("display: renderer ") + info.name + " (" + why + ")");
         if (!d->sdl_) {
             error = std::string("cannot create a renderer for the window: ") + SDL_GetError();
             return nullptr;
@@ -321,6 +300,18 @@ void Display::RenderFrame() {
     ++framesDrawn_;
     const bool shotDue =
         settings_.screenshotEvery > 0 && framesDrawn_ % settings_.screenshotEvery == 0;
+    // Until the first picture is ready there is nothing to show: no blank frame is drawn and
+    // presented, and the frames that only load are not paced, so the first picture comes as
+    // soon as it is ready. A start that never draws anything (its content missing) is paced
+    // again after kUnpacedFrames, rather than spin.
+    if (framesPresented_ == 0 && !shotDue && next_.commands.empty()) {
+        if (unpacedFrames_ < kUnpacedFrames)
+            if (Engine* e = TargetEngine()) {
+                e->SkipWait();
+                ++unpacedFrames_;
+            }
+        return;
+    }
     // A screen that did not change is not drawn again: what was presented last is still right,
     // and an idle screen then costs next to nothing.
     if (!redraw_ && !shotDue && SameFrame(next_, frame_)) return;

@@ -14,7 +14,9 @@
 //    `screenshotEvery` set, every Nth frame is also written as DIR/frame_000123.png. A frame
 //    whose list equals the one on screen is neither drawn nor presented, unless the window was
 //    exposed, resized or shown again since; nor is anything while the window is minimised or
-//    hidden.
+//    hidden. Before the first frame that draws anything nothing is presented, and those frames
+//    ask the engine not to pace them (up to kUnpacedFrames), so the first picture shows as soon
+//    as it is ready.
 // The display never paces: presenting does not wait for vsync, the engine's clock does.
 #include <SDL.h>
 
@@ -77,6 +79,8 @@ class Display {
     // Frames rendered (the numbering of the screenshots), and those actually drawn and presented.
     long long framesDrawn() const { return framesDrawn_; }
     long long framesPresented() const { return framesPresented_; }
+    // Start-up frames with nothing to show run unpaced, at most this many.
+    static constexpr int kUnpacedFrames = 60;
 
   private:
     Display() = default;
@@ -102,6 +106,7 @@ class Display {
     bool redraw_ = true;
     long long framesDrawn_ = 0, framesPresented_ = 0;
     bool contentShown_ = false;  // a frame with something on it was presented
+    int unpacedFrames_ = 0;
     int pauseReasons_ = 0;
     std::map<SDL_FingerID, int> fingers_;
     int nextFinger_ = 1;

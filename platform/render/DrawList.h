@@ -48,7 +48,27 @@ struct DrawCommand {
 struct DrawList {
     std::vector<DrawCommand> commands;
     Color clearColor = {0.08f, 0.07f, 0.12f, 1};
-    void Clear() { commands.clear(); }
+
+    DrawList() = default;
+    // A copy is of the commands and the clear colour; the spares stay behind.
+    DrawList(const DrawList& o) : commands(o.commands), clearColor(o.clearColor) {}
+    DrawList& operator=(const DrawList& o) {
+        commands = o.commands;
+        clearColor = o.clearColor;
+        return *this;
+    }
+    DrawList(DrawList&&) = default;
+    DrawList& operator=(DrawList&&) = default;
+
+    // Empties the list, keeping its commands' buffers for Add: a frame like the last one is then
+    // collected without allocating.
+    void Clear();
+    // A new, empty command at the end of the list (a spare one, buffers and all, when there is
+    // one). The reference holds until the next Add or Clear.
+    DrawCommand& Add();
+
+  private:
+    std::vector<DrawCommand> spare_;
 };
 
 }  // namespace gd

@@ -9,12 +9,16 @@
 #include <set>
 #include <unordered_map>
 
+#include "platform/assets/ContentPaths.h"
 #include "platform/engine/Debug.h"
 #include "platform/render/LineBreaker.h"
 #include "platform/render/Utf8.h"
 
 namespace gd {
 namespace {
+// The system's full fonts: what the shipped cuts (content/fonts, made by tools/fonts/subset.py
+// from these) lack, such as text typed at run time, falls back to them. They are opened only
+// when a character asks for them.
 constexpr const char* kLatinRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kLatinBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr const char* kCjkRegular = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
@@ -32,6 +36,9 @@ struct StyleFaces {
     int primary;
     int latin;
     std::array<int, kCjkVariants> cjk;
+    // The system's faces behind the shipped ones (the same ids when nothing is shipped).
+    int systemLatin;
+    std::array<int, kCjkVariants> systemCjk;
 };
 
 std::vector<FaceFile>& FaceFiles() {
@@ -110,14 +117,52 @@ int ClampSize(int size) {
     return std::clamp(size, 1, 4095);
 }
 
-StyleFaces FacesOf(const std::string& font) {
-    const bool bold = font == "bold";
+// The shipped cuts of one weight: content paths, then resolved to files.
+struct ShippedFiles {
+    std::string latin;
+    std::array<std::string, kCjkVariants> cjk;
+};
+ShippedFiles ResolveShipped(bool bold) {
+    static constexpr std::array<const char*, kCjkVariants> kVariant = {"JP", "KR", "SC"};
+    const std::string weight = bold ? "Bold" : "Regular";
+    auto find = [](const std::string& relative) {
+        return ContentPaths::Resolve(relative).value_or(std::string());
+    };
+    ShippedFiles f;
+    f.latin = find(bold ? "fonts/DejaVuSans-Bold.ttf" : "fonts/DejaVuSans.ttf");
+    for (int v = 0; v < kCjkVariants; ++v)
+        f.cjk[v] = find("fonts/NotoSansCJK-" + weight + "-" + kVariant[v] + ".otf");
+    return f;
+}
+
+StyleFaces DefaultFaces(bool bold) {
+    const ShippedFiles ours = ResolveShipped(bold);
     const char* latin = bold ? kLatinBold : kLatinRegular;
     const char* cjk = bold ? kCjkBold : kCjkRegular;
     StyleFaces f;
-    f.latin = FaceId(latin, 0);
-    f.primary = (font.empty() || font == "default" || bold) ? f.latin : FaceId(font, 0);
-    for (int v = 0; v < kCjkVariants; ++v) f.cjk[v] = FaceId(cjk, v);
+    f.systemLatin = FaceId(latin, 0);
+    f.latin = ours.latin.empty() ? f.systemLatin : FaceId(ours.latin, 0);
+    f.primary = f.latin;
+    for (int v = 0; v < kCjkVariants; ++v) {
+        f.systemCjk[v] = FaceId(cjk, v);
+        f.cjk[v] = ours.cjk[v].empty() ? f.systemCjk[v] : FaceId(ours.cjk[v], 0);
+    }
+    return f;
+}
+
+StyleFaces FacesOf(const std::string& font) {
+    const bool bold = font == "bold";
+    // Looked up again only when the content folders change (tests and --content move them).
+    static std::string authored, generated;
+    static std::array<StyleFaces, 2> faces;
+    if (authored != ContentPaths::authoredRoot() || generated != ContentPaths::generatedRoot() ||
+        FaceFiles().empty()) {
+        authored = ContentPaths::authoredRoot();
+        generated = ContentPaths::generatedRoot();
+        faces = {DefaultFaces(false), DefaultFaces(true)};
+    }
+    StyleFaces f = faces[bold ? 1 : 0];
+    if (!font.empty() && font != "default" && !bold) f.primary = FaceId(font, 0);
     return f;
 }
 
@@ -196,11 +241,15 @@ int Kerning(int face, int size, char32_t prev, char32_t cp) {
     return k;
 }
 
-// The face that draws `cp`, or -1 when no face of the style can be opened.
+// The face that draws `cp`, or -1 when no face of the style can be opened. The system's faces
+// come last, so a character the shipped cuts have never opens them.
 int Choose(const StyleFaces& faces, int cjk, char32_t cp, int size) {
-    const std::array<int, 3> order = IsCjk(cp)
-                                         ? std::array<int, 3>{cjk, faces.primary, faces.latin}
-                                         : std::array<int, 3>{faces.primary, faces.latin, cjk};
+    const int systemCjk = faces.systemCjk[static_cast<size_t>(cjk)];
+    const int ownCjk = faces.cjk[static_cast<size_t>(cjk)];
+    const std::array<int, 5> order =
+        IsCjk(cp)
+            ? std::array<int, 5>{ownCjk, faces.primary, faces.latin, systemCjk, faces.systemLatin}
+            : std::array<int, 5>{faces.primary, faces.latin, ownCjk, faces.systemLatin, systemCjk};
     for (int face : order)
         if (Provides(face, cp, size)) return face;
     for (int face : order)
@@ -266,7 +315,7 @@ TTF_Font* Fonts::Get(const TextStyle& style) {
 LineLayout Fonts::Layout(const TextStyle& style, std::string_view utf8) {
     const StyleFaces faces = FacesOf(style.font);
     const int size = ClampSize(style.size);
-    const int cjk = faces.cjk[VariantOf(utf8)];
+    const int cjk = VariantOf(utf8);
     LineLayout out;
     out.height = LineHeight(style);
     out.ascent = Ascent(style);

@@ -5,10 +5,12 @@
 //
 // Fonts: "default" and "bold" pair DejaVu Sans (Latin, Greek, Cyrillic, ...) with Noto Sans CJK
 // (Chinese, Japanese, Korean); any other name is a path to a .ttf/.ttc used first, with the same
-// two behind it. Each character takes the first face that has it: CJK characters try Noto Sans
-// CJK first, everything else the primary face first. The CJK face follows the line's script:
-// kana make it Japanese, hangul Korean, otherwise Simplified Chinese. A character no face has is
-// drawn as the primary face's missing-glyph box.
+// two behind it. Both are the cuts shipped in the content folder (fonts/, holding the characters
+// of the shipped text), with the system's full fonts behind them for anything else. Each
+// character takes the first face that has it: CJK characters try Noto Sans CJK first,
+// everything else the primary face first, and the system's faces last. The CJK face follows the
+// line's script: kana make it Japanese, hangul Korean, otherwise Simplified Chinese. A
+// character no face has is drawn as the primary face's missing-glyph box.
 #include <string>
 #include <string_view>
 #include <vector>

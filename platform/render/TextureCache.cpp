@@ -96,20 +96,36 @@ SDL_Texture* TextureCache::MakeTexture(SDL_Surface* picture, const std::string& 
         t = SDL_CreateTextureFromSurface(renderer_, picture);
     } else {
         // A streaming texture: the software renderer lends out its pixels as they are, so they
-        // are the source of the resampled copies as well.
-        SDL_Surface* argb = picture->format->format == SDL_PIXELFORMAT_ARGB8888
-                                ? picture
-                                : SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0);
-        if (argb) {
-            t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                  argb->w, argb->h);
-            if (t && (SDL_LockSurface(argb) != 0 ||
-                      SDL_UpdateTexture(t, nullptr, argb->pixels, argb->pitch) != 0)) {
-                SDL_DestroyTexture(t);
-                t = nullptr;
+        // are the source of the resampled copies as well. The decoded pixels are converted
+        // straight into it: a converted copy on the way would be one more picture's worth of
+        // memory at the moment a screen's pictures are all being loaded.
+        t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                              picture->w, picture->h);
+        void* pixels = nullptr;
+        int pitch = 0;
+        bool filled = false;
+        if (t && !SDL_ISPIXELFORMAT_INDEXED(picture->format->format) && !SDL_HasColorKey(picture) &&
+            SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
+            if (SDL_LockSurface(picture) == 0) {
+                filled = SDL_ConvertPixels(picture->w, picture->h, picture->format->format,
+                                           picture->pixels, picture->pitch,
+                                           SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
+                SDL_UnlockSurface(picture);
             }
-            SDL_UnlockSurface(argb);
-            if (argb != picture) SDL_FreeSurface(argb);
+            SDL_UnlockTexture(t);
+        }
+        if (t && !filled) {  // a palette or colour-keyed picture: through a converted copy
+            SDL_Surface* argb = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0);
+            filled = argb && SDL_LockSurface(argb) == 0 &&
+                     SDL_UpdateTexture(t, nullptr, argb->pixels, argb->pitch) == 0;
+            if (argb) {
+                SDL_UnlockSurface(argb);
+                SDL_FreeSurface(argb);
+            }
+        }
+        if (t && !filled) {
+            SDL_DestroyTexture(t);
+            t = nullptr;
         }
     }
     if (!t) {
@@ -138,18 +154,15 @@ bool TextureCache::Load(const std::string& address, Picture& p) {
             return false;
         }
         SDL_Surface* loaded = IMG_Load(file.c_str());
-        SDL_Surface* argb =
-            loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-        SDL_FreeSurface(loaded);
-        if (!argb) {
+        if (!loaded) {
             Debug::LogError("cannot load picture " + file + ": " + IMG_GetError());
             missing_.insert(address);
             return false;
         }
-        t = MakeTexture(argb, "picture " + file);
-        w = argb->w;
-        h = argb->h;
-        SDL_FreeSurface(argb);
+        t = MakeTexture(loaded, "picture " + file);
+        w = loaded->w;
+        h = loaded->h;
+        SDL_FreeSurface(loaded);
     }
     if (!t) {
         missing_.insert(address);
@@ -158,7 +171,7 @@ bool TextureCache::Load(const std::string& address, Picture& p) {
     p.c = {t, w, h};
     ++p.loads;
     fullBytes_ += static_cast<size_t>(w) * h * 4;
-    released_ += static_cast<size_t>(w) * h * 4 * 2;  // the decoded and converted surfaces
+    released_ += static_cast<size_t>(w) * h * 4;  // the decoded surface
     return true;
 }
 

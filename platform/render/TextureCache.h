@@ -9,7 +9,7 @@
 // own is drawn from a copy made at that size, and its full-size pixels are kept only while they
 // are needed: a picture that is only ever drawn through its copies gives them up as soon as the
 // copy is made (the copy stays), and loads them again if a copy of a new size is asked for; from
-// then on they stay a second after each use, so that a picture whose size is animated is not
+// then on they stay five seconds after each use, so that a picture whose size is animated is not
 // decoded every frame. A picture drawn at full size gives up its texture once it has not been
 // drawn for ten seconds' worth of frames. The full-size texture is also the source of the
 // copies (a streaming texture, whose pixels the software renderer hands out as they are), so no
@@ -74,8 +74,10 @@ class TextureCache {
     static std::string FileOf(std::string_view address);
 
     // Frames a picture's full-size pixels stay after its last use as a source once they had to
-    // be loaded again (1 s at 30 fps), and after it was last drawn at full size (10 s).
-    static constexpr long long kWarmFrames = 30;
+    // be loaded again (5 s at 30 fps: longer than a fighter's turn, whose parts are resized at
+    // every blow and were decoded again at each one when this was 1 s), and after it was last
+    // drawn at full size (10 s).
+    static constexpr long long kWarmFrames = 150;
     static constexpr long long kIdleFrames = 300;
     static constexpr long long kMaxScaledPixels = 4096LL * 4096;
     // Pixel bytes freed in a frame past which the free memory is handed back to the system.

@@ -30,8 +30,7 @@ void SkeletonMesh::Append(const Skeleton& skeleton, const Affine2D& toWorld, Col
         if (out.commands.size() > firstOwn && out.commands.back().texture == a->image)
             cmd = &out.commands.back();
         if (!cmd) {
-            out.commands.emplace_back();
-            cmd = &out.commands.back();
+            cmd = &out.Add();
             cmd->texture = a->image;
             cmd->sourceObjectId = sourceObjectId;
         }

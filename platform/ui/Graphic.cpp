@@ -30,8 +30,8 @@ Color Graphic::FinalColor(const UIDrawContext& ctx) const {
             color_.a * tint_.a * ctx.alpha};
 }
 
-DrawCommand Graphic::MakeQuad(const UIDrawContext& ctx, const Rect& r, Color c, Rect uv) const {
-    DrawCommand cmd;
+DrawCommand& Graphic::MakeQuad(const UIDrawContext& ctx, const Rect& r, Color c, Rect uv) const {
+    DrawCommand& cmd = ctx.list->Add();
     const Affine2D m = transform()->LocalToWorld();
     const Vector2 p[4] = {
         {r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
@@ -41,7 +41,7 @@ DrawCommand Graphic::MakeQuad(const UIDrawContext& ctx, const Rect& r, Color c, 
                           {uv.x + uv.width, 1 - (uv.y + uv.height)},
                           {uv.x, 1 - (uv.y + uv.height)}};
     for (int i = 0; i < 4; ++i) cmd.vertices.push_back({m.Apply(p[i]), t[i], c});
-    cmd.indices = {0, 1, 2, 0, 2, 3};
+    cmd.indices.insert(cmd.indices.end(), {0, 1, 2, 0, 2, 3});
     cmd.clipped = ctx.clipped;
     cmd.clip = ctx.clip;
     cmd.sourceObjectId = gameObject()->GetInstanceID();

@@ -45,10 +45,11 @@ class Graphic : public Behaviour {
 
     // The colour a vertex gets: colour, tint and the enclosing groups' alpha.
     Color FinalColor(const UIDrawContext& ctx) const;
-    // A quad of the given local rectangle in world (reference) units; `uv` is the part of the
-    // picture it shows, as fractions from the picture's bottom left.
-    DrawCommand MakeQuad(const UIDrawContext& ctx, const Rect& local, Color c,
-                         Rect uv = {0, 0, 1, 1}) const;
+    // A quad of the given local rectangle in world (reference) units, added to the context's
+    // list; `uv` is the part of the picture it shows, as fractions from the picture's bottom
+    // left.
+    DrawCommand& MakeQuad(const UIDrawContext& ctx, const Rect& local, Color c,
+                          Rect uv = {0, 0, 1, 1}) const;
 
   private:
     Color color_ = Color::white();

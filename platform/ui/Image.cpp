@@ -142,9 +142,7 @@ void Image::Populate(const UIDrawContext& ctx) const {
                 uv.y = 1 - f;
             }
         }
-        DrawCommand cmd = MakeQuad(ctx, part, c, uv);
-        cmd.texture = sprite_;
-        ctx.list->commands.push_back(std::move(cmd));
+        MakeQuad(ctx, part, c, uv).texture = sprite_;
         return;
     }
 
@@ -178,7 +176,7 @@ void Image::Populate(const UIDrawContext& ctx) const {
         fillMethod == FillMethod::Radial360 ? lo : (fillClockwise ? lo + range : lo);
     const auto poly = RadialPolygon(r, centre, start, fillClockwise ? -sweep : sweep);
 
-    DrawCommand cmd;
+    DrawCommand& cmd = ctx.list->Add();
     cmd.texture = sprite_;
     const Affine2D m = transform()->LocalToWorld();
     for (Vector2 p : poly) {
@@ -191,7 +189,6 @@ void Image::Populate(const UIDrawContext& ctx) const {
     cmd.clipped = ctx.clipped;
     cmd.clip = ctx.clip;
     cmd.sourceObjectId = gameObject()->GetInstanceID();
-    ctx.list->commands.push_back(std::move(cmd));
 }
 
 }  // namespace gd

@@ -3,32 +3,15 @@
 #include <algorithm>
 
 #include "platform/engine/Debug.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Scene.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 
 namespace gd::pointer {
-namespace {
-GameObject* FindIn(GameObject* go, std::string_view name) {
-    if (!go->activeSelf()) return nullptr;
-    if (go->name() == name) return go;
-    Transform* t = go->transform();
-    for (int i = 0; i < t->childCount(); ++i)
-        if (GameObject* hit = FindIn(t->GetChild(i)->gameObject(), name)) return hit;
-    return nullptr;
-}
-}  // namespace
 
-GameObject* Find(std::string_view name) {
-    Engine& e = Engine::Current();
-    auto scenes = e.scenes();
-    scenes.push_back(e.persistentScene());
-    for (Scene* s : scenes)
-        for (GameObject* root : s->GetRootGameObjects())
-            if (GameObject* hit = FindIn(root, name)) return hit;
-    return nullptr;
+Vector2 WindowPoint(Vector2 world) {
+    return ReferenceSpace::ScreenToWindow(
+        RectTransformUtility::WorldToScreenPoint(Camera::main(), Vector3(world)));
 }
 
 Vector2 WindowPointOfReference(Vector2 reference) {
@@ -36,16 +19,100 @@ Vector2 WindowPointOfReference(Vector2 reference) {
 }
 
 Vector2 WindowPointOf(const GameObject* go) {
-    if (auto* rt = dynamic_cast<const RectTransform*>(go->transform())) {
-        const Camera* cam = Camera::main();
-        return ReferenceSpace::ScreenToWindow(
-            RectTransformUtility::WorldToScreenPoint(cam, Vector3(rt->worldCenter())));
-    }
+    if (auto* rt = dynamic_cast<const RectTransform*>(go->transform()))
+        return WindowPoint(rt->worldCenter());
     return WindowPointOfReference(go->transform()->position().xy());
 }
 
+bool WindowRect(const GameObject* go, Vector2& topLeft, Vector2& bottomRight) {
+    const auto* rt = go ? dynamic_cast<const RectTransform*>(go->transform()) : nullptr;
+    if (!rt || rt->IsDegenerate()) return false;
+    const Rect r = rt->worldRect();
+    const Vector2 p = WindowPoint({r.x, r.y + r.height});
+    const Vector2 q = WindowPoint({r.x + r.width, r.y});
+    topLeft = {std::min(p.x, q.x), std::min(p.y, q.y)};
+    bottomRight = {std::max(p.x, q.x), std::max(p.y, q.y)};
+    return true;
+}
+
+GameObject* TopAt(Vector2 p) {
+    if (!EventSystem::current()) return nullptr;
+    return EventSystem::Raycast(ReferenceSpace::WindowToScreen(p)).gameObject.get();
+}
+
+namespace {
+// `a` and `b` are one object, or one lies in the other.
+bool Related(const GameObject* a, const GameObject* b) {
+    for (const Transform* t = a->transform(); t; t = t->parent())
+        if (t->gameObject() == b) return true;
+    for (const Transform* t = b->transform(); t; t = t->parent())
+        if (t->gameObject() == a) return true;
+    return false;
+}
+}  // namespace
+
+bool Reaches(const GameObject* go, Vector2 p) {
+    const GameObject* top = TopAt(p);
+    return top && Related(top, go);
+}
+
+bool VisiblePoint(const GameObject* go, Vector2& p) {
+    Vector2 a, b;
+    if (!WindowRect(go, a, b)) return false;
+    const Vector2 centre = (a + b) * 0.5f;
+    if (Reaches(go, centre)) {
+        p = centre;
+        return true;
+    }
+    constexpr int kGrid = 6;
+    float nearest = -1;
+    for (int i = 0; i <= kGrid; ++i)
+        for (int j = 0; j <= kGrid; ++j) {
+            // Inset from the edges, where a rounded or scaled picture may not reach.
+            const Vector2 q{a.x + (b.x - a.x) * (0.1f + 0.8f * i / kGrid),
+                            a.y + (b.y - a.y) * (0.1f + 0.8f * j / kGrid)};
+            const float d =
+                (q.x - centre.x) * (q.x - centre.x) + (q.y - centre.y) * (q.y - centre.y);
+            if ((nearest < 0 || d < nearest) && Reaches(go, q)) {
+                nearest = d;
+                p = q;
+            }
+        }
+    return nearest >= 0;
+}
+
+Gesture TapGesture(Vector2 p) {
+    return {PointerEvent{PointerPhase::Down, p}, PointerEvent{PointerPhase::Up, p}};
+}
+
+Gesture DoubleTapGesture(Vector2 p, int gapFrames) {
+    Gesture g = TapGesture(p);
+    g.insert(g.end(), static_cast<size_t>(std::max(0, gapFrames)), std::nullopt);
+    const Gesture second = TapGesture(p);
+    g.insert(g.end(), second.begin(), second.end());
+    return g;
+}
+
+Gesture SwipeGesture(Vector2 from, Vector2 to, int steps) {
+    steps = std::max(1, steps);
+    Gesture g{PointerEvent{PointerPhase::Down, from}};
+    for (int i = 1; i <= steps; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(steps);
+        g.push_back(PointerEvent{PointerPhase::Move, from + (to - from) * t});
+    }
+    g.push_back(PointerEvent{PointerPhase::Up, to});
+    return g;
+}
+
+void Play(Host& host, const Gesture& gesture) {
+    for (const auto& e : gesture) {
+        if (e) Input::Push(*e);
+        host.Step();
+    }
+}
+
 bool Tap(Host& host, std::string_view name) {
-    return Tap(host, Find(name));
+    return Tap(host, GameObject::Find(name));
 }
 
 namespace {
@@ -55,14 +122,8 @@ bool CheckReachable(const GameObject* go, Vector2 window) {
         Debug::LogError("uitest: there is no EventSystem, so no touch reaches " + go->name());
         return false;
     }
-    const RaycastResult hit = EventSystem::Raycast(ReferenceSpace::WindowToScreen(window));
-    const GameObject* top = hit.gameObject.get();
-    bool related = false;
-    for (const Transform* t = top ? top->transform() : nullptr; t && !related; t = t->parent())
-        related = t->gameObject() == go;
-    for (const Transform* t = go->transform(); t && !related; t = t->parent())
-        related = t->gameObject() == top;
-    if (!related)
+    const GameObject* top = TopAt(window);
+    if (!top || !Related(top, go))
         Debug::LogWarning("uitest: a touch at the centre of " + go->name() + " lands on " +
                           (top ? top->name() : std::string("nothing")));
     return true;
@@ -73,51 +134,29 @@ bool Tap(Host& host, const GameObject* go) {
     if (!go) return false;
     const Vector2 p = WindowPointOf(go);
     if (!CheckReachable(go, p)) return false;
-    host.PointerDown(p);
-    host.Step();
-    host.PointerUp(p);
-    host.Step();
+    Play(host, TapGesture(p));
     return true;
 }
 
 void TapAt(Host& host, Vector2 reference) {
-    const Vector2 p = WindowPointOfReference(reference);
-    host.PointerDown(p);
-    host.Step();
-    host.PointerUp(p);
-    host.Step();
+    Play(host, TapGesture(WindowPointOfReference(reference)));
 }
-
-namespace {
-void DragWindow(Host& host, Vector2 a, Vector2 b, int steps) {
-    steps = std::max(1, steps);
-    host.PointerDown(a);
-    host.Step();
-    for (int i = 1; i <= steps; ++i) {
-        const float t = static_cast<float>(i) / static_cast<float>(steps);
-        host.PointerMove(a + (b - a) * t);
-        host.Step();
-    }
-    host.PointerUp(b);
-    host.Step();
-}
-}  // namespace
 
 bool Drag(Host& host, std::string_view from, std::string_view to, int steps) {
-    return Drag(host, Find(from), Find(to), steps);
+    return Drag(host, GameObject::Find(from), GameObject::Find(to), steps);
 }
 
 bool Drag(Host& host, const GameObject* from, const GameObject* to, int steps) {
     if (!from || !to) return false;
     if (!CheckReachable(from, WindowPointOf(from))) return false;
     // The target's position is read before the drag moves anything.
-    DragWindow(host, WindowPointOf(from), WindowPointOf(to), steps);
+    Play(host, SwipeGesture(WindowPointOf(from), WindowPointOf(to), steps));
     return true;
 }
 
 void DragBetween(Host& host, Vector2 referenceFrom, Vector2 referenceTo, int steps) {
-    DragWindow(host, WindowPointOfReference(referenceFrom), WindowPointOfReference(referenceTo),
-               steps);
+    Play(host, SwipeGesture(WindowPointOfReference(referenceFrom),
+                            WindowPointOfReference(referenceTo), steps));
 }
 
 }  // namespace gd::pointer

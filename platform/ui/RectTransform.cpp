@@ -39,9 +39,12 @@ Vector2 RectTransform::AnchorReference(const Rect& pr) const {
 }
 
 Rect RectTransform::rect() const {
+    if (Current(rectAt_)) return rect_;
     const Rect pr = ParentRect();
     const Vector2 s = Mul(anchorMax_ - anchorMin_, {pr.width, pr.height}) + sizeDelta_;
-    return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
+    rect_ = {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
+    rectAt_ = Now();
+    return rect_;
 }
 
 Vector2 RectTransform::anchoredPosition() const {
@@ -52,6 +55,7 @@ void RectTransform::anchoredPosition(Vector2 v) {
     anchorRef_ = AnchorReference(ParentRect());
     const Vector2 p = anchorRef_ + v;
     localPosition_ = {p.x, p.y, localPosition_.z};
+    NotePlacementChanged();
 }
 
 Vector3 RectTransform::anchoredPosition3D() const {
@@ -68,6 +72,7 @@ template <class Fn>
 void RectTransform::ChangeLayout(Fn&& fn) {
     const Vector2 ap = anchoredPosition();
     fn();
+    NotePlacementChanged();  // the rectangle changed before it is placed again
     anchoredPosition(ap);
     RelayoutChildren();
 }
@@ -152,6 +157,7 @@ void RectTransform::CopyPlacementFrom(const Transform& other) {
         pivot_ = r->pivot_;
         sizeDelta_ = r->sizeDelta_;
         anchorRef_ = r->anchorRef_;
+        NotePlacementChanged();
     } else {
         anchorRef_ = AnchorReference(ParentRect());
     }

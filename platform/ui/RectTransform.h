@@ -91,6 +91,8 @@ class RectTransform : public Transform {
     // The anchor reference point the local position was last laid out against; the anchored
     // position is the local position minus this.
     Vector2 anchorRef_;
+    mutable Rect rect_;  // rect(), kept like the world matrix
+    mutable Stamp rectAt_;
 };
 
 // Conversions between screen pixels (origin bottom left) and rectangles, through a camera (null:

@@ -53,22 +53,16 @@ std::string Text::plainText() const {
     return out;
 }
 
-std::vector<TextPiece> Text::Layout() const {
+const std::vector<TextPiece>& Text::Layout() const {
     const RectTransform* rt = rectTransform();
-    LayoutKey key{text_,
-                  font,
-                  fontSize,
-                  maxVisibleCharacters,
-                  alignment,
-                  horizontalOverflow,
-                  verticalOverflow,
-                  supportRichText,
-                  lineSpacing,
-                  color(),
-                  rt ? rt->rect() : Rect{}};
-    if (!hasCache_ || !(key == cachedKey_)) {
+    const LayoutKey key{
+        fontSize,        maxVisibleCharacters, alignment, horizontalOverflow,      verticalOverflow,
+        supportRichText, lineSpacing,          color(),   rt ? rt->rect() : Rect{}};
+    if (!hasCache_ || !(key == cachedKey_) || cachedText_ != text_ || cachedFont_ != font) {
         cached_ = ComputeLayout();
-        cachedKey_ = std::move(key);
+        cachedKey_ = key;
+        cachedText_ = text_;
+        cachedFont_ = font;
         hasCache_ = true;
     }
     return cached_;
@@ -215,16 +209,12 @@ void Text::Populate(const UIDrawContext& ctx) const {
     const RectTransform* rt = rectTransform();
     if (!rt || !ctx.list || rt->IsDegenerate() || text_.empty()) return;
     const Color t = tint();
-    std::vector<TextPiece> pieces = Layout();
-    std::erase_if(pieces, [](const TextPiece& p) {
-        return p.text.find_first_not_of(' ') == std::string::npos;
-    });
+    const std::vector<TextPiece>& pieces = Layout();
     auto emit = [&](const TextPiece& p, const Rect& box, Color c) {
-        if (c.a <= 0) return;
-        DrawCommand cmd = MakeQuad(ctx, box, c);
+        if (c.a <= 0 || p.text.find_first_not_of(' ') == std::string::npos) return;
+        DrawCommand& cmd = MakeQuad(ctx, box, c);
         cmd.text = p.text;
         cmd.textStyle = p.style;
-        ctx.list->commands.push_back(std::move(cmd));
     };
     if (outlineWidth > 0) {
         // All outline copies first, so that one run's outline never covers its neighbour's face.

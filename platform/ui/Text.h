@@ -61,8 +61,8 @@ class Text : public Graphic {
     // The text without markup.
     std::string plainText() const;
 
-    // The layout within the current rectangle.
-    std::vector<TextPiece> Layout() const;
+    // The layout within the current rectangle; valid until the text or its rectangle changes.
+    const std::vector<TextPiece>& Layout() const;
     float preferredWidth() const;
     float preferredHeight() const;
 
@@ -72,8 +72,9 @@ class Text : public Graphic {
     std::vector<TextPiece> ComputeLayout() const;
     std::string text_;
     // The last layout and what it was made from: measuring glyphs every frame is the costly part.
+    // The strings are compared in place (text_, font against cachedText_, cachedFont_), so that
+    // checking the key each frame copies nothing.
     struct LayoutKey {
-        std::string text, font;
         int fontSize = 0, maxVisible = 0;
         TextAnchor alignment{};
         HorizontalWrapMode wrap{};
@@ -85,6 +86,7 @@ class Text : public Graphic {
         bool operator==(const LayoutKey&) const = default;
     };
     mutable LayoutKey cachedKey_;
+    mutable std::string cachedText_, cachedFont_;
     mutable std::vector<TextPiece> cached_;
     mutable bool hasCache_ = false;
 };

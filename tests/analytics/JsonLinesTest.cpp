@@ -6,6 +6,7 @@
 
 #include "platform/analytics/Analytics.h"
 #include "support/EngineFixture.h"
+#include "support/TempDir.h"
 
 namespace gdtest {
 namespace {
@@ -13,9 +14,8 @@ namespace {
 class JsonLines : public EngineTest {};
 
 TEST_F(JsonLines, EachEventIsOneLineWithGameTimeNameAndOrderedParameters) {
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("gd-analytics-" + std::to_string(::getpid()) + ".jsonl");
-    std::filesystem::remove(path);
+    const gdtest::TempDir dir("gd-analytics");
+    const auto path = dir / "analytics.jsonl";
     gd::JsonLinesAnalytics sink(path.string());
     bool available = false;
     sink.CheckAndFixDependenciesAsync(
@@ -49,9 +49,7 @@ std::vector<nlohmann::json> ReadLines(const std::filesystem::path& path) {
 // events just before, both of whole lines, and nothing else piles up in the folder.
 TEST_F(JsonLines, TheFileRotatesAtItsBoundKeepingOnePreviousFile) {
     namespace fs = std::filesystem;
-    const auto dir = fs::temp_directory_path() / ("gd-analytics-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const gdtest::TempDir dir("gd-analytics");
     const std::uintmax_t bound = 4096;
     gd::JsonLinesAnalytics sink((dir / "analytics.jsonl").string(), bound);
     const int events = 500;  // some 40 KB of lines
@@ -74,7 +72,6 @@ TEST_F(JsonLines, TheFileRotatesAtItsBoundKeepingOnePreviousFile) {
         ASSERT_EQ(numbers[i], events - static_cast<int>(numbers.size()) + static_cast<int>(i))
             << "line " << i << " of the two files";
     EXPECT_FALSE(Logged("cannot write analytics"));
-    fs::remove_all(dir);
 }
 
 // A write that cannot happen loses its event and says so once, not once per event.

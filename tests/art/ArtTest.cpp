@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "support/Tools.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -220,10 +222,9 @@ TEST(Art, EveryDialogueSpeakerHasAPortrait) {
 }
 
 TEST(Art, CommittedSourcesMatchTheGenerator) {
-    if (std::system("command -v python3 >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "python3 not installed";
+    if (!gdtest::OnPath("python3")) GTEST_SKIP() << "python3 not installed";
     const fs::path generator = kSource.parent_path() / "tools" / "art" / "generate.py";
-    const std::string cmd = "python3 '" + generator.string() + "' --check";
-    EXPECT_EQ(std::system(cmd.c_str()), 0)
-        << "content/art differs from tools/art/generate.py: run it";
+    const gdtest::ToolResult run = gdtest::RunTool({"python3", {generator, "--check"}});
+    EXPECT_EQ(run.exitCode, 0) << "content/art differs from tools/art/generate.py: run it\n"
+                               << run.output;
 }

@@ -35,6 +35,7 @@
 #include "screens/UIPlayerModelInfoPanel.h"
 #include "services/GoogleMobileorFirebaseComponent.h"
 #include "support/EngineFixture.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -45,9 +46,7 @@ namespace fs = std::filesystem;
 class JapaneseScreens : public gdtest::GameTest {
   protected:
     JapaneseScreens() {
-        fs::remove_all(dataDir);
-        fs::create_directories(dataDir);
-        gd::Device::persistentDataPath(dataDir.string());
+        gd::Device::persistentDataPath(dataDir.str());
         gd::Device::SetLanguageOverride(gd::SystemLanguage::Japanese);
         LW::Language::Reset();
         analytics->answer = false;
@@ -62,7 +61,6 @@ class JapaneseScreens : public gdtest::GameTest {
         gd::AudioDevice::Close();
         gd::Device::SetLanguageOverride(std::nullopt);
         LW::Language::Reset();
-        fs::remove_all(dataDir);
     }
 
     static LW::UIComponent* UI() { return LW::GameEntity::UI(); }
@@ -80,8 +78,7 @@ class JapaneseScreens : public gdtest::GameTest {
         return out;
     }
 
-    const fs::path dataDir =
-        fs::temp_directory_path() / ("gd-labels-" + std::to_string(::getpid()));
+    const gdtest::TempDir dataDir{"gd-labels"};
     std::shared_ptr<gd::RecordingAnalytics> analytics = std::make_shared<gd::RecordingAnalytics>();
     std::shared_ptr<gd::RecordingAudioBackend> audio =
         std::make_shared<gd::RecordingAudioBackend>();

@@ -19,6 +19,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "support/EngineFixture.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -165,9 +166,7 @@ TEST(MixerAudioBackendTest, PausedChannelIsNotPlayingAndChannelsGrow) {
 
     // A clip loaded from a file plays from the file's bytes read when it first plays; one whose
     // file went meanwhile is logged and stays silent.
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("gd_mixer_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const gdtest::TempDir dir("gd_mixer");
     const std::string wav = gd::EncodeWav16(std::vector<int16_t>(22050, 900), 22050, 1);
     std::ofstream((dir / "a.wav").string(), std::ios::binary) << wav;
     std::ofstream((dir / "b.wav").string(), std::ios::binary) << wav;
@@ -183,7 +182,6 @@ TEST(MixerAudioBackendTest, PausedChannelIsNotPlayingAndChannelsGrow) {
     EXPECT_FALSE(mixer->IsPlaying(voices[0]));
     EXPECT_TRUE(log->Contains("b.wav"));
     gd::Debug::RemoveSink(log);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

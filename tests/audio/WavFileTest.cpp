@@ -10,6 +10,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/WavFile.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -104,9 +105,8 @@ TEST(WavFileTest, TruncatedDataIsCutToWholeFrames) {
 // A clip loaded from a file keeps only what its header says; its bytes are read again when an
 // output needs them, and a file that went or changed since is refused, naming it.
 TEST(WavFileTest, AClipFromAFileKeepsNoSamplesAndReadsThemWhenAsked) {
-    const std::string path = (std::filesystem::temp_directory_path() /
-                              ("gd_clip_" + std::to_string(::getpid()) + ".wav"))
-                                 .string();
+    const gdtest::TempDir dir("gd_clip");
+    const std::string path = (dir / "clip.wav").string();
     const std::string bytes = gd::EncodeWav16(std::vector<int16_t>(22050, 1200), 22050, 1);
     auto write = [&](const std::string& b) { std::ofstream(path, std::ios::binary) << b; };
     write(bytes);

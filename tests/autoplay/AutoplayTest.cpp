@@ -2,13 +2,12 @@
 // each one and a summary, leaves the save advanced by the game's rules, repeats itself exactly
 // with the same seed, and gives up with a non-zero exit when the game stops moving.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -18,6 +17,8 @@
 #include "data/StandaloneSaveManager.h"
 #include "platform/device/Device.h"
 #include "support/EngineFixture.h"
+#include "support/TempDir.h"
+#include "support/Tools.h"
 
 namespace gdtest {
 namespace {
@@ -26,18 +27,7 @@ namespace fs = std::filesystem;
 
 // The game's program sits beside the test programs.
 fs::path Program() {
-    return fs::read_symlink("/proc/self/exe").parent_path() / "gearduel";
-}
-
-std::string Quote(const fs::path& p) {
-    return "'" + p.string() + "'";
-}
-
-std::vector<std::string> ReadLines(const fs::path& file) {
-    std::ifstream in(file);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
+    return BuiltProgram("gearduel");
 }
 
 std::string ReadAll(const fs::path& file) {
@@ -58,51 +48,48 @@ class AutoplayRun : public ::testing::Test {
     void SetUp() override {
         if (!fs::exists(Program()))
             GTEST_SKIP() << "no " << Program() << " (build the gearduel target)";
-        dir = fs::temp_directory_path() / ("gd_autoplay_" + std::to_string(getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
     }
-    void TearDown() override {
-        if (!dir.empty()) fs::remove_all(dir);
-        gd::Device::persistentDataPath("");
-    }
+    void TearDown() override { gd::Device::persistentDataPath(""); }
 
     // Runs gearduel once per entry of `runs` (name -> arguments), all at the same time; each
-    // run's standard output, errors and exit status land in dir/<name>.out, .err, .rc.
-    void RunTogether(const std::vector<std::pair<std::string, std::string>>& runs) {
-        std::string cmd;
+    // run's output, errors and exit status are kept under its name.
+    void RunTogether(const std::vector<std::pair<std::string, std::vector<std::string>>>& runs) {
+        std::vector<ToolCall> calls;
         for (const auto& [name, args] : runs) {
-            const fs::path base = dir / name;
-            cmd += "(" + Quote(Program()) + " " + args + " > " + Quote(base.string() + ".out") +
-                   " 2> " + Quote(base.string() + ".err") + "; echo $? > " +
-                   Quote(base.string() + ".rc") + ") & ";
+            calls.emplace_back(Program(), args);
+            calls.back().separateErrors = true;
         }
-        cmd += "wait";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        const std::vector<ToolResult> results = gdtest::RunTogether(calls);
+        for (size_t i = 0; i < runs.size(); ++i) results_[runs[i].first] = results[i];
     }
-    int Status(const std::string& name) { return std::stoi(ReadAll(dir / (name + ".rc"))); }
-    std::vector<std::string> Out(const std::string& name) {
-        return ReadLines(dir / (name + ".out"));
-    }
+    int Status(const std::string& name) { return results_[name].exitCode; }
+    std::vector<std::string> Out(const std::string& name) { return results_[name].Lines(); }
+    const std::string& Err(const std::string& name) { return results_[name].errors; }
+    const std::string& OutText(const std::string& name) { return results_[name].output; }
 
-    fs::path dir;
+    TempDir dir{"gd_autoplay"};
+
+  private:
+    std::map<std::string, ToolResult> results_;
 };
 
 TEST_F(AutoplayRun, ThreeSeededBattlesReportAdvanceTheSaveAndRepeatExactly) {
-    const std::string common = "--headless --autoplay 3 --seed 7 --offline --data-dir ";
-    RunTogether({{"a", common + Quote(dir / "a")},
-                 {"b", common + Quote(dir / "b")},
+    auto seeded = [&](const char* name) {
+        return std::vector<std::string>{"--headless", "--autoplay", "3",          "--seed",
+                                        "7",          "--offline",  "--data-dir", (dir / name)};
+    };
+    RunTogether({{"a", seeded("a")},
+                 {"b", seeded("b")},
                  {"miss",
-                  "--headless --autoplay 1 --autoplay-miss 1 --seed 7 --offline "
-                  "--data-dir " +
-                      Quote(dir / "miss")}});
-    ASSERT_EQ(Status("a"), 0) << ReadAll(dir / "a.err");
-    ASSERT_EQ(Status("b"), 0) << ReadAll(dir / "b.err");
-    ASSERT_EQ(Status("miss"), 0) << ReadAll(dir / "miss.err");
+                  {"--headless", "--autoplay", "1", "--autoplay-miss", "1", "--seed", "7",
+                   "--offline", "--data-dir", (dir / "miss")}}});
+    ASSERT_EQ(Status("a"), 0) << Err("a");
+    ASSERT_EQ(Status("b"), 0) << Err("b");
+    ASSERT_EQ(Status("miss"), 0) << Err("miss");
 
     const std::vector<std::string> out = Out("a");
     const std::vector<std::string> lines = BotLines(out);
-    ASSERT_EQ(lines.size(), 4u) << ReadAll(dir / "a.out");
+    ASSERT_EQ(lines.size(), 4u) << OutText("a");
     // One line per battle, fought at consecutive levels: a loss advances the level as a win does.
     const std::regex battle(
         R"(autoplay: battle (\d): level (\d+), (won|lost), worn (\d+) (\d+) (\d+) (\d+), (\d+\.\d) s)");
@@ -154,20 +141,23 @@ TEST_F(AutoplayRun, ThreeSeededBattlesReportAdvanceTheSaveAndRepeatExactly) {
 }
 
 TEST_F(AutoplayRun, BadValuesAreRefusedAndAnUnfinishedRunFails) {
-    for (const char* args : {"--autoplay 0", "--autoplay x", "--autoplay", "--autoplay-miss 1.5",
-                             "--autoplay-miss -0.1", "--autoplay-miss half"}) {
-        SCOPED_TRACE(args);
-        RunTogether({{"bad", std::string("--headless ") + args}});
+    const std::vector<std::vector<std::string>> bad = {
+        {"--autoplay", "0"},        {"--autoplay", "x"},         {"--autoplay"},
+        {"--autoplay-miss", "1.5"}, {"--autoplay-miss", "-0.1"}, {"--autoplay-miss", "half"}};
+    for (std::vector<std::string> args : bad) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        args.insert(args.begin(), "--headless");
+        RunTogether({{"bad", args}});
         EXPECT_EQ(Status("bad"), 2);
-        EXPECT_NE(ReadAll(dir / "bad.err").find("--autoplay"), std::string::npos);
+        EXPECT_NE(Err("bad").find("--autoplay"), std::string::npos);
     }
     // Stopped by the time limit before its battles were played: a failure, with what was done.
-    RunTogether({{"short", "--headless --autoplay 2 --seconds 3 --offline --data-dir " +
-                               Quote(dir / "short")}});
+    RunTogether({{"short",
+                  {"--headless", "--autoplay", "2", "--seconds", "3", "--offline", "--data-dir",
+                   (dir / "short")}}});
     EXPECT_EQ(Status("short"), 1);
     EXPECT_EQ(Out("short").back(), "autoplay: 0 battles, 0 won, 0 lost");
-    EXPECT_NE(ReadAll(dir / "short.err").find("autoplay: stopped after 0 of 2 battles"),
-              std::string::npos);
+    EXPECT_NE(Err("short").find("autoplay: stopped after 0 of 2 battles"), std::string::npos);
 }
 
 // The soak's script, run in short: ten battles of this build while the advert simulator fails
@@ -176,22 +166,28 @@ const fs::path kSoak = fs::path(GD_TEST_DATA_DIR) / "soak" / "soak.sh";
 
 class SoakRun : public AutoplayRun {
   protected:
+    void SetUp() override {
+        AutoplayRun::SetUp();
+#ifndef __SANITIZE_ADDRESS__
+        // The script refuses a build without the sanitizers, whose silence it checks (make check
+        // builds without them).
+        GTEST_SKIP() << "the soak runs a sanitizer build (make test, make soak)";
+#endif
+    }
     // Runs the script with `args`; its exit status, and its output and errors in `log`.
-    int Soak(const std::string& args, std::string& log) {
-        const fs::path out = dir / "soak.log";
-        const std::string cmd = "bash " + Quote(kSoak) + " --bin " +
-                                Quote(Program().parent_path()) + " " + args + " > " + Quote(out) +
-                                " 2>&1";
-        const int status = std::system(cmd.c_str());
-        log = ReadAll(out);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    int Soak(const std::vector<std::string>& args, std::string& log) {
+        std::vector<std::string> all = {kSoak, "--bin", Program().parent_path()};
+        all.insert(all.end(), args.begin(), args.end());
+        const ToolResult run = RunTool({"bash", all});
+        log = run.output;
+        return run.exitCode;
     }
 };
 
 TEST_F(SoakRun, TenBattlesWithFailingAdvertsPassTheSoakChecksAndTheChecksCatchFaults) {
     std::string log;
     const fs::path run = dir / "run";
-    ASSERT_EQ(Soak("--battles 10 --seed 3 --keep --work " + Quote(run), log), 0) << log;
+    ASSERT_EQ(Soak({"--battles", "10", "--seed", "3", "--keep", "--work", run}, log), 0) << log;
     EXPECT_NE(log.find("soak: 10 battles"), std::string::npos) << log;
     EXPECT_NE(log.find("soak: passed"), std::string::npos) << log;
 
@@ -244,12 +240,14 @@ TEST_F(SoakRun, TenBattlesWithFailingAdvertsPassTheSoakChecksAndTheChecksCatchFa
          [&](const fs::path& d) {
              for (const auto& e : fs::directory_iterator(d / "data"))
                  if (e.path().extension() == ".txt") {
-                     const std::string cmd = Quote(Program().parent_path() / "gearduel-save") +
-                                             " show " + Quote(e.path()) +
-                                             " | sed 's/\"Level\": *20011/\"Level\":20010/' | " +
-                                             Quote(Program().parent_path() / "gearduel-save") +
-                                             " write " + Quote(e.path());
-                     ASSERT_EQ(std::system(cmd.c_str()), 0);
+                     const fs::path tool = BuiltProgram("gearduel-save");
+                     const ToolResult shown = RunTool({tool, {"show", e.path()}});
+                     ASSERT_EQ(shown.exitCode, 0) << shown.output;
+                     ToolCall write(tool, {"write", e.path()});
+                     write.input = std::regex_replace(
+                         shown.output, std::regex(R"("Level": *20011)"), R"("Level":20010)");
+                     const ToolResult written = RunTool(write);
+                     ASSERT_EQ(written.exitCode, 0) << written.output;
                  }
          },
          "the saved level is 20010, not min(20001 + 10, 20040) = 20011"},
@@ -260,7 +258,7 @@ TEST_F(SoakRun, TenBattlesWithFailingAdvertsPassTheSoakChecksAndTheChecksCatchFa
         fs::remove_all(copy);
         fs::copy(run, copy, fs::copy_options::recursive);
         f.plant(copy);
-        EXPECT_EQ(Soak("--check-only " + Quote(copy), log), 1) << log;
+        EXPECT_EQ(Soak({"--check-only", copy}, log), 1) << log;
         EXPECT_NE(log.find(std::string("soak: FAILED: ") + f.named), std::string::npos) << log;
     }
 }

@@ -1,4 +1,3 @@
-# The bot is built into gearduel (app/); the tests run the program and also drive the bot in the
-# test process.
-target_sources(tests_autoplay PRIVATE ${CMAKE_SOURCE_DIR}/app/Autoplay.cpp)
+# The tests run the program and also drive the bot (the gd_autoplay library) in the test process.
+target_link_libraries(tests_autoplay PRIVATE gd_autoplay)
 add_dependencies(tests_autoplay gearduel)

@@ -2,15 +2,12 @@
 // own options and outputs.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "support/TempDir.h"
+#include "support/Tools.h"
 #include "tools/balance/BalanceReport.h"
 
 namespace fs = std::filesystem;
@@ -84,30 +81,13 @@ fs::path ToolPath() {
     return fs::path(GD_GENERATED_CONTENT_DIR).parent_path() / "bin" / "gearduel-balance";
 }
 
-struct ToolRun {
-    int status = -1;
-    std::string output;
-};
-
-ToolRun RunTool(const std::string& arguments) {
-    const std::string command = "'" + ToolPath().string() + "' " + arguments + " 2>&1";
-    ToolRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer{};
-    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
-        run.output.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
 TEST(ReportTest, TheToolWritesItsReportAndRefusesBadOptions) {
-    const fs::path out = fs::temp_directory_path() / ("gd-balance-" + std::to_string(::getpid()));
-    fs::remove_all(out);
-    const ToolRun run = RunTool("--battles 1 --seed 5 --duel-hit 0.5 --no-advert-gear --out '" +
-                                out.string() + "'");
-    EXPECT_EQ(run.status, 0) << run.output;
+    const gdtest::TempDir out("gd-balance");
+    const gdtest::ToolResult run =
+        gdtest::RunTool({ToolPath(),
+                         {"--battles", "1", "--seed", "5", "--duel-hit", "0.5", "--no-advert-gear",
+                          "--out", out.str()}});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("1 battles per level, seed 5, duel hit 0.50, without advert gear"),
               std::string::npos)
         << run.output;
@@ -118,21 +98,20 @@ TEST(ReportTest, TheToolWritesItsReportAndRefusesBadOptions) {
     while (std::getline(csv, line)) ++rows;
     EXPECT_EQ(rows, 40) << "one row per level";
     EXPECT_TRUE(fs::exists(out / "balance.svg"));
-    fs::remove_all(out);
 
     struct Bad {
-        const char* arguments;
+        std::vector<std::string> arguments;
         const char* message;
     };
-    for (const Bad& b : {Bad{"--duel-hit 1.5", "--duel-hit needs a chance from 0 to 1"},
-                         Bad{"--battles 0", "--battles needs a count"},
-                         Bad{"--battles", "--battles needs a count"},
-                         Bad{"--content /nonexistent-gd", "not a folder"},
-                         Bad{"--frobnicate", "unknown option --frobnicate"}}) {
-        const ToolRun bad = RunTool(b.arguments);
-        EXPECT_EQ(bad.status, 2) << b.arguments;
+    for (const Bad& b : {Bad{{"--duel-hit", "1.5"}, "--duel-hit needs a chance from 0 to 1"},
+                         Bad{{"--battles", "0"}, "--battles needs a count"},
+                         Bad{{"--battles"}, "--battles needs a count"},
+                         Bad{{"--content", "/nonexistent-gd"}, "not a folder"},
+                         Bad{{"--frobnicate"}, "unknown option --frobnicate"}}) {
+        const gdtest::ToolResult bad = gdtest::RunTool({ToolPath(), b.arguments});
+        EXPECT_EQ(bad.exitCode, 2) << b.arguments.front();
         EXPECT_NE(bad.output.find(b.message), std::string::npos)
-            << b.arguments << ": " << bad.output;
+            << b.arguments.front() << ": " << bad.output;
     }
 }
 

@@ -199,16 +199,6 @@ class BattleTest : public gdtest::GameTest {
         return out;
     }
     bool In(LW::Actor* a, LW::FsmState s) const { return a->FSM.CheckState(static_cast<int>(s)); }
-    // Frames until `done` holds, at most `seconds` of game time; false when it never did.
-    template <class F>
-    bool AdvanceUntil(F done, double seconds) {
-        const double end = gd::Time::time() + seconds;
-        while (!done()) {
-            if (gd::Time::time() > end) return false;
-            Frames(1);
-        }
-        return true;
-    }
     int LogCount(const std::string& text) const {
         int n = 0;
         for (auto& t : log->Texts()) n += t == text;

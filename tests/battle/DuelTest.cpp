@@ -27,7 +27,7 @@ class DuelTest : public BattleTest {
         floats.push_back(failureRange);
         floats.push_back(successRange);
         player->IsAttack = true;
-        ASSERT_TRUE(AdvanceUntil([&] { return duel->gameObject()->activeSelf(); }, 1));
+        ASSERT_TRUE(Until([&] { return duel->gameObject()->activeSelf(); }, 1));
         Frames(2);  // the first frame after showing starts the swing
     }
     // Holds the bar at `v` and taps the widget.
@@ -107,7 +107,7 @@ TEST_F(DuelTest, ASuccessPutsBothInFinalblowAndThePlayerBackInStandAfterBeAttack
     TapAt(0.5f);
     Frames(3);
     ASSERT_TRUE(gd::pointer::Tap(host, duel->gameObject()));  // a second tap before the outcome
-    ASSERT_TRUE(AdvanceUntil([&] { return In(monster, FsmState::Finalblow); }, 1));
+    ASSERT_TRUE(Until([&] { return In(monster, FsmState::Finalblow); }, 1));
     const double blow = When("Monster", "state Finalblow").at(0);
     EXPECT_NEAR(blow - tap, 0.5, 2 * kFrame);
     EXPECT_EQ(When("Player", "state Finalblow"), std::vector<double>{blow});
@@ -140,7 +140,7 @@ TEST_F(DuelTest, AMissMakesAnOrdinaryAttackAndALaterShowingRefusesTapsFor0Point8
     ints = {1};       // the player's punch
     floats = {0.0f};  // the monster guards it
     TapAt(0.9f);
-    ASSERT_TRUE(AdvanceUntil([&] { return In(player, FsmState::Attack); }, 1));
+    ASSERT_TRUE(Until([&] { return In(player, FsmState::Attack); }, 1));
     EXPECT_TRUE(Logged("失败!"));
     EXPECT_TRUE(In(monster, FsmState::Defense)) << "the ordinary attack can be guarded";
     EXPECT_FALSE(duel->gameObject()->activeSelf());
@@ -148,7 +148,7 @@ TEST_F(DuelTest, AMissMakesAnOrdinaryAttackAndALaterShowingRefusesTapsFor0Point8
     // The exchange goes on: the monster strikes back, the player is hurt and comes to Await
     // with the final blow still due, so the duel shows again with a new window.
     floats = {100.0f, 0.1f, 0.5f};  // the player's roll (no guard), then the window
-    ASSERT_TRUE(AdvanceUntil([&] { return duel->gameObject()->activeSelf(); }, 8));
+    ASSERT_TRUE(Until([&] { return duel->gameObject()->activeSelf(); }, 8));
     const double shown = gd::Time::time();
     EXPECT_FLOAT_EQ(duel->failureRange, 0.1f);
     EXPECT_FLOAT_EQ(duel->successRange, 0.5f);
@@ -161,7 +161,7 @@ TEST_F(DuelTest, AMissMakesAnOrdinaryAttackAndALaterShowingRefusesTapsFor0Point8
     Advance(0.3);
     EXPECT_TRUE(duel->sliderTween->IsPlaying()) << "the tap was refused";
     EXPECT_FALSE(Logged("成功!") || Logged("失败!"));
-    ASSERT_TRUE(AdvanceUntil([&] { return duel->isPlaying; }, 1));
+    ASSERT_TRUE(Until([&] { return duel->isPlaying; }, 1));
     EXPECT_NEAR(gd::Time::time() - shown, 0.83, 2 * kFrame);
     TapAt(0.2f);
     Advance(0.6);
@@ -227,7 +227,7 @@ TEST_F(DuelTest, ALayoutWhoseScopeAdmitsNoWindowIsRejectedNamingTheObjectAndTheD
         "duel widget \"Canvas/VsBattle\": MinScope 0.5 and MaxScope 0.3 admit no window width"))
         << "said when the fighters are created";
     player->IsAttack = true;
-    ASSERT_TRUE(AdvanceUntil([&] { return In(player, FsmState::Attack); }, 1))
+    ASSERT_TRUE(Until([&] { return In(player, FsmState::Attack); }, 1))
         << "no endless drawing, no stall";
     EXPECT_FALSE(duel->gameObject()->activeSelf());
     EXPECT_FALSE(duel->sliderTween) << "nothing swings";
@@ -259,7 +259,7 @@ TEST_F(ShippedDuelTest, TheShippedWidgetTakesATapAndJudgesIt) {
     Fight({200, 60, 30, 5}, Row(20, 40, 28, 10), duel);
     floats = {0.1f, 0.5f};  // a window 0.4 wide, within the layout's 0.25..0.45
     player->IsAttack = true;
-    ASSERT_TRUE(AdvanceUntil([&] { return go->activeSelf(); }, 1));
+    ASSERT_TRUE(Until([&] { return go->activeSelf(); }, 1));
     Frames(3);
     EXPECT_FLOAT_EQ(duel->safearea->anchorMin().x, 0.1f);
     EXPECT_FLOAT_EQ(duel->safearea->anchorMax().x, 0.5f);

@@ -15,7 +15,7 @@ class ExchangeTest : public BattleTest {
   protected:
     void PlayerAttacks() {
         player->IsAttack = true;
-        ASSERT_TRUE(AdvanceUntil([&] { return In(player, FsmState::Attack); }, 1));
+        ASSERT_TRUE(Until([&] { return In(player, FsmState::Attack); }, 1));
     }
 };
 
@@ -27,7 +27,7 @@ TEST_F(ExchangeTest, AGuardedKickPlaysJumpOnceAndTheDefenderStrikesBack2Point1Se
     EXPECT_TRUE(In(monster, FsmState::Defense));
     const double guard = When("Monster", "state Defense").at(0);
 
-    ASSERT_TRUE(AdvanceUntil([&] { return In(monster, FsmState::Attack); }, 3));
+    ASSERT_TRUE(Until([&] { return In(monster, FsmState::Attack); }, 3));
     const double strike = When("Monster", "state Attack").at(0);
     EXPECT_NEAR(strike - guard, 2.1, 2 * kFrame);
     EXPECT_EQ(Between("Monster", guard, strike, "anim "), (std::vector<std::string>{"anim jump"}))
@@ -80,9 +80,9 @@ TEST_F(ExchangeTest, ALandedKickShakesOnceAndShowsItsEffectFrom0Point8To1Point8S
     PlayerAttacks();
     const double hit = When("Monster", "state Hurt").at(0);
     auto* effect = monster->AttackParticle.get();
-    ASSERT_TRUE(AdvanceUntil([&] { return effect->activeSelf(); }, 1));
+    ASSERT_TRUE(Until([&] { return effect->activeSelf(); }, 1));
     EXPECT_NEAR(gd::Time::time() - kFrame - hit, 0.8, kFrame + 1e-6);
-    ASSERT_TRUE(AdvanceUntil([&] { return !effect->activeSelf(); }, 2));
+    ASSERT_TRUE(Until([&] { return !effect->activeSelf(); }, 2));
     EXPECT_NEAR(gd::Time::time() - kFrame - hit, 1.8, 2 * kFrame);
     ASSERT_FALSE(haptics->events().empty());
     EXPECT_TRUE(haptics->events().size() == 1 || haptics->events()[1].time - hit > 1.0)
@@ -147,12 +147,12 @@ TEST_F(ExchangeTest, AFighterStruckWhileItStillTauntsTakesTheBlowAndStrikesBack)
     player->ChangeTauntState();
     monster->ChangeTauntState();
     player->IsAttack = true;
-    ASSERT_TRUE(AdvanceUntil([&] { return In(monster, FsmState::Hurt); }, 2));
+    ASSERT_TRUE(Until([&] { return In(monster, FsmState::Hurt); }, 2));
     const double hit = When("Monster", "state Hurt").at(0);
     ASSERT_LT(hit, start + 1.4 - 2 * kFrame) << "struck while its taunt still plays";
     EXPECT_EQ(When("Monster", "anim start2").size(), 1u);
 
-    ASSERT_TRUE(AdvanceUntil([&] { return In(monster, FsmState::Attack); }, 3))
+    ASSERT_TRUE(Until([&] { return In(monster, FsmState::Attack); }, 3))
         << "the monster takes the blow and strikes back";
     ASSERT_EQ(hurts.size(), 1u);
     EXPECT_NEAR(hurts[0].time - hit, 0.8, kFrame + 1e-6);

@@ -87,7 +87,7 @@ class FallenFighterTest : public BattleTest {
 
     // Waits for the fighter's animation on track 1 to be `name`, played to its end, then a while.
     void PlayedOut(LW::Actor* a, const std::string& name) {
-        ASSERT_TRUE(AdvanceUntil(
+        ASSERT_TRUE(Until(
             [&] {
                 auto e = a->Skeleton()->state()->GetCurrent(1);
                 return e && e->animationName() == name && e->isComplete();
@@ -145,7 +145,7 @@ TEST_F(FallenFighterTest, TheLoserOfAnExchangeLiesOnTheScreenOnEitherSide) {
         LW::Actor* winner = loser == player ? static_cast<LW::Actor*>(monster) : player;
         ExpectOnScreen(loser);  // standing, before the fight
         player->IsAttack = true;
-        ASSERT_TRUE(AdvanceUntil([&] { return In(loser, FsmState::Death); }, 30));
+        ASSERT_TRUE(Until([&] { return In(loser, FsmState::Death); }, 30));
         PlayedOut(loser, "fail");
         ExpectOnScreen(loser);
         ExpectOnScreen(winner);
@@ -160,13 +160,13 @@ TEST_F(FallenFighterTest, TheMonsterKnockedDownByTheFinalBlowLandsOnTheScreen) {
     PlaceFighters();
     floats = {0.3f, 0.6f};
     player->IsAttack = true;
-    ASSERT_TRUE(AdvanceUntil([&] { return duel->gameObject()->activeSelf(); }, 1));
+    ASSERT_TRUE(Until([&] { return duel->gameObject()->activeSelf(); }, 1));
     Frames(2);
     ASSERT_TRUE(duel->sliderTween);
     duel->sliderTween->Pause();
     duel->slider->value(0.45f);
     ASSERT_TRUE(gd::pointer::Tap(host, duel->gameObject()));
-    ASSERT_TRUE(AdvanceUntil([&] { return In(monster, FsmState::Finalblow); }, 2));
+    ASSERT_TRUE(Until([&] { return In(monster, FsmState::Finalblow); }, 2));
     PlayedOut(monster, "be_attacked");
     EXPECT_EQ(monster->Hp(), 0.0f);
     ExpectOnScreen(monster);

@@ -13,6 +13,7 @@
 #include "platform/device/Device.h"
 #include "platform/engine/Random.h"
 #include "platform/skeleton/Skeleton.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -23,9 +24,6 @@ class WholeBattleTest : public BattleTest {
   protected:
     WholeBattleTest() {
         LW::BattleRandom::Reset();  // the seeded source, as a real battle draws
-        dataDir =
-            std::filesystem::temp_directory_path() / ("gd-battle-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dataDir);
         previousDataDir = gd::Device::persistentDataPath();
         gd::Device::persistentDataPath(dataDir.string());
         data = LW::GameComponent::AddComponent<LW::DataComponent>();
@@ -34,8 +32,6 @@ class WholeBattleTest : public BattleTest {
     ~WholeBattleTest() override {
         LW::DataConfig::Hp = LW::DataConfig::Dex = LW::DataConfig::Atk = LW::DataConfig::Def = 0;
         gd::Device::persistentDataPath(previousDataDir);
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir, ec);
     }
 
     // The screen's course: both taunt, then the player's fighter is asked to attack; runs until
@@ -58,17 +54,18 @@ class WholeBattleTest : public BattleTest {
         }
         player->ChangeTauntState();
         monster->ChangeTauntState();
-        EXPECT_TRUE(AdvanceUntil(
-            [&] { return In(player, FsmState::Stand) && In(monster, FsmState::Stand); }, 3));
+        EXPECT_TRUE(
+            Until([&] { return In(player, FsmState::Stand) && In(monster, FsmState::Stand); }, 3));
         player->IsAttack = true;
-        const bool ended =
-            AdvanceUntil([&] { return player->Hp() <= 0 || monster->Hp() <= 0; }, 300);
+        const bool ended = Until([&] { return player->Hp() <= 0 || monster->Hp() <= 0; }, 300);
         EXPECT_TRUE(ended) << "a fighter died within 5 minutes";
         Advance(3);
         return calls;
     }
 
-    std::filesystem::path dataDir;
+    // The data folder does not exist until the game makes it.
+    gdtest::TempDir temp_{"gd-battle"};
+    std::filesystem::path dataDir = temp_ / "data";
     std::string previousDataDir;
     std::shared_ptr<gd::SkeletonDataAsset> shared;
     LW::DataComponent* data = nullptr;
@@ -178,11 +175,11 @@ TEST_F(SkeletonlessBattleTest, FightersWithoutASkeletonFightToADeath) {
     player->DeadAction([&](LW::Actor*) { calls.push_back("Player dead"); });
     player->ChangeTauntState();
     monster->ChangeTauntState();
-    ASSERT_TRUE(AdvanceUntil(
-        [&] { return In(player, FsmState::Stand) && In(monster, FsmState::Stand); }, 1))
+    ASSERT_TRUE(
+        Until([&] { return In(player, FsmState::Stand) && In(monster, FsmState::Stand); }, 1))
         << "a taunt that cannot be shown ends at once";
     player->IsAttack = true;
-    ASSERT_TRUE(AdvanceUntil([&] { return !calls.empty(); }, 60)) << "no fighter died";
+    ASSERT_TRUE(Until([&] { return !calls.empty(); }, 60)) << "no fighter died";
     // 17 a blow against the monster's 60, 23 against the player's 200: the monster falls first.
     EXPECT_EQ(calls, std::vector<std::string>{"Monster dead"});
     EXPECT_EQ(hurts.size(), 4u + 3u) << "blows were exchanged both ways";

@@ -2,11 +2,6 @@
 // of a tiny content folder, and checks what it prints and its exit status.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,6 +9,8 @@
 #include <vector>
 
 #include "platform/engine/TypeRegistry.h"
+#include "support/TempDir.h"
+#include "support/Tools.h"
 
 namespace fs = std::filesystem;
 
@@ -30,18 +27,9 @@ struct ToolRun {
     std::string output;
 };
 
-ToolRun RunTool(const std::string& arguments) {
-    const std::string command = "'" + ToolPath().string() + "' " + arguments + " 2>&1";
-    ToolRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer{};
-    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
-        run.output.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::istringstream in(run.output);
-    for (std::string line; std::getline(in, line);) run.lines.push_back(line);
+ToolRun RunTool(const std::vector<std::string>& arguments) {
+    const gdtest::ToolResult result = gdtest::RunTool({ToolPath(), arguments});
+    ToolRun run{result.exitCode, result.Lines(), result.output};
     if (!run.lines.empty()) run.lines.pop_back();
     return run;
 }
@@ -56,10 +44,7 @@ std::string Crlf(const std::vector<std::string>& lines) {
 // story in English and Chinese. Each test breaks one thing in it.
 class ContentFolder {
   public:
-    explicit ContentFolder(const std::string& name) {
-        root_ = fs::path(testing::TempDir()) /
-                ("gd_content_" + name + "_" + std::to_string(::getpid()));
-        fs::remove_all(root_);
+    explicit ContentFolder(const std::string& name) : root_("gd_content_" + name) {
         std::vector<std::string> res = {
             "res_id,front_spine_na,side_spine_na,spine_act,icon_na,c_atk,c_def,c_dex,c_hp",
             "int,string,string,string,string,int,int,int,int", "gear"};
@@ -111,8 +96,6 @@ class ContentFolder {
                   "},\"fea\":{\"interactionLoca\":[1],\"reviewLevel\":1,\"bannerMode\":0,"
                   "\"AdLaunchTime\":30,\"AdCloseProb\":20,\"homeInteractionSwitch\":1}}");
     }
-    ~ContentFolder() { fs::remove_all(root_); }
-
     void Table(const std::string& name, const std::vector<std::string>& lines) {
         Write("resources/Data/" + name + ".txt", Crlf(lines));
     }
@@ -134,25 +117,25 @@ class ContentFolder {
         text.replace(at, from.size(), to);
         Write(relative, text);
     }
-    const fs::path& root() const { return root_; }
+    const fs::path& root() const { return root_.path(); }
     std::string Path(const std::string& relative) const { return (root_ / relative).string(); }
 
   private:
-    fs::path root_;
+    gdtest::TempDir root_;
 };
 
 TEST(ContentChecker, ShippedContentHasNoProblems) {
     // Tables, their references, the configuration, the layouts' localized widgets, and every
     // picture and skeleton they name (pictures may still be SVG sources the build rasterises).
-    const ToolRun run = RunTool(std::string("--content '") + GD_SOURCE_CONTENT_DIR +
-                                "' --generated '" + GD_GENERATED_CONTENT_DIR + "'");
+    const ToolRun run =
+        RunTool({"--content", GD_SOURCE_CONTENT_DIR, "--generated", GD_GENERATED_CONTENT_DIR});
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(run.lines.empty()) << run.output;
 }
 
 TEST(ContentChecker, TheTinyFolderIsClean) {
     ContentFolder folder("clean");
-    const ToolRun run = RunTool("--no-assets --content '" + folder.root().string() + "'");
+    const ToolRun run = RunTool({"--no-assets", "--content", folder.root().string()});
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(run.lines.empty()) << run.output;
 }
@@ -177,7 +160,7 @@ TEST_P(BrokenContent, ReportsEachProblemAtItsPlace) {
     const BrokenCase& c = GetParam();
     ContentFolder folder(c.name);
     folder.Edit(c.file, c.from, c.to);
-    const ToolRun run = RunTool("--no-assets --content '" + folder.root().string() + "'");
+    const ToolRun run = RunTool({"--no-assets", "--content", folder.root().string()});
     std::vector<std::string> expected;
     for (std::string line : c.expected) {
         for (size_t at; (at = line.find("{F}")) != std::string::npos;)
@@ -463,8 +446,8 @@ TEST(ContentChecker, FindsMissingPicturesAndSkeletonsWithoutTheRightSkins) {
                      {"type": "Localization", "localType": "Image", "id": 3}]})");
     folder.Write("Bundle/UI/English/logo.png", "png");
 
-    const ToolRun run = RunTool("--content '" + folder.root().string() + "' --generated '" +
-                                generated.string() + "'");
+    const ToolRun run =
+        RunTool({"--content", folder.root().string(), "--generated", generated.string()});
     const std::string F = folder.root().string();
     const std::string R = F + "/resources/Data/res.txt";
     ASSERT_EQ(run.status, 1) << run.output;
@@ -495,8 +478,8 @@ TEST(ContentChecker, FindsMissingPicturesAndSkeletonsWithoutTheRightSkins) {
                             "Bundle/UI/Chinese/logo.png is missing");
 
     // Each kind of asset can be left out while other parts of the build still make it.
-    const ToolRun skipped = RunTool("--content '" + F + "' --generated '" + generated.string() +
-                                    "' --skip skeletons --skip portraits --skip localized");
+    const ToolRun skipped = RunTool({"--content", F, "--generated", generated.string(), "--skip",
+                                     "skeletons", "--skip", "portraits", "--skip", "localized"});
     ASSERT_EQ(skipped.lines.size(), 1u) << skipped.output;
     EXPECT_EQ(skipped.lines[0], lines[1]);
 }
@@ -504,7 +487,7 @@ TEST(ContentChecker, FindsMissingPicturesAndSkeletonsWithoutTheRightSkins) {
 // The field map comes from the type registry the game loads files with: every component type
 // that declares fields has its line, references name what they point at.
 TEST(ContentChecker, ListsTheFieldsOfEveryRegisteredType) {
-    const ToolRun run = RunTool("--fields");
+    const ToolRun run = RunTool({"--fields"});
     ASSERT_EQ(run.status, 0) << run.output;
     // No summary line follows the list: every line is a type.
     std::vector<std::string> lines;
@@ -530,8 +513,8 @@ TEST(ContentChecker, ListsTheFieldsOfEveryRegisteredType) {
 }
 
 TEST(ContentChecker, RefusesBadUsage) {
-    EXPECT_EQ(RunTool("--skip sounds").status, 2);
-    EXPECT_EQ(RunTool("--content /nonexistent/folder").status, 2);
+    EXPECT_EQ(RunTool({"--skip", "sounds"}).status, 2);
+    EXPECT_EQ(RunTool({"--content", "/nonexistent/folder"}).status, 2);
 }
 
 }  // namespace

@@ -12,16 +12,13 @@
 #include "platform/device/Device.h"
 #include "platform/device/Settings.h"
 #include "support/EngineFixture.h"
+#include "support/TempDir.h"
 
 namespace gdtest {
 
 class DataTest : public EngineTest {
   protected:
     DataTest() {
-        static int counter = 0;
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("gd-data-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-        std::filesystem::remove_all(dataDir);
         gd::Device::persistentDataPath(dataDir.string());
         UseContent(std::string(GD_TEST_DATA_DIR) + "/data/fixtures");
         gd::Settings::Reset();
@@ -35,8 +32,6 @@ class DataTest : public EngineTest {
         gd::Settings::Reset();
         gd::Device::SetLanguageOverride(std::nullopt);
         LW::Language::Reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir, ec);
     }
 
     static void UseContent(const std::string& root) {
@@ -53,7 +48,9 @@ class DataTest : public EngineTest {
 
     std::filesystem::path SaveFile() const { return dataDir / "com.example.duel1.0.txt"; }
 
-    std::filesystem::path dataDir;
+    // The data folder does not exist until the game makes it.
+    TempDir temp_{"gd-data"};
+    std::filesystem::path dataDir = temp_ / "data";
 };
 
 }  // namespace gdtest

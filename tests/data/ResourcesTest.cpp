@@ -6,6 +6,7 @@
 
 #include "platform/assets/ContentPaths.h"
 #include "platform/assets/Resources.h"
+#include "support/TempDir.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -17,7 +18,6 @@ struct Picture {
 class ResourcesTest : public ::testing::Test {
   protected:
     ResourcesTest() {
-        base = fs::temp_directory_path() / ("gd-resources-" + std::to_string(::getpid()));
         Put("authored/resources/Data/monster.txt", "authored table");
         Put("authored/resources/Language.txt", "English,German");
         Put("authored/resources/Res/pip.png", "png");
@@ -30,7 +30,6 @@ class ResourcesTest : public ::testing::Test {
     ~ResourcesTest() override {
         gd::ContentPaths::authoredRoot(GD_SOURCE_CONTENT_DIR);
         gd::ContentPaths::generatedRoot(GD_GENERATED_CONTENT_DIR);
-        fs::remove_all(base);
     }
     void Put(const std::string& relative, const std::string& text) {
         fs::create_directories((base / relative).parent_path());
@@ -40,7 +39,7 @@ class ResourcesTest : public ::testing::Test {
         auto asset = gd::Resources::Load<gd::TextAsset>(path);
         return asset ? asset->text : "(none)";
     }
-    fs::path base;
+    gdtest::TempDir base{"gd-resources"};
 };
 
 TEST_F(ResourcesTest, TextIsFoundByPathWithoutExtension) {

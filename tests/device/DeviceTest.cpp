@@ -7,6 +7,7 @@
 
 #include "platform/device/Device.h"
 #include "platform/device/Settings.h"
+#include "support/TempDir.h"
 
 namespace {
 using gd::SystemLanguage;
@@ -100,8 +101,8 @@ TEST(DeviceTest, IdentityComesFromTheSettings) {
 
 TEST(DeviceTest, DataFolderFromXdgThenHomeAndCreatedWhenMissing) {
     Env env;
-    const auto base =
-        std::filesystem::temp_directory_path() / ("gd-device-" + std::to_string(::getpid()));
+    const gdtest::TempDir temp("gd-device");
+    const std::filesystem::path& base = temp.path();
     env.Set("XDG_DATA_HOME", base.c_str());
     EXPECT_EQ(gd::Device::DefaultPersistentDataPath(), (base / "gearduel").string());
     env.Set("XDG_DATA_HOME", "");
@@ -112,7 +113,6 @@ TEST(DeviceTest, DataFolderFromXdgThenHomeAndCreatedWhenMissing) {
     gd::Device::persistentDataPath((base / "nested/data").string());
     EXPECT_TRUE(std::filesystem::is_directory(base / "nested/data"));
     gd::Device::persistentDataPath(previous);
-    std::filesystem::remove_all(base);
 }
 
 }  // namespace

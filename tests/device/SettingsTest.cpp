@@ -8,6 +8,7 @@
 #include "platform/assets/ContentPaths.h"
 #include "platform/device/Settings.h"
 #include "support/EngineFixture.h"
+#include "support/TempDir.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -15,7 +16,6 @@ namespace fs = std::filesystem;
 class SettingsTest : public gdtest::EngineTest {
   protected:
     SettingsTest() {
-        dir = fs::temp_directory_path() / ("gd-settings-" + std::to_string(::getpid()));
         fs::create_directories(dir / "content");
         Write(
             "content/settings.json",
@@ -29,13 +29,12 @@ class SettingsTest : public gdtest::EngineTest {
         gd::ContentPaths::authoredRoot(GD_SOURCE_CONTENT_DIR);
         gd::ContentPaths::generatedRoot(GD_GENERATED_CONTENT_DIR);
         gd::Settings::Reset();
-        fs::remove_all(dir);
     }
     std::string Write(const std::string& name, const std::string& text) {
         std::ofstream(dir / name, std::ios::binary) << text;
         return (dir / name).string();
     }
-    fs::path dir;
+    gdtest::TempDir dir{"gd-settings"};
 };
 
 TEST_F(SettingsTest, ContentSettingsAreReadWithoutLoading) {

@@ -4,6 +4,7 @@
 
 #include "platform/engine/Clock.h"
 #include "platform/engine/Engine.h"
+#include "support/CountingClock.h"
 
 namespace gdtest {
 namespace {
@@ -28,6 +29,34 @@ TEST(Pacing, LateWakeUpsDoNotAddUp) {
     for (int i = 0; i < 30; ++i) engine.Frame();
     EXPECT_NEAR(clock->now, 1.004, 1e-6);
     EXPECT_NEAR(engine.unscaledTime(), 1.004, 1e-6);
+}
+
+// Start-up frames that have nothing to show run back to back: a frame that skips its wait
+// does not wait, and the frames after it are paced from when it ended, not made up for.
+TEST(Pacing, AFrameThatSkipsItsWaitRunsOnAndTheNextArePacedFromThere) {
+    auto owned = std::make_unique<gdtest::CountingClock>();
+    gdtest::CountingClock* clock = owned.get();
+    gd::Engine engine(std::move(owned));
+    for (int i = 0; i < 3; ++i) {
+        engine.SkipWait();
+        engine.Frame();
+    }
+    EXPECT_EQ(clock->waits, 0);
+    EXPECT_EQ(clock->now, 0);
+    EXPECT_EQ(engine.frameCount(), 3);
+    clock->now = 0.010;  // the next frame's work takes 10 ms of its period
+    for (int i = 0; i < 3; ++i) engine.Frame();
+    EXPECT_EQ(clock->waits, 3);
+    EXPECT_NEAR(clock->now, 3.0 / 30, 1e-9);
+}
+
+// The virtual clock still advances a whole period: headless runs stay deterministic.
+TEST(Pacing, OnTheVirtualClockASkippedWaitStillTakesAPeriod) {
+    gd::Engine engine(std::make_unique<gd::VirtualClock>());
+    engine.SkipWait();
+    engine.Frame();
+    engine.Frame();
+    EXPECT_NEAR(engine.unscaledTime(), 2.0 / 30, 1e-9);
 }
 
 }  // namespace

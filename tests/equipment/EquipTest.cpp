@@ -181,7 +181,7 @@ TEST_F(EquipTest, ADropAnywhereButTheModelBringsTheItemBackSelected) {
     LW::Equip* cap = Item(0);
     gd::Transform* cell = cap->transform()->parent();
     ASSERT_TRUE(
-        gd::pointer::Drag(host, cap->equipUI->gameObject(), gd::pointer::Find("level_plate")));
+        gd::pointer::Drag(host, cap->equipUI->gameObject(), gd::GameObject::Find("level_plate")));
     EXPECT_NE(cap->transform()->parent(), cell) << "on its way back over 0.2 s";
     Advance(0.25);
     EXPECT_EQ(cap->transform()->parent(), cell);

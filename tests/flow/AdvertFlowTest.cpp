@@ -13,20 +13,16 @@
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
-#include <thread>
 
 #include "data/DataComponent.h"
 #include "equipment/Equip.h"
 #include "equipment/EquipMent.h"
 #include "equipment/Lattice.h"
 #include "framework/core/GameEntity.h"
-#include "framework/core/InIt.h"
 #include "framework/ui/UIComponent.h"
 #include "framework/util/Util.h"
 #include "platform/ads/AdsSimulator.h"
 #include "platform/analytics/Analytics.h"
-#include "platform/device/Device.h"
-#include "platform/device/Settings.h"
 #include "platform/render/Display.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PointerScript.h"
@@ -34,29 +30,17 @@
 #include "screens/UIPlayerModelInfoPanel.h"
 #include "services/GoogleMobileorFirebaseComponent.h"
 #include "services/UIOpenScreenAdvertisingPanel.h"
-#include "support/EngineFixture.h"
+#include "support/GameLaunch.h"
 
 namespace gdtest {
 namespace {
 
 namespace fs = std::filesystem;
 
-class AdvertFlow : public GameTest {
+class AdvertFlow : public ::testing::Test {
   protected:
     AdvertFlow() {
-        dataDir = fs::temp_directory_path() / ("gd-advertflow-" + std::to_string(::getpid()));
-        fs::remove_all(dataDir);
-        fs::create_directories(dataDir);
-        gd::Device::persistentDataPath(dataDir.string());
-        gd::Analytics::SetBackend(analytics);
-        // Every placement fills, quickly; overlays stay up 2 s.
-        nlohmann::json sim = nlohmann::json::object();
-        for (const char* id : {"*", "banner-main", "banner-backup", "reward-main", "reward-backup",
-                               "interaction-main", "interaction-backup"})
-            sim[id] = {{"latency", 0.3}, {"fill_rate", 1.0}, {"countdown", 2}};
-        gd::Settings::Merge({{"ads_simulator", sim}});
-        simulator = gd::AdsSimulator::Install(false);
-        LW::InIt::Main();
+        game.Launch();
         LW::GameEntity::Data()->mDataGame.NoviceGuide = 1;
         LW::GameEntity::Data()->mDataGame.Level = 20004;
         Until([] {
@@ -64,28 +48,32 @@ class AdvertFlow : public GameTest {
             return g && g->interstitial && LW::GameEntity::UI()->Get<LW::UIPlayerModelInfoPanel>();
         });
     }
-    ~AdvertFlow() override {
-        gd::MobileAds::SetBackend(nullptr);
-        gd::Settings::Reset();
-        fs::remove_all(dataDir);
+
+    // Every placement fills, quickly; overlays stay up 2 s.
+    static LaunchOptions Options() {
+        LaunchOptions options;
+        nlohmann::json sim = nlohmann::json::object();
+        for (const char* id : {"*", "banner-main", "banner-backup", "reward-main", "reward-backup",
+                               "interaction-main", "interaction-backup"})
+            sim[id] = {{"latency", 0.3}, {"fill_rate", 1.0}, {"countdown", 2}};
+        options.settings = {{"ads_simulator", sim}};
+        options.advertSimulator = true;
+        return options;
     }
 
-    // Runs frames (letting the simulator's thread deliver) until `done`, at most `seconds` of
-    // game time.
+    // Frames (letting the simulator's thread deliver) until `done`, at most `seconds` of game
+    // time.
     bool Until(const std::function<bool()>& done, double seconds = 15) {
-        const long long frames = static_cast<long long>(seconds * 30);
-        for (long long i = 0; i < frames; ++i) {
-            if (done()) return true;
-            Frames(1);
-            std::this_thread::sleep_for(std::chrono::microseconds(300));
-        }
-        return done();
+        return game.Until(done, seconds, std::chrono::microseconds(300));
     }
+    void Frames(int n) { game.Frames(n); }
+    void Advance(double seconds) { game.Advance(seconds); }
+    bool Logged(const std::string& fragment) const { return game.Logged(fragment); }
     LW::UIComponent* ui() { return LW::GameEntity::UI(); }
 
-    fs::path dataDir;
-    std::shared_ptr<gd::RecordingAnalytics> analytics = std::make_shared<gd::RecordingAnalytics>();
-    std::shared_ptr<gd::AdsSimulator> simulator;
+    GameLaunch game{Options()};
+    std::shared_ptr<gd::CaptureLogSink>& log = game.log;
+    std::shared_ptr<gd::AdsSimulator>& simulator = game.simulator;
 };
 
 TEST_F(AdvertFlow, AStartAtLevelFourShowsAnInterstitialAndTheBattleBeginsAfterIt) {
@@ -139,7 +127,7 @@ TEST_F(AdvertFlow, TheBannerIsDrawnAtTheBottomOfTheScreen) {
     settings.headless = true;
     auto display = gd::Display::Open(settings, error);
     ASSERT_TRUE(display) << error;
-    display->Attach(host.engine());
+    display->Attach(game.host().engine());
     Advance(2);  // the loading screen is gone
     gd::SurfacePtr shot = display->Capture();
     ASSERT_TRUE(shot);

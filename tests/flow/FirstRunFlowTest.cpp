@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
+#include <functional>
 #include <optional>
 #include <set>
 
@@ -18,21 +18,14 @@
 #include "battle/VsBattle.h"
 #include "data/DataComponent.h"
 #include "data/DataConfig.h"
-#include "data/Language.h"
-#include "data/StandaloneSaveManager.h"
 #include "equipment/Equip.h"
 #include "equipment/EquipMent.h"
 #include "equipment/Lattice.h"
 #include "framework/core/GameEntity.h"
-#include "framework/core/InIt.h"
 #include "framework/ui/UIComponent.h"
 #include "framework/ui/UILoadingPanel.h"
 #include "platform/analytics/Analytics.h"
-#include "platform/device/Device.h"
-#include "platform/engine/Host.h"
-#include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
-#include "platform/render/Display.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PointerScript.h"
 #include "platform/ui/RectTransform.h"
@@ -43,89 +36,41 @@
 #include "screens/UIGameOverPanel.h"
 #include "screens/UIGuidePanel.h"
 #include "screens/UIPlayerModelInfoPanel.h"
-#include "support/EngineFixture.h"
+#include "support/GameLaunch.h"
 
 namespace gdtest {
 namespace {
 
-namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using ::testing::Pair;
 
-// Like GameTest, but the host can be replaced: a second launch needs a new engine.
+// The game as gearduel launches it; a second launch gets a new host on the same data folder.
 class FirstRun : public ::testing::Test {
   protected:
-    FirstRun() {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        gd::Debug::AddSink(log);
-        dataDir = fs::temp_directory_path() / ("gd-firstrun-" + std::to_string(::getpid()));
-        fs::remove_all(dataDir);
-        fs::create_directories(dataDir);
-        gd::Device::persistentDataPath(dataDir.string());
-        gd::Device::SetLanguageOverride(gd::SystemLanguage::English);
-        Launch();
-    }
-    ~FirstRun() override {
-        Shutdown();
-        ResetFramework();
-        gd::Device::SetLanguageOverride(std::nullopt);
-        LW::Language::Reset();
-        gd::Debug::RemoveSink(log);
-        fs::remove_all(dataDir);
-    }
+    FirstRun() { game.Launch(); }
 
-    void Launch() {
-        ResetFramework();
-        LW::Language::Reset();
-        gd::Random::InitState(7);
-        gd::Host::ClearStop();
-        analytics = std::make_shared<gd::RecordingAnalytics>();
-        gd::Analytics::SetBackend(analytics);
-        host.emplace(true);
-        if (const char* dir = std::getenv("GD_FLOW_SHOTS")) {
-            std::string error;
-            gd::DisplaySettings settings;
-            settings.headless = true;
-            display = gd::Display::Open(settings, error);
-            if (display) display->Attach(host->engine());
-            shots = dir;
-        }
-        LW::InIt::Main();
+    static LaunchOptions Options() {
+        LaunchOptions options;
+        options.seed = 7;
+        options.language = gd::SystemLanguage::English;
+        if (const char* dir = std::getenv("GD_FLOW_SHOTS")) options.screenshots = dir;
+        return options;
     }
-    void Shutdown() {
-        if (!host) return;
-        host->Quit();
-        display.reset();
-        host.reset();
-    }
-    void Shot(const std::string& name) {
-        if (display)
-            display->SaveScreenshot(shots + "/" + std::to_string(++shotCount) + "_" + name +
-                                    ".png");
-    }
-
-    void Frames(int n) { host->RunFrames(n); }
-    void Advance(double s) { host->Advance(s); }
-    // Frames until `done` holds, within `seconds` of game time.
-    template <class F>
-    bool Until(F done, double seconds) {
-        const double end = gd::Time::time() + seconds;
-        while (!done()) {
-            if (gd::Time::time() > end) return false;
-            Frames(1);
-        }
-        return true;
+    void Shot(const std::string& name) { game.Shot(name); }
+    void Frames(int n) { game.Frames(n); }
+    void Advance(double s) { game.Advance(s); }
+    bool Until(const std::function<bool()>& done, double seconds) {
+        return game.Until(done, seconds);
     }
     LW::UIComponent* ui() const { return LW::GameEntity::UI(); }
-    bool Logged(const std::string& s) const { return log->Contains(s); }
+    bool Logged(const std::string& s) const { return game.Logged(s); }
     // Taps through the open dialogue to its end; the number of lines it had.
     int ReadDialogue() {
         auto* dialog = ui()->Get<LW::UIDialogSystemPanel>();
         if (!dialog) return 0;
         const int lines = static_cast<int>(dialog->contants.size());
         for (int i = 0; i < 2 * lines + 2 && ui()->Get<LW::UIDialogSystemPanel>(); ++i) {
-            gd::pointer::Tap(*host, "DialogBtn");
+            gd::pointer::Tap(game.host(), "DialogBtn");
             Frames(1);
         }
         return lines;
@@ -133,25 +78,15 @@ class FirstRun : public ::testing::Test {
     // The game's own events, without the advert reports.
     std::vector<gd::RecordingAnalytics::Event> GameEvents() const {
         std::vector<gd::RecordingAnalytics::Event> out;
-        static const std::set<std::string> game = {"loadgame", "intergame", "Equip", "StartLevel",
-                                                   "EndLevel"};
-        for (const auto& e : analytics->events)
-            if (game.count(e.name)) out.push_back(e);
+        static const std::set<std::string> own = {"loadgame", "intergame", "Equip", "StartLevel",
+                                                  "EndLevel"};
+        for (const auto& e : game.analytics->events)
+            if (own.count(e.name)) out.push_back(e);
         return out;
     }
-    std::optional<LW::GameData> Saved() {
-        LW::StandaloneSaveManager manager;
-        if (!manager.FileExists(LW::DataConfig::Game_Data())) return std::nullopt;
-        return manager.BinaryDeserialize(LW::DataConfig::Game_Data());
-    }
+    std::optional<LW::GameData> Saved() { return game.Saved(); }
 
-    std::shared_ptr<gd::CaptureLogSink> log = std::make_shared<gd::CaptureLogSink>();
-    std::shared_ptr<gd::RecordingAnalytics> analytics;
-    std::optional<gd::Host> host;
-    std::unique_ptr<gd::Display> display;
-    std::string shots;
-    int shotCount = 0;
-    fs::path dataDir;
+    GameLaunch game{Options()};
 };
 
 TEST_F(FirstRun, FromTheFirstLaunchThroughOneBattleAndBackHomeThenARestart) {
@@ -196,8 +131,8 @@ TEST_F(FirstRun, FromTheFirstLaunchThroughOneBattleAndBackHomeThenARestart) {
     LW::Equip* piece = first->gameObject()->GetComponentInChildren<LW::Lattice>(true)->equip.get();
     ASSERT_NE(piece, nullptr);
     const int pieceId = piece->ID();
-    ASSERT_TRUE(
-        gd::pointer::Drag(*host, piece->equipUI->gameObject(), gd::pointer::Find("role_Model")));
+    ASSERT_TRUE(gd::pointer::Drag(game.host(), piece->equipUI->gameObject(),
+                                  gd::GameObject::Find("role_Model")));
     Frames(2);
 
     // --- guide step 1: the hand hides, the overlay dims
@@ -207,7 +142,7 @@ TEST_F(FirstRun, FromTheFirstLaunchThroughOneBattleAndBackHomeThenARestart) {
     EXPECT_FALSE(Saved());
 
     // --- start: the guide is done and saved at once; the battle screen opens
-    ASSERT_TRUE(gd::pointer::Tap(*host, "start_Btn"));
+    ASSERT_TRUE(gd::pointer::Tap(game.host(), "start_Btn"));
     ASSERT_TRUE(Until([&] { return ui()->Get<LW::UIBattleScenePanel>() != nullptr; }, 3));
     EXPECT_EQ(ui()->Get<LW::UIGuidePanel>(), nullptr);
     EXPECT_TRUE(Logged("新手引导完成!"));
@@ -256,7 +191,7 @@ TEST_F(FirstRun, FromTheFirstLaunchThroughOneBattleAndBackHomeThenARestart) {
             return v > duel->failureRange + 0.04f && v < duel->successRange - 0.04f;
         },
         4));
-    ASSERT_TRUE(gd::pointer::Tap(*host, duel->gameObject()));
+    ASSERT_TRUE(gd::pointer::Tap(game.host(), duel->gameObject()));
     // The duel answers half a second after the tap.
     EXPECT_TRUE(Until(
         [&] { return player->FSM.CheckState(static_cast<int>(LW::FsmState::Finalblow)); }, 1));
@@ -282,7 +217,7 @@ TEST_F(FirstRun, FromTheFirstLaunchThroughOneBattleAndBackHomeThenARestart) {
 
     // --- home: the level advances and is saved, the post-battle story is asked for, the home
     // screen is back, and the battle and result screens go 0.5 s later
-    ASSERT_TRUE(gd::pointer::Tap(*host, "home_btn"));
+    ASSERT_TRUE(gd::pointer::Tap(game.host(), "home_btn"));
     saved = Saved();
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->Level, 20002);
@@ -322,9 +257,9 @@ TEST_F(FirstRun, FromTheFirstLaunchThroughOneBattleAndBackHomeThenARestart) {
                                                   Pair("equipid_3", "0"), Pair("equipid_4", "0")));
 
     // --- a second launch on the same data folder: level 20002, no guide, no launch story
-    Shutdown();
-    log->Clear();
-    Launch();
+    game.Quit();
+    game.log->Clear();
+    game.Launch();
     ASSERT_TRUE(Until([&] { return ui()->Get<LW::UIPlayerModelInfoPanel>() != nullptr; }, 10));
     Frames(10);
     EXPECT_FALSE(Logged("第一次进入游戏，初始化数据!"));

@@ -14,6 +14,7 @@
 #include "framework/util/WindowGetPath.h"
 #include "platform/device/Device.h"
 #include "support/EngineFixture.h"
+#include "support/TempDir.h"
 
 namespace gdtest {
 namespace {
@@ -110,9 +111,9 @@ TEST_F(Utilities, TypeQueriesReadTheRegistry) {
 
 class FileOps : public GameTest {
   protected:
-    fs::path dir = fs::temp_directory_path() / ("gd-fileops-" + std::to_string(::getpid()));
-    FileOps() { fs::remove_all(dir); }
-    ~FileOps() override { fs::remove_all(dir); }
+    // A folder that does not exist yet, in a temporary one.
+    TempDir temp{"gd-fileops"};
+    fs::path dir = temp / "ops";
     static void Write(const fs::path& p, const std::string& text) { std::ofstream(p) << text; }
     static std::string Read(const fs::path& p) {
         std::ifstream in(p);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "layers/IncludeRules.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 using gdtest::layers::CheckLayers;
@@ -26,22 +27,15 @@ std::string Joined(const std::vector<std::string>& lines) {
 class Tree {
   public:
     explicit Tree(const std::map<std::string, std::string>& files) {
-        static int count = 0;
-        root_ = fs::temp_directory_path() /
-                ("gd-layers-" + std::to_string(::getpid()) + "-" + std::to_string(++count));
         for (const auto& [path, text] : files) {
             fs::create_directories((root_ / path).parent_path());
             std::ofstream(root_ / path) << text;
         }
     }
-    ~Tree() {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
-    const fs::path& root() const { return root_; }
+    const fs::path& root() const { return root_.path(); }
 
   private:
-    fs::path root_;
+    gdtest::TempDir root_{"gd-layers"};
 };
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "platform/engine/Time.h"
 #include "platform/net/WebRequest.h"
 #include "support/EngineFixture.h"
+#include "support/TempDir.h"
 
 namespace gdtest {
 namespace {
@@ -350,8 +351,8 @@ TEST_F(WebRequests, FailuresCarryAnErrorText) {
 }
 
 TEST_F(WebRequests, OfflineTheNetworkFailsButFilesAreRead) {
-    const auto path =
-        std::filesystem::temp_directory_path() / ("gd-offline-" + std::to_string(::getpid()));
+    const gdtest::TempDir dir("gd-offline");
+    const auto path = dir / "local.txt";
     std::ofstream(path, std::ios::binary) << "local";
     gd::Device::SetOffline(true);
     auto web = gd::WebRequest::Get(Url("/hello"))->Send();
@@ -361,7 +362,6 @@ TEST_F(WebRequests, OfflineTheNetworkFailsButFilesAreRead) {
     Await(web);
     Await(file);
     gd::Device::SetOffline(false);
-    std::filesystem::remove(path);
     EXPECT_FALSE(web->succeeded());
     EXPECT_NE(web->error().find("offline"), std::string::npos) << web->error();
     EXPECT_TRUE(file->succeeded()) << file->error();
@@ -369,9 +369,8 @@ TEST_F(WebRequests, OfflineTheNetworkFailsButFilesAreRead) {
 }
 
 TEST_F(WebRequests, ReadsFilesByFileAddressOrAbsolutePath) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("gd net " + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    // A space in the folder's name, which a file address spells %20.
+    const gdtest::TempDir dir("gd net");
     const auto file = dir / "config.json";
     const std::string content = "\xEF\xBB\xBF{\"ad\":{}}";
     std::ofstream(file, std::ios::binary) << content;
@@ -385,15 +384,14 @@ TEST_F(WebRequests, ReadsFilesByFileAddressOrAbsolutePath) {
         EXPECT_TRUE(r->succeeded()) << url << ": " << r->error();
         EXPECT_EQ(r->text(), content) << url;
     }
-    std::filesystem::remove_all(dir);
 }
 
 // Only a request that says so reads a local file; every other one reaches http and https only,
 // so an address a server hands over (here a picture in a delivered document) cannot read one,
 // whatever its caller checked. Not even a request that allows files is redirected to one.
 TEST_F(WebRequests, OnlyARequestThatAllowsFilesReadsOne) {
-    const auto path =
-        std::filesystem::temp_directory_path() / ("gd-private-" + std::to_string(::getpid()));
+    const gdtest::TempDir dir("gd-private");
+    const auto path = dir / "private.txt";
     std::ofstream(path, std::ios::binary) << "private";
     server.Get("/document", [&](const httplib::Request&, httplib::Response& res) {
         res.set_content("{\"url\": \"file://" + path.string() + "\"}", "application/json");
@@ -432,7 +430,6 @@ TEST_F(WebRequests, OnlyARequestThatAllowsFilesReadsOne) {
         EXPECT_EQ(r->text().find("private"), std::string::npos) << what;
         EXPECT_NE(r->error().find(c.fragment), std::string::npos) << what << ": " << r->error();
     }
-    std::filesystem::remove(path);
 }
 
 class RoutineHost : public gd::Behaviour {};

@@ -59,6 +59,7 @@
 #include "screens/UIGuidePanel.h"
 #include "screens/UIPlayerModelInfoPanel.h"
 #include "support/EngineFixture.h"
+#include "support/TempDir.h"
 
 namespace gdtest {
 namespace {
@@ -498,8 +499,6 @@ class GameOnCopy {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         gd::Debug::AddSink(log);
-        root = fs::temp_directory_path() / ("gd-contentfaults-" + std::to_string(::getpid()));
-        fs::remove_all(root);
         authored = gd::ContentPaths::authoredRoot();
         generated = gd::ContentPaths::generatedRoot();
         gd::Device::SetLanguageOverride(gd::SystemLanguage::English);
@@ -516,8 +515,6 @@ class GameOnCopy {
         gd::Device::persistentDataPath("");
         LW::Language::Reset();
         gd::Debug::RemoveSink(log);
-        std::error_code ec;
-        fs::remove_all(root, ec);
     }
 
     // The shipped content into root/content and root/generated (the authored art sources stay
@@ -712,7 +709,7 @@ class GameOnCopy {
     std::shared_ptr<gd::RecordingAnalytics> analytics;
     std::optional<gd::Host> host;
     std::unique_ptr<gd::Display> display;
-    fs::path root;
+    TempDir root{"gd-contentfaults"};
     std::string authored, generated;
 };
 

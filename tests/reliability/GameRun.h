@@ -4,12 +4,10 @@
 // their countdown ends), the analytics check answering, the real start-up. Then the autoplay bot
 // plays through the pointer, and the save is read back from the disk.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -18,8 +16,6 @@
 
 #include "app/Autoplay.h"
 #include "data/DataComponent.h"
-#include "data/DataConfig.h"
-#include "data/StandaloneSaveManager.h"
 #include "framework/core/GameEntity.h"
 #include "framework/core/InIt.h"
 #include "framework/ui/UIComponent.h"
@@ -33,18 +29,15 @@
 #include "services/GoogleMobileorFirebaseComponent.h"
 #include "services/MobileComponent.h"
 #include "support/EngineFixture.h"
+#include "support/GameLaunch.h"
+#include "support/TempDir.h"
 
 namespace gdtest {
 
 class GameRun : public GameTest {
   protected:
     GameRun() {
-        namespace fs = std::filesystem;
-        dataDir = fs::temp_directory_path() /
-                  ("gd-reliability-" + std::to_string(::getpid()) + "-" + std::to_string(++runs_));
-        fs::remove_all(dataDir);
-        fs::create_directories(dataDir);
-        gd::Device::persistentDataPath(dataDir.string());
+        gd::Device::persistentDataPath(dataDir.str());
         gd::Analytics::SetBackend(analytics);
     }
     ~GameRun() override {
@@ -55,7 +48,6 @@ class GameRun : public GameTest {
         gd::Device::SetOffline(false);
         gd::Settings::Reset();
         gd::Device::persistentDataPath("");
-        std::filesystem::remove_all(dataDir);
     }
 
     // Adverts: every placement answers after `latency` seconds, filling at `fillRate`; full-screen
@@ -82,22 +74,6 @@ class GameRun : public GameTest {
     }
     LW::GoogleMobileorFirebaseComponent* google() const { return LW::GameEntity::Google(); }
     LW::UIComponent* ui() const { return LW::GameEntity::UI(); }
-
-    // Frames until `done`, within `seconds` of game time; `pause` of real time after each frame
-    // lets the network and the simulator's worker move. A real-time guard of a minute stops a
-    // frame loop that would otherwise spin forever.
-    bool Until(const std::function<bool()>& done, double seconds,
-               std::chrono::microseconds pause = std::chrono::microseconds(0)) {
-        const double end = gd::Time::unscaledTime() + seconds;
-        const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-        while (!done()) {
-            if (gd::Time::unscaledTime() > end || std::chrono::steady_clock::now() > guard)
-                return false;
-            Frames(1);
-            if (pause.count() > 0) std::this_thread::sleep_for(pause);
-        }
-        return true;
-    }
 
     // From the launch to the moment the start-up asks for the game scene; the real time it took.
     double StartUp(double wallLimitSeconds) {
@@ -135,11 +111,7 @@ class GameRun : public GameTest {
     }
 
     // The save on disk, read as the next launch would.
-    std::optional<LW::GameData> Saved() {
-        LW::StandaloneSaveManager manager;
-        if (!manager.FileExists(LW::DataConfig::Game_Data())) return std::nullopt;
-        return manager.BinaryDeserialize(LW::DataConfig::Game_Data());
-    }
+    std::optional<LW::GameData> Saved() { return SavedGame(); }
 
     // Peak resident memory of this process, in MiB.
     static double PeakMiB() {
@@ -160,14 +132,11 @@ class GameRun : public GameTest {
         EXPECT_EQ(saved->NoviceGuide, 1);
     }
 
-    std::filesystem::path dataDir;
+    TempDir dataDir{"gd-reliability"};
     std::shared_ptr<gd::RecordingAnalytics> analytics = std::make_shared<gd::RecordingAnalytics>();
     std::shared_ptr<gd::AdsSimulator> simulator;
     std::unique_ptr<app::Autoplay> bot;
     std::vector<std::string> botLines;
-
-  private:
-    static inline int runs_ = 0;
 };
 
 }  // namespace gdtest

@@ -19,6 +19,7 @@
 #include "platform/serial/PrintableText.h"
 #include "reliability/GameRun.h"
 #include "support/EngineFixture.h"
+#include "support/TempDir.h"
 
 namespace gdtest {
 namespace {
@@ -27,14 +28,7 @@ namespace fs = std::filesystem;
 
 class SaveFaults : public GameTest {
   protected:
-    SaveFaults() {
-        fs::remove_all(dir);
-        gd::Device::persistentDataPath(dir.string());
-    }
-    ~SaveFaults() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+    SaveFaults() { gd::Device::persistentDataPath(dir.string()); }
     fs::path SavePath() const { return dir / LW::DataConfig::Game_Data(); }
     static LW::GameData Record(int level) {
         LW::GameData g;
@@ -65,7 +59,9 @@ class SaveFaults : public GameTest {
         for (const std::string& line : log->Texts())
             EXPECT_EQ(gd::PrintableText(line), line) << "a log line carries raw bytes";
     }
-    fs::path dir = fs::temp_directory_path() / ("gd-savefaults-" + std::to_string(::getpid()));
+    // The data folder does not exist until the game makes it.
+    TempDir temp_{"gd-savefaults"};
+    fs::path dir = temp_ / "data";
     LW::StandaloneSaveManager manager;
 };
 

@@ -2,15 +2,16 @@
 // are refused before anything runs.
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "RenderSupport.h"
+#include "support/TempDir.h"
+#include "support/Tools.h"
 
 namespace rendertest {
 namespace {
@@ -19,14 +20,11 @@ namespace fs = std::filesystem;
 
 // The game's program sits beside the test programs.
 fs::path Program() {
-    return fs::read_symlink("/proc/self/exe").parent_path() / "gearduel";
+    return gdtest::BuiltProgram("gearduel");
 }
 
-int RunGame(const std::string& args, const fs::path& log) {
-    const std::string cmd =
-        "'" + Program().string() + "' " + args + " > '" + log.string() + "' 2>&1";
-    const int status = std::system(cmd.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+gdtest::ToolResult RunGame(const std::vector<std::string>& args) {
+    return gdtest::RunTool({Program(), args});
 }
 
 class AppTest : public ::testing::Test {
@@ -34,23 +32,16 @@ class AppTest : public ::testing::Test {
     void SetUp() override {
         if (!fs::exists(Program()))
             GTEST_SKIP() << "no " << Program() << " (build the gearduel target)";
-        dir = fs::temp_directory_path() / ("gd_app_" + std::to_string(getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
     }
-    void TearDown() override {
-        if (!dir.empty()) fs::remove_all(dir);
-    }
-    fs::path dir;
+    gdtest::TempDir dir{"gd_app"};
 };
 
 TEST_F(AppTest, HeadlessRunWritesTheLastFrameAndPeriodicFrames) {
     const fs::path shot = dir / "last.png", every = dir / "every";
-    const int status = RunGame("--headless --frames 12 --data-dir '" + (dir / "data").string() +
-                                   "' --screenshot '" + shot.string() + "' --screenshot-every 5 '" +
-                                   every.string() + "'",
-                               dir / "log.txt");
-    ASSERT_EQ(status, 0) << std::ifstream(dir / "log.txt").rdbuf();
+    const gdtest::ToolResult run =
+        RunGame({"--headless", "--frames", "12", "--data-dir", dir / "data", "--screenshot", shot,
+                 "--screenshot-every", "5", every});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
     gd::SurfacePtr png(IMG_Load(shot.string().c_str()));
     ASSERT_TRUE(png) << IMG_GetError();
     EXPECT_EQ(png->w, 720);
@@ -62,11 +53,9 @@ TEST_F(AppTest, HeadlessRunWritesTheLastFrameAndPeriodicFrames) {
 
 TEST_F(AppTest, SizeOptionSetsTheOffscreenSurface) {
     const fs::path shot = dir / "small.png";
-    const int status =
-        RunGame("--headless --frames 3 --size 540x960 --data-dir '" + (dir / "data").string() +
-                    "' --screenshot '" + shot.string() + "'",
-                dir / "log.txt");
-    ASSERT_EQ(status, 0) << std::ifstream(dir / "log.txt").rdbuf();
+    const gdtest::ToolResult run = RunGame({"--headless", "--frames", "3", "--size", "540x960",
+                                            "--data-dir", dir / "data", "--screenshot", shot});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
     gd::SurfacePtr png(IMG_Load(shot.string().c_str()));
     ASSERT_TRUE(png) << IMG_GetError();
     EXPECT_EQ(png->w, 540);
@@ -74,25 +63,29 @@ TEST_F(AppTest, SizeOptionSetsTheOffscreenSurface) {
 }
 
 TEST_F(AppTest, BadScreenshotOptionsAreRefused) {
-    for (const char* args :
-         {"--headless --screenshot-every 0 d", "--headless --screenshot-every x d",
-          "--headless --screenshot-every 3", "--headless --screenshot"}) {
-        SCOPED_TRACE(args);
-        EXPECT_EQ(RunGame(args, dir / "log.txt"), 2);
-        std::ifstream in(dir / "log.txt");
-        const std::string text((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-        EXPECT_NE(text.find("--screenshot"), std::string::npos) << text;
-    }
-    for (const char* args : {"--headless --size 540", "--headless --size 0x960",
-                             "--headless --size 540x", "--headless --size ax960",
-                             "--headless --size 540x960x2", "--headless --size 99999x960"}) {
-        SCOPED_TRACE(args);
-        EXPECT_EQ(RunGame(args, dir / "log.txt"), 2);
-        std::ifstream in(dir / "log.txt");
-        const std::string text((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-        EXPECT_NE(text.find("--size"), std::string::npos) << text;
+    struct Bad {
+        std::vector<std::string> args;
+        const char* named;  // the option the refusal names
+    };
+    const std::vector<Bad> bad = {
+        {{"--screenshot-every", "0", "d"}, "--screenshot"},
+        {{"--screenshot-every", "x", "d"}, "--screenshot"},
+        {{"--screenshot-every", "3"}, "--screenshot"},
+        {{"--screenshot"}, "--screenshot"},
+        {{"--size", "540"}, "--size"},
+        {{"--size", "0x960"}, "--size"},
+        {{"--size", "540x"}, "--size"},
+        {{"--size", "ax960"}, "--size"},
+        {{"--size", "540x960x2"}, "--size"},
+        {{"--size", "99999x960"}, "--size"},
+    };
+    for (const Bad& b : bad) {
+        SCOPED_TRACE(::testing::PrintToString(b.args));
+        std::vector<std::string> args = b.args;
+        args.insert(args.begin(), "--headless");
+        const gdtest::ToolResult run = RunGame(args);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.output.find(b.named), std::string::npos) << run.output;
     }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Screen.h"
 #include "platform/ui/Camera.h"
+#include "support/TempDir.h"
 
 namespace rendertest {
 namespace {
@@ -222,8 +223,9 @@ TEST_F(WindowTest, ClosingTheWindowQuits) {
 }
 
 TEST_F(RenderTest, ScreenshotEveryNFramesWritesNumberedFiles) {
-    const auto dir = std::filesystem::temp_directory_path() / "gd_render_every";
-    std::filesystem::remove_all(dir);
+    // The display makes the folder it is given.
+    const gdtest::TempDir base("gd_render_every");
+    const auto dir = base / "every";
     gd::DisplaySettings s;
     s.headless = true;
     s.screenshotEvery = 2;
@@ -250,7 +252,6 @@ TEST_F(RenderTest, ScreenshotEveryNFramesWritesNumberedFiles) {
     EXPECT_EQ(shot->h, 1280);
     EXPECT_TRUE(PixelAt(shot.get(), 4 * 50 + 25, 1280 - 25).Near({255, 0, 0, 255}));
     EXPECT_FALSE(PixelAt(shot.get(), 5 * 50 + 25, 1280 - 25).Near({255, 0, 0, 255}));
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(RenderTest, UnwritableScreenshotIsLoggedWithItsPath) {

@@ -18,16 +18,13 @@ struct Sample {
     const char* text;
 };
 // Every face the built-in styles use: both Latin faces and the three variants of both CJK
-// collections.
+// weights, in the shipped cuts (the characters are the shipped text's, so that none falls back
+// to the system's fonts).
 const std::vector<Sample> kSamples = {
-    {"default", "Gear Duel: AVATAR, Wo, fi 123!"},
-    {"bold", "Gear Duel: AVATAR, Wo, fi 123!"},
-    {"default", "ひらがな、カタカナ。漢字"},
-    {"bold", "ひらがな、カタカナ。漢字"},
-    {"default", "한국어 기어 결투"},
-    {"bold", "한국어 기어 결투"},
-    {"default", "齿轮对决，开始！"},
-    {"bold", "齿轮对决，开始！"},
+    {"default", "Gear Duel: AVATAR, Wo, fi 123!"}, {"bold", "Gear Duel: AVATAR, Wo, fi 123!"},
+    {"default", "ギアデュエル、たたかう。設定"},   {"bold", "ギアデュエル、たたかう。設定"},
+    {"default", "기어 듀얼 설정 싸우기"},          {"bold", "기어 듀얼 설정 싸우기"},
+    {"default", "装备对决，开战！设置"},           {"bold", "装备对决，开战！设置"},
 };
 
 // Every face's glyphs of a sample, at a size, and the line's metrics.

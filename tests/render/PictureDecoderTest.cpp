@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/render/PictureDecoder.h"
+#include "support/TempDir.h"
 
 namespace gdtest {
 namespace {
@@ -13,8 +14,9 @@ namespace {
 std::vector<uint8_t> PngOf(int w, int h) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 40, 40, 255));
+    static const gdtest::TempDir dir("gd-decoder");
     const std::string path =
-        testing::TempDir() + "/decoder-" + std::to_string(w) + "x" + std::to_string(h) + ".png";
+        (dir / ("decoder-" + std::to_string(w) + "x" + std::to_string(h) + ".png")).string();
     IMG_SavePNG(s, path.c_str());
     SDL_FreeSurface(s);
     std::ifstream in(path, std::ios::binary);

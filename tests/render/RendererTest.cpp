@@ -16,6 +16,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "support/TempDir.h"
 
 namespace rendertest {
 namespace {
@@ -54,14 +55,16 @@ TEST_F(RenderTest, ScreenshotShowsPictureBarFillAndText) {
     text->fontSize = 40;
     Frames(1);
 
+    // GD_KEEP_SCREENSHOTS=1 keeps the picture in the system's temporary folder, to look at it.
+    const gdtest::TempDir dir("gd_render");
+    const bool keep = std::getenv("GD_KEEP_SCREENSHOTS") != nullptr;
     const std::string file =
-        (std::filesystem::temp_directory_path() / "gd_render_screenshot.png").string();
+        ((keep ? std::filesystem::temp_directory_path() : dir.path()) / "gd_render_screenshot.png")
+            .string();
     ASSERT_TRUE(display->SaveScreenshot(file));
     gd::SurfacePtr loaded(IMG_Load(file.c_str()));
     ASSERT_TRUE(loaded);
     gd::SurfacePtr shot(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-    if (!std::getenv("GD_KEEP_SCREENSHOTS"))
-        std::filesystem::remove(file);  // set it to look at the picture
     ASSERT_EQ(shot->w, 720);
     ASSERT_EQ(shot->h, 1280);
 

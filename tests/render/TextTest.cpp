@@ -2,6 +2,10 @@
 // characters no font has.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <set>
+
 #include "RenderSupport.h"
 
 namespace rendertest {
@@ -24,11 +28,14 @@ Ink InkOf(SDL_Surface* s, Rgba background) {
     return ink;
 }
 
+// "folder/file#face" of each character's face: "fonts/..." for the shipped cuts, "dejavu/..."
+// and "noto/..." for the system's full fonts.
 std::vector<std::string> FacesOf(const gd::TextStyle& style, const std::string& text) {
     std::vector<std::string> out;
     for (const gd::LaidGlyph& g : gd::Fonts::Layout(style, text).glyphs) {
         const std::string name = gd::Fonts::FaceName(g.face);
-        out.push_back(name.substr(name.rfind('/') + 1));
+        const size_t file = name.rfind('/');
+        out.push_back(name.substr(name.rfind('/', file - 1) + 1));
     }
     return out;
 }
@@ -39,24 +46,80 @@ TEST(Fonts, EachCharacterTakesTheFaceOfItsScript) {
         std::string text;
         std::vector<std::string> faces;
     };
-    const std::string latin = "DejaVuSans.ttf#0", cjkJp = "NotoSansCJK-Regular.ttc#0",
-                      cjkKr = "NotoSansCJK-Regular.ttc#1", cjkSc = "NotoSansCJK-Regular.ttc#2";
+    const std::string latin = "fonts/DejaVuSans.ttf#0",
+                      cjkJp = "fonts/NotoSansCJK-Regular-JP.otf#0",
+                      cjkKr = "fonts/NotoSansCJK-Regular-KR.otf#0",
+                      cjkSc = "fonts/NotoSansCJK-Regular-SC.otf#0";
+    // Characters no shipped text holds come from the system's full fonts.
+    const std::string systemLatin = "dejavu/DejaVuSans.ttf#0",
+                      systemJp = "noto/NotoSansCJK-Regular.ttc#0";
     const Case cases[] = {
         {"default", "Ab", {latin, latin}},
-        {"default", "中文", {cjkSc, cjkSc}},
-        {"default", "かな漢", {cjkJp, cjkJp, cjkJp}},  // kana make the line Japanese, its kanji too
-        {"default", "한국", {cjkKr, cjkKr}},
-        {"default", "Lv.1 勇", {latin, latin, latin, latin, latin, cjkSc}},
+        {"default", "设置", {cjkSc, cjkSc}},
+        {"default", "たたかう", {cjkJp, cjkJp, cjkJp, cjkJp}},
+        {"default", "設定を", {cjkJp, cjkJp, cjkJp}},  // kana make the line Japanese, its kanji too
+        {"default", "설정", {cjkKr, cjkKr}},
+        {"default", "Lv.1 攻", {latin, latin, latin, latin, latin, cjkSc}},
         {"default",
-         "你好，",
+         "开战，",
          {cjkSc, cjkSc, cjkSc}},  // full-width punctuation stays with the ideographs
-        {"default", "Привет", std::vector<std::string>(6, latin)},
-        {"bold", "A中", {"DejaVuSans-Bold.ttf#0", "NotoSansCJK-Bold.ttc#2"}},
+        {"default", "Привет", std::vector<std::string>(6, systemLatin)},
+        {"default", "Aщ", {latin, systemLatin}},
+        {"default", "鬱を", {systemJp, cjkJp}},  // a rare kanji, typed at run time
+        {"bold", "A设", {"fonts/DejaVuSans-Bold.ttf#0", "fonts/NotoSansCJK-Bold-SC.otf#0"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(FacesOf({c.font, 32}, c.text), c.faces);
     }
+}
+
+// The shipped cuts (tools/fonts/subset.py) must hold every character of the shipped text, or
+// the game opens the system's 41 MB of fonts for it (and the web build has none to open): a
+// table edited without cutting the fonts again fails here, naming the file and the line. Each
+// line is laid out whole and each character alone, since a wrapped line may lose the kana that
+// made it Japanese.
+TEST(Fonts, EveryShippedTextIsSetInTheShippedCuts) {
+    namespace fs = std::filesystem;
+    const fs::path root = gd::ContentPaths::authoredRoot();
+    const std::string shipped = (root / "fonts").string() + "/";
+    const std::set<std::string> kinds = {".txt", ".prefab", ".scene", ".json", ".asset"};
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const fs::path rel = fs::relative(entry.path(), root);
+        if (!entry.is_regular_file() || !kinds.count(entry.path().extension().string()) ||
+            *rel.begin() == "art" || *rel.begin() == "fonts")
+            continue;
+        ++files;
+        std::ifstream in(entry.path());
+        std::string line;
+        for (int n = 1; std::getline(in, line); ++n) {
+            std::vector<std::string> pieces = {line};
+            for (size_t i = 0; i < line.size();) {  // each character of 2 bytes or more alone
+                size_t len = 1;
+                const auto b = static_cast<unsigned char>(line[i]);
+                if (b >= 0xF0)
+                    len = 4;
+                else if (b >= 0xE0)
+                    len = 3;
+                else if (b >= 0xC0)
+                    len = 2;
+                if (len > 1) pieces.push_back(line.substr(i, len));
+                i += len;
+            }
+            for (const char* font : {"default", "bold"})
+                for (const std::string& piece : pieces)
+                    for (const gd::LaidGlyph& g : gd::Fonts::Layout({font, 30}, piece).glyphs)
+                        if (gd::Fonts::FaceName(g.face).rfind(shipped, 0) != 0) {
+                            ADD_FAILURE() << rel.string() << ":" << n << ": U+" << std::hex
+                                          << static_cast<unsigned>(g.codepoint) << " (" << font
+                                          << ") comes from " << gd::Fonts::FaceName(g.face)
+                                          << ": run make fonts";
+                            return;
+                        }
+        }
+    }
+    EXPECT_GT(files, 20);
 }
 
 TEST(Fonts, CharactersNoFontHasNeverBreakLayout) {

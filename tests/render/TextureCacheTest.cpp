@@ -11,6 +11,7 @@
 
 #include "RenderSupport.h"
 #include "platform/render/TextureCache.h"
+#include "support/TempDir.h"
 
 namespace rendertest {
 namespace {
@@ -22,8 +23,6 @@ constexpr const char* kPicture = "Bundle/test/gradient.png";
 class TextureCacheTest : public RenderTest {
   protected:
     TextureCacheTest() {
-        root_ = std::filesystem::temp_directory_path() /
-                ("gd_texture_cache_" + std::to_string(::getpid()));
         std::filesystem::create_directories(root_ / "Bundle/test");
         gd::SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 64, 48, 32, SDL_PIXELFORMAT_ARGB8888));
         for (int y = 0; y < s->h; ++y)
@@ -33,13 +32,8 @@ class TextureCacheTest : public RenderTest {
                                 static_cast<Uint8>((x * y) & 255), 255);
         file_ = (root_ / kPicture).string();
         EXPECT_EQ(IMG_SavePNG(s.get(), file_.c_str()), 0) << IMG_GetError();
-        gd::ContentPaths::authoredRoot(root_.string());  // the fixture restores the old one
+        gd::ContentPaths::authoredRoot(root_.str());  // the fixture restores the old one
     }
-    ~TextureCacheTest() override {
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
-    }
-
     // What the picture's file (or a part of it, in texels) looks like stretched to w x h, as a
     // test computes it.
     gd::SurfacePtr Expected(int w, int h, SDL_Rect part = {0, 0, 64, 48}) const {
@@ -72,7 +66,7 @@ class TextureCacheTest : public RenderTest {
     gd::TextureCache& cache() { return display->renderer().textures(); }
     bool FullSizeKept() { return cache().Find(kPicture)->texture != nullptr; }
 
-    std::filesystem::path root_;
+    gdtest::TempDir root_{"gd_texture_cache"};
     std::string file_;
 };
 

@@ -10,6 +10,7 @@
 
 #include "platform/device/Browser.h"
 #include "support/EngineFixture.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -20,10 +21,8 @@ class BrowserTest : public gdtest::EngineTest {
     ~BrowserTest() override {
         gd::Browser::SetLauncher(nullptr);
         gd::Browser::opener = "xdg-open";
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
-    const fs::path dir = fs::temp_directory_path() / ("gd-browser-" + std::to_string(::getpid()));
+    const gdtest::TempDir dir{"gd-browser"};
 };
 
 TEST_F(BrowserTest, OnlyHttpAndHttpsAddressesAreOpened) {

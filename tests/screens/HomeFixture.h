@@ -29,6 +29,7 @@
 #include "platform/ui/Toggle.h"
 #include "screens/UIPlayerModelInfoPanel.h"
 #include "support/EngineFixture.h"
+#include "support/TempDir.h"
 
 namespace hometest {
 
@@ -51,11 +52,7 @@ class HomeTest : public gdtest::GameTest {
             6);  // the start-up sequence has reached the game scene (which opens the home screen)
         analytics->events.clear();
     }
-    ~HomeTest() override {
-        gd::AudioDevice::Close();
-        std::error_code ec;
-        std::filesystem::remove_all(saves, ec);
-    }
+    ~HomeTest() override { gd::AudioDevice::Close(); }
 
     LW::DataComponent* data() const { return LW::GameEntity::Data(); }
     LW::UIComponent* ui() const { return LW::GameEntity::UI(); }
@@ -123,8 +120,9 @@ class HomeTest : public gdtest::GameTest {
         return n;
     }
 
-    const std::filesystem::path saves =
-        std::filesystem::temp_directory_path() / ("gd-home-" + std::to_string(::getpid()));
+    // The data folder does not exist until the game makes it.
+    const gdtest::TempDir temp_{"gd-home"};
+    const std::filesystem::path saves = temp_ / "saves";
     std::shared_ptr<gd::RecordingAnalytics> analytics = std::make_shared<gd::RecordingAnalytics>();
     std::shared_ptr<gd::RecordingAudioBackend> audio =
         std::make_shared<gd::RecordingAudioBackend>();

@@ -10,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "screens/HomeFixture.h"
+#include "support/TempDir.h"
 
 namespace hometest {
 namespace {
@@ -31,9 +32,7 @@ class HomeFlow : public HomeTest {
     }
     std::string Shot(const std::string& name) {
         const char* dir = std::getenv("GD_SCREENSHOT_DIR");
-        const std::filesystem::path out =
-            std::filesystem::path(dir ? dir : std::filesystem::temp_directory_path().string()) /
-            name;
+        const std::filesystem::path out = (dir ? std::filesystem::path(dir) : shots.path()) / name;
         EXPECT_TRUE(display->SaveScreenshot(out.string()));
         return out.string();
     }
@@ -51,6 +50,8 @@ class HomeFlow : public HomeTest {
         return n;
     }
     std::unique_ptr<gd::Display> display;
+    // Where the screenshots go unless GD_SCREENSHOT_DIR names a folder to keep them in.
+    gdtest::TempDir shots{"gd-home-shots"};
 };
 
 TEST_F(HomeFlow, DraggingAPieceOntoTheModelWearsItAndTheStartButtonPulses) {

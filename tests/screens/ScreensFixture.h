@@ -17,6 +17,7 @@
 #include "platform/assets/ContentPaths.h"
 #include "platform/device/Device.h"
 #include "support/EngineFixture.h"
+#include "support/TempDir.h"
 
 namespace gdtest {
 
@@ -24,11 +25,7 @@ class ScreensTest : public GameTest {
   protected:
     explicit ScreensTest(bool fixtureTables = false) {
         // Saves go to a folder of this test only.
-        dataDir =
-            std::filesystem::temp_directory_path() / ("gd-screens-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dataDir);
-        std::filesystem::create_directories(dataDir);
-        gd::Device::persistentDataPath(dataDir.string());
+        gd::Device::persistentDataPath(dataDir.str());
         if (fixtureTables)
             gd::ContentPaths::generatedRoot(std::string(GD_TEST_DATA_DIR) + "/screens/fixtures");
         gd::Device::SetLanguageOverride(gd::SystemLanguage::English);
@@ -43,7 +40,6 @@ class ScreensTest : public GameTest {
         gd::ContentPaths::generatedRoot(GD_GENERATED_CONTENT_DIR);
         gd::Device::SetLanguageOverride(std::nullopt);
         LW::Language::Reset();
-        std::filesystem::remove_all(dataDir);
     }
 
     // Runs frames until the panel is open (at most 10), then one more so that it has started.
@@ -56,7 +52,7 @@ class ScreensTest : public GameTest {
 
     std::shared_ptr<gd::RecordingAnalytics> analytics = std::make_shared<gd::RecordingAnalytics>();
     LW::UIComponent* ui = nullptr;
-    std::filesystem::path dataDir;
+    TempDir dataDir{"gd-screens"};
 };
 
 }  // namespace gdtest

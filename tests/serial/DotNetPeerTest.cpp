@@ -2,60 +2,48 @@
 // Mono is not installed (Debian: mono-mcs, mono-runtime).
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <sstream>
 
 #include "data/GameData.h"
 #include "data/StandaloneSaveManager.h"
+#include "support/TempDir.h"
+#include "support/Tools.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-struct Result {
-    int status = -1;
-    std::string out;
-};
-
-Result Shell(const std::string& command) {
-    Result r;
-    FILE* p = ::popen((command + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    size_t n = 0;
-    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    const int status = ::pclose(p);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-std::string Quote(const std::string& s) {
-    return "'" + s + "'";
+// The words of a space-separated argument list.
+std::vector<std::string> Words(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
 }
 
 class DotNetPeerTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        if (Shell("command -v mcs && command -v mono").status != 0) return;
-        dir_ = fs::temp_directory_path() / ("gd-dotnet-peer-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
+        if (!gdtest::OnPath("mcs") || !gdtest::OnPath("mono")) return;
+        dir_.emplace("gd-dotnet-peer");
         const std::string source = std::string(GD_TEST_DATA_DIR) + "/serial/GameDataPeer.cs";
         // The assembly is named like the game's, so that the saved type resolves on both sides.
-        Result built = Shell("mcs -nologo -out:" + Quote((dir_ / "Assembly-CSharp.exe").string()) +
-                             " " + Quote(source));
-        if (built.status != 0)
-            buildError_ = built.out;
+        const std::string exe = (*dir_ / "Assembly-CSharp.exe").string();
+        const gdtest::ToolResult built =
+            gdtest::RunTool({"mcs", {"-nologo", "-out:" + exe, source}});
+        if (built.exitCode != 0)
+            buildError_ = built.output;
         else
-            peer_ = "mono " + Quote((dir_ / "Assembly-CSharp.exe").string());
+            peer_ = exe;
     }
-    static void TearDownTestSuite() {
-        std::error_code ec;
-        if (!dir_.empty()) fs::remove_all(dir_, ec);
+    static void TearDownTestSuite() { dir_.reset(); }
+    // The peer program run with `args`.
+    static gdtest::ToolResult Peer(std::vector<std::string> args) {
+        args.insert(args.begin(), peer_);
+        return gdtest::RunTool({"mono", args});
     }
     void SetUp() override {
         if (peer_.empty() && buildError_.empty())
@@ -63,7 +51,7 @@ class DotNetPeerTest : public ::testing::Test {
         ASSERT_TRUE(buildError_.empty()) << "mcs failed:\n" << buildError_;
     }
 
-    static inline fs::path dir_;
+    static inline std::optional<gdtest::TempDir> dir_;
     static inline std::string peer_;
     static inline std::string buildError_;
 };
@@ -79,9 +67,11 @@ TEST_F(DotNetPeerTest, WeReadWhatBinaryFormatterWrites) {
         {"1 -3 20012 5,4,3,2,1 1 64", {1, -3, 20012, {5, 4, 3, 2, 1}, {1}}},
     };
     for (const Case& c : cases) {
-        const std::string file = (dir_ / "from-dotnet.bin").string();
-        Result w = Shell(peer_ + " write " + Quote(file) + " " + c.args);
-        ASSERT_EQ(w.status, 0) << w.out;
+        const std::string file = (*dir_ / "from-dotnet.bin").string();
+        std::vector<std::string> args = Words(c.args);
+        args.insert(args.begin(), {"write", file});
+        const gdtest::ToolResult w = Peer(args);
+        ASSERT_EQ(w.exitCode, 0) << w.output;
         LW::GameData got;
         std::string error;
         ASSERT_TRUE(LW::StandaloneSaveManager::ReadFile(file, got, error))
@@ -107,14 +97,14 @@ TEST_F(DotNetPeerTest, BinaryFormatterReadsWhatWeWrite) {
         {{1, -2147483647 - 1, 2147483647, many, {0}}, nullptr},
     };
     for (const Case& c : cases) {
-        const std::string file = (dir_ / "from-us.bin").string();
+        const std::string file = (*dir_ / "from-us.bin").string();
         std::string error;
         ASSERT_TRUE(LW::StandaloneSaveManager::WriteFile(file, c.data, error)) << error;
-        Result r = Shell(peer_ + " read " + Quote(file));
-        ASSERT_EQ(r.status, 0) << r.out;
+        const gdtest::ToolResult r = Peer({"read", file});
+        ASSERT_EQ(r.exitCode, 0) << r.output;
         const std::string expected =
             c.expected ? c.expected : "1 -2147483648 2147483647 " + manyText + " 0";
-        EXPECT_EQ(r.out, expected + "\n");
+        EXPECT_EQ(r.output, expected + "\n");
     }
 }
 

@@ -19,6 +19,7 @@
 #include "platform/skeleton/SkeletonJson.h"
 #include "services/ConfigJson.h"
 #include "support/EngineFixture.h"
+#include "support/TempDir.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -45,7 +46,6 @@ class JsonReaders : public gdtest::EngineTest {
         gd::ContentPaths::authoredRoot(GD_SOURCE_CONTENT_DIR);
         gd::ContentPaths::generatedRoot(GD_GENERATED_CONTENT_DIR);
         gd::Settings::Reset();
-        fs::remove_all(dir);
     }
 
     std::vector<Reader> Readers() const {
@@ -106,7 +106,7 @@ class JsonReaders : public gdtest::EngineTest {
         };
     }
 
-    const fs::path dir = fs::temp_directory_path() / ("gd-readers-" + std::to_string(::getpid()));
+    const gdtest::TempDir dir{"gd-readers"};
 };
 
 std::string With(std::string document, const std::string& value) {

@@ -1,52 +1,29 @@
 // gearduel-save: a save file as one line of JSON and back, and clear refusals.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "data/GameData.h"
 #include "platform/serial/Nrbf.h"
+#include "support/TempDir.h"
+#include "support/Tools.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-struct Result {
-    int status = -1;
-    std::string out;
-};
-
 class SaveToolTest : public ::testing::Test {
   protected:
-    SaveToolTest() {
-        dir = fs::temp_directory_path() / ("gd-save-tool-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        // The tools are built next to the test programs.
-        tool = (fs::read_symlink("/proc/self/exe").parent_path() / "gearduel-save").string();
+    gdtest::ToolResult Tool(const std::vector<std::string>& args, const std::string& input = "") {
+        gdtest::ToolCall call(tool, args);
+        call.input = input;
+        return gdtest::RunTool(call);
     }
-    ~SaveToolTest() override { fs::remove_all(dir); }
+    std::string File(const char* name) const { return (dir / name).string(); }
 
-    Result Tool(const std::string& args, const std::string& input = "") {
-        const std::string in = (dir / "stdin").string();
-        std::ofstream(in, std::ios::binary) << input;
-        Result r;
-        FILE* p = ::popen(("'" + tool + "' " + args + " < '" + in + "' 2>&1").c_str(), "r");
-        if (!p) return r;
-        std::array<char, 4096> buf{};
-        size_t n = 0;
-        while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-        const int status = ::pclose(p);
-        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return r;
-    }
-    std::string File(const char* name) const { return "'" + (dir / name).string() + "'"; }
-
-    fs::path dir;
-    std::string tool;
+    gdtest::TempDir dir{"gd-save-tool"};
+    // The tools are built next to the test programs.
+    std::string tool = gdtest::BuiltProgram("gearduel-save").string();
 };
 
 TEST_F(SaveToolTest, WriteThenShowGivesTheRecordBack) {
@@ -54,13 +31,13 @@ TEST_F(SaveToolTest, WriteThenShowGivesTheRecordBack) {
     // Member order in the input does not matter; the output has the record's order.
     const std::string record =
         R"({"NoviceGuide":1,"Gold":12,"Level":20005,"AdCount":[0,1,2],"newEquipCount":[1]})";
-    Result w = Tool(
-        "write " + File("save.txt"),
+    const gdtest::ToolResult w = Tool(
+        {"write", File("save.txt")},
         R"({"Level": 20005, "AdCount": [0, 1, 2], "Gold": 12, "newEquipCount": [1], "NoviceGuide": 1})");
-    ASSERT_EQ(w.status, 0) << w.out;
-    Result s = Tool("show " + File("save.txt"));
-    EXPECT_EQ(s.status, 0);
-    EXPECT_EQ(s.out, record + "\n");
+    ASSERT_EQ(w.exitCode, 0) << w.output;
+    const gdtest::ToolResult s = Tool({"show", File("save.txt")});
+    EXPECT_EQ(s.exitCode, 0);
+    EXPECT_EQ(s.output, record + "\n");
 }
 
 TEST_F(SaveToolTest, BadInputIsRefusedWithAMessage) {
@@ -77,42 +54,44 @@ TEST_F(SaveToolTest, BadInputIsRefusedWithAMessage) {
         .write(reinterpret_cast<const char*>(foreignBytes.data()),
                static_cast<std::streamsize>(foreignBytes.size()));
     struct Case {
-        std::string args;
+        std::vector<std::string> args;
         std::string input;
         std::string message;
     };
     const std::string full =
         R"("NoviceGuide":1,"Gold":0,"Level":20001,"AdCount":[],"newEquipCount":[])";
     const std::vector<Case> cases = {
-        {"write " + File("a.txt"), "{\"Gold\": ", "not valid JSON"},
-        {"write " + File("a.txt"), R"({"Gold":0,"Level":20001,"AdCount":[],"newEquipCount":[]})",
+        {{"write", File("a.txt")}, "{\"Gold\": ", "not valid JSON"},
+        {{"write", File("a.txt")},
+         R"({"Gold":0,"Level":20001,"AdCount":[],"newEquipCount":[]})",
          "missing member \"NoviceGuide\""},
-        {"write " + File("a.txt"), "{" + full + ",\"Gems\":3}", "unknown member \"Gems\""},
-        {"write " + File("a.txt"),
+        {{"write", File("a.txt")}, "{" + full + ",\"Gems\":3}", "unknown member \"Gems\""},
+        {{"write", File("a.txt")},
          R"({"NoviceGuide":1,"Gold":"lots","Level":20001,"AdCount":[],"newEquipCount":[]})",
          "member \"Gold\" must be a whole number"},
-        {"write " + File("a.txt"),
+        {{"write", File("a.txt")},
          R"({"NoviceGuide":1,"Gold":0,"Level":20001,"AdCount":[1,2.5],"newEquipCount":[]})",
          "member \"AdCount\" item 1"},
-        {"write " + File("a.txt"),
+        {{"write", File("a.txt")},
          R"({"NoviceGuide":1,"Gold":4294967296,"Level":20001,"AdCount":[],"newEquipCount":[]})",
          "within 32 bits"},
-        {"write " + File("a.txt"),
+        {{"write", File("a.txt")},
          R"({"NoviceGuide":1,"Gold":1e999,"Level":20001,"AdCount":[],"newEquipCount":[]})",
          "Gold (line 1, column 25): the number 1e999 is out of range"},
-        {"write " + File("no-such-folder/a.txt"), "{" + full + "}",
+        {{"write", File("no-such-folder/a.txt")},
+         "{" + full + "}",
          "the folder " + (dir / "no-such-folder").string() + " does not exist"},
-        {"show " + File("missing.txt"), "", "cannot read"},
-        {"show " + File("foreign.txt"), "", "the saved object is a Game\\xFF\\xFEData"},
-        {"show " + File("garbage.txt"), "", "does not start with a serialization header"},
-        {"show", "", "usage: gearduel-save"},
-        {"frobnicate " + File("a.txt"), "", "usage: gearduel-save"},
+        {{"show", File("missing.txt")}, "", "cannot read"},
+        {{"show", File("foreign.txt")}, "", "the saved object is a Game\\xFF\\xFEData"},
+        {{"show", File("garbage.txt")}, "", "does not start with a serialization header"},
+        {{"show"}, "", "usage: gearduel-save"},
+        {{"frobnicate", File("a.txt")}, "", "usage: gearduel-save"},
     };
     for (const Case& c : cases) {
-        Result r = Tool(c.args, c.input);
-        EXPECT_EQ(r.status, 1) << c.args << " " << c.input;
-        EXPECT_NE(r.out.find(c.message), std::string::npos)
-            << c.args << " " << c.input << ": " << r.out;
+        const gdtest::ToolResult r = Tool(c.args, c.input);
+        const std::string call = ::testing::PrintToString(c.args) + " " + c.input;
+        EXPECT_EQ(r.exitCode, 1) << call;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << call << ": " << r.output;
     }
     EXPECT_FALSE(fs::exists(dir / "a.txt"));
     EXPECT_FALSE(fs::exists(dir / "no-such-folder"));

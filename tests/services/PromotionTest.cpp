@@ -33,6 +33,7 @@
 #include "screens/UIPlayerModelInfoPanel.h"
 #include "services/ServicesFixture.h"
 #include "services/UIOpenScreenAdvertisingPanel.h"
+#include "support/TempDir.h"
 
 namespace gdtest {
 namespace {
@@ -293,15 +294,13 @@ TEST_F(Promotion, ADownloadedPictureReplacesThePackagedOneUnlessItIsUnusable) {
 TEST_F(Promotion, ADownloadedPictureOfAnotherSizeFitsItsFrameKeepingItsAspect) {
     SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, 300, 200, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_FillRect(small, nullptr, SDL_MapRGBA(small->format, 200, 80, 40, 255));
-    const std::string file = (std::filesystem::temp_directory_path() /
-                              ("gd-promotion-" + std::to_string(::getpid()) + ".png"))
-                                 .string();
+    const gdtest::TempDir dir("gd-promotion");
+    const std::string file = (dir / "small.png").string();
     ASSERT_EQ(IMG_SavePNG(small, file.c_str()), 0) << IMG_GetError();
     SDL_FreeSurface(small);
     std::ifstream in(file, std::ios::binary);
     std::stringstream bytes;
     bytes << in.rdbuf();
-    std::filesystem::remove(file);
     httplib::Server server;
     server.set_keep_alive_max_count(1);
     const int port = server.bind_to_any_port("127.0.0.1");

@@ -13,6 +13,7 @@
 #include "platform/assets/ContentPaths.h"
 #include "platform/skeleton/Skeleton.h"
 #include "platform/skeleton/SkeletonJson.h"
+#include "support/Tools.h"
 
 namespace {
 
@@ -155,12 +156,10 @@ TEST(ShippedSkeletons, EveryPictureExists) {
 }
 
 TEST(ShippedSkeletons, CommittedFilesMatchTheGenerator) {
-    const fs::path tool =
-        fs::path(GD_GENERATED_CONTENT_DIR).parent_path() / "bin" / "gearduel-skeleton-gen";
+    const fs::path tool = gdtest::BuiltProgram("gearduel-skeleton-gen");
     if (!fs::exists(tool)) GTEST_SKIP() << "generator not built: " << tool;
-    const std::string cmd =
-        "\"" + tool.string() + "\" --check --content \"" + kContent.string() + "\"";
-    EXPECT_EQ(std::system(cmd.c_str()), 0) << "run gearduel-skeleton-gen and commit the result";
+    const gdtest::ToolResult run = gdtest::RunTool({tool, {"--check", "--content", kContent}});
+    EXPECT_EQ(run.exitCode, 0) << "run gearduel-skeleton-gen and commit the result\n" << run.output;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "support/EngineFixture.h"
 
 #include <cstdlib>
+#include <thread>
 
 #include "framework/core/CoroutineHelper.h"
 #include "framework/core/GameComponent.h"
@@ -16,6 +17,22 @@
 #include "services/MobileComponent.h"
 
 namespace gdtest {
+
+bool StepUntil(gd::Host& host, const std::function<bool()>& done, double seconds,
+               std::chrono::microseconds pause) {
+    const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    bool stepped = false, spun = false;
+    const bool held = host.RunUntil(
+        [&] {
+            if (stepped && pause.count() > 0) std::this_thread::sleep_for(pause);
+            stepped = true;
+            if (done()) return true;
+            spun = std::chrono::steady_clock::now() > guard;
+            return spun;
+        },
+        seconds);
+    return held && !spun;
+}
 
 EngineTest::EngineTest() {
     // No display and no sound card: the dummy drivers, unless a test run chose others.

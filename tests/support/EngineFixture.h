@@ -3,6 +3,8 @@
 // tests) the framework's static state reset before and after each test.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -10,6 +12,13 @@
 #include "platform/engine/Host.h"
 
 namespace gdtest {
+
+// Runs frames of `host` until `done` holds, within `seconds` of unscaled game time; false when
+// the time ran out first. `pause` of real time after each frame lets worker threads (the advert
+// simulator, the network) move; a minute of real time stops a frame loop that would otherwise
+// spin forever.
+bool StepUntil(gd::Host& host, const std::function<bool()>& done, double seconds,
+               std::chrono::microseconds pause = std::chrono::microseconds(0));
 
 class EngineTest : public ::testing::Test {
   protected:
@@ -19,6 +28,10 @@ class EngineTest : public ::testing::Test {
     // Runs frames until `seconds` of game time have passed.
     void Advance(double seconds) { host.Advance(seconds); }
     void Frames(int n) { host.RunFrames(n); }
+    bool Until(const std::function<bool()>& done, double seconds,
+               std::chrono::microseconds pause = std::chrono::microseconds(0)) {
+        return StepUntil(host, done, seconds, pause);
+    }
     bool Logged(const std::string& fragment) const { return log->Contains(fragment); }
 
     std::shared_ptr<gd::CaptureLogSink> log = std::make_shared<gd::CaptureLogSink>();

@@ -203,7 +203,7 @@ TEST_F(EventRouterTest, HandlersMayDestroyWhatWasTapped) {
     });
     ASSERT_TRUE(pointer::Tap(host, "mode_0_Close"));
     EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(pointer::Find("Panel"), nullptr);
+    EXPECT_EQ(GameObject::Find("Panel"), nullptr);
 
     Image* item = Box("Item", {200, 200}, {100, 100});
     RecorderOn(item);

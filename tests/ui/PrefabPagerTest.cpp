@@ -42,7 +42,7 @@ TEST_F(UiTest, PagerBuiltFromALayoutFileCentresPages) {
     EXPECT_FLOAT_EQ(snap->snapDuration, 0.2f);
     std::vector<std::pair<int, int>> reports;
     snap->onPanelCentered.AddListener([&](int a, int b) { reports.emplace_back(a, b); });
-    auto* next = pointer::Find("NextButton")->GetComponent<Button>();
+    auto* next = GameObject::Find("NextButton")->GetComponent<Button>();
     next->onClick.AddListener([snap] { snap->NextPanel(); });
 
     Frames(1);

@@ -6,6 +6,7 @@
 #include "UiFixture.h"
 #include "platform/assets/ContentPaths.h"
 #include "platform/ui/SafeArea.h"
+#include "support/TempDir.h"
 
 using namespace gd;
 using uitest_fixture::UiTest;
@@ -171,7 +172,8 @@ TEST_F(UiTest, SafeAreaKeepsContentInsideTheReportedArea) {
 }
 
 TEST_F(UiTest, NativeSizeComesFromThePictureFile) {
-    const std::string dir = testing::TempDir() + "/ui_native_size";
+    const gdtest::TempDir folder("ui_native_size");
+    const std::string dir = folder.str();
     std::filesystem::create_directories(dir + "/Bundle/Equip");
     std::filesystem::create_directories(dir + "/resources/Res");
     auto writePng = [](const std::string& path, unsigned w, unsigned h) {

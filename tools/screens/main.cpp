@@ -72,16 +72,10 @@ class Run {
     void Advance(double s) { host_.Advance(s); }
     // Frames until `done` holds, within `seconds` of game time; logs what was waited for.
     bool Until(const std::function<bool()>& done, double seconds, const char* what) {
-        const double end = gd::Time::time() + seconds;
-        while (!done()) {
-            if (gd::Time::time() > end) {
-                std::fprintf(stderr, "gearduel-screens: no %s within %.0f s\n", what, seconds);
-                failed_ = true;
-                return false;
-            }
-            Frames(1);
-        }
-        return true;
+        if (host_.RunUntil(done, seconds)) return true;
+        std::fprintf(stderr, "gearduel-screens: no %s within %.0f s\n", what, seconds);
+        failed_ = true;
+        return false;
     }
     bool Tap(const char* name) {
         if (gd::pointer::Tap(host_, name)) return true;
@@ -213,7 +207,7 @@ int main(int argc, char** argv) {
                 first ? first->gameObject()->GetComponentInChildren<LW::Lattice>(true) : nullptr;
             if (cell && cell->equip && cell->equip->equipUI)
                 gd::pointer::Drag(host, cell->equip->equipUI->gameObject(),
-                                  gd::pointer::Find("role_Model"));
+                                  gd::GameObject::Find("role_Model"));
             run.Advance(0.5);
         };
 
