@@ -7,8 +7,15 @@ JOBS ?= $(shell nproc)
 BUILD_PACKAGES := cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev \
 	libsdl2-image-dev libcurl4-openssl-dev nlohmann-json3-dev librsvg2-bin fonts-dejavu-core \
 	fonts-noto-cjk ccache
+# The browser build: Debian's emscripten and the tools that fetch and unpack Debian's sources of
+# the libraries it builds for WebAssembly.
+WEB_PACKAGES := emscripten dpkg-dev librsvg2-bin nlohmann-json3-dev
+# Its test: Debian's chromium, and npm for puppeteer-core (a node that brings its own npm, as
+# NodeSource's does, conflicts with Debian's npm package, so that one is only asked for when
+# there is no npm).
+WEB_TEST_PACKAGES := $(WEB_PACKAGES) chromium $(if $(shell command -v npm 2>/dev/null),,npm)
 TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev \
-	xvfb mono-mcs mono-runtime clang clang-format
+	xvfb mono-mcs mono-runtime clang clang-format $(WEB_TEST_PACKAGES)
 # What regenerates the shipped font cuts (content/fonts, committed): make fonts.
 FONT_PACKAGES := fonttools python3-fonttools fonts-dejavu-core fonts-noto-cjk
 CCACHE := $(shell command -v ccache 2>/dev/null)
@@ -47,6 +54,39 @@ test: deps-test format-check
 	cd build-test && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ctest --output-on-failure -j $(JOBS) --timeout 300
 	@if command -v clang++ >/dev/null 2>&1; then $(MAKE) --no-print-directory fuzz-smoke; \
 	 else echo "clang++ not installed: the fuzz harnesses are skipped"; fi
+	@if command -v chromium >/dev/null 2>&1 && command -v emcc >/dev/null 2>&1; then \
+	   $(MAKE) --no-print-directory web-browser-test; \
+	 else echo "chromium or emcc not installed: the browser test is skipped"; fi
+
+# The browser build (build-web/): the third-party libraries built for WebAssembly into a cache
+# outside the tree (GD_WEB_CACHE, ~/.cache/gearduel-web; a second build reuses them), then the
+# game. make web-run serves it on 127.0.0.1 (WEB_PORT, 8000).
+WEB_PORT ?= 8000
+.PHONY: web web-run test-web web-browser-test deps-web deps-test-web
+deps-web:
+	@tools/install-packages.sh $(WEB_PACKAGES)
+	@tools/web/add-deb-src.sh
+
+deps-test-web: deps-web
+	@tools/install-packages.sh $(WEB_TEST_PACKAGES)
+
+web: deps-web
+	tools/web/build-deps.sh build-web/deps $(JOBS)
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build-web $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release \
+		-DGD_BUILD_TESTS=OFF -DGD_WEB_DEPS=$(CURDIR)/build-web/deps
+	NODE_PATH=/usr/share/nodejs cmake --build build-web -j $(JOBS)
+	@echo "the page is in $(CURDIR)/build-web (make web-run serves it)"
+
+web-run: web
+	node tools/web/serve.mjs build-web $(WEB_PORT)
+
+# The browser test (tests/web/browser-test.mjs): part of make test when chromium and emcc are
+# there; screenshots and console logs go to build-web/screens/.
+test-web: deps-test-web web-browser-test
+
+web-browser-test: web
+	@tools/web/install-driver.sh
+	node tests/web/browser-test.mjs build-web
 
 # The fast inner loop: the tests of the folders named in T (make check T=screens, T="ui engine"),
 # or of the folders the uncommitted change reaches, built in build-check/ without sanitizers and
@@ -103,4 +143,4 @@ format-check:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror && echo "format-check: every file is formatted"
 
 clean:
-	rm -rf build build-test build-fuzz build-check
+	rm -rf build build-test build-fuzz build-check build-web

@@ -125,7 +125,12 @@ void Autoplay::Frame() {
 // Pushes the next frame's part of the gesture in hand; true while one is under way.
 bool Autoplay::Busy() {
     if (gesture_.empty()) return false;
-    if (gesture_.front()) gd::Input::Push(*gesture_.front());
+    if (gesture_.front()) {
+        if (settings_.deliver)
+            settings_.deliver(*gesture_.front(), Screen());
+        else
+            gd::Input::Push(*gesture_.front());
+    }
     gesture_.pop_front();
     return true;
 }

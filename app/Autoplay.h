@@ -41,6 +41,10 @@ struct AutoplaySettings {
     int battles = 1;
     double miss = 0.1;          // chance of tapping the duel bar outside its window on purpose
     double stuckSeconds = 120;  // game time without progress before giving up
+    // Where the bot's pointer events go, one a frame, with the screen they are meant for ("the
+    // battle screen"); empty: straight to gd::Input. In the browser they go to the page, whose
+    // driver turns them into real touches.
+    std::function<void(const gd::PointerEvent&, const std::string& screen)> deliver = nullptr;
 };
 
 class Autoplay {

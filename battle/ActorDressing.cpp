@@ -1,12 +1,11 @@
 #include "battle/ActorDressing.h"
 
-#include <charconv>
-
 #include "battle/Actor.h"
 #include "data/DataComponent.h"
 #include "framework/core/GameComponent.h"
 #include "framework/core/GameEntity.h"
 #include "platform/engine/Debug.h"
+#include "platform/serial/FloatText.h"
 #include "platform/skeleton/SkeletonRenderer.h"
 
 namespace LW {
@@ -47,9 +46,7 @@ gd::Skeleton* ActorDressing::SkeletonOf(Actor& fighter) {
 }
 
 std::string ActorDressing::Number(float value) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-    return ec == std::errc() ? std::string(buf, end) : std::to_string(value);
+    return gd::ShortestText(value);
 }
 
 std::string ActorDressing::InfoLine(const std::string& prefix, const Actor& fighter) {

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/engine/Debug.h"
+#include "platform/serial/FloatText.h"
 
 namespace LW {
 
@@ -67,8 +68,7 @@ float ParseFloat(const std::string& cell, int32_t column) {
     if (cell.empty()) return 0.0f;
     if (s.size() > 1 && s.front() == '+' && s[1] != '-') s.remove_prefix(1);
     float value = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (s.empty() || ec != std::errc() || end != s.data() + s.size())
+    if (!gd::ParseFloat(s, value))
         throw DataSet::CellError(column, "'" + cell + "' is not a number");
     return value;
 }

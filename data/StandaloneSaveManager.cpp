@@ -91,6 +91,7 @@ bool StandaloneSaveManager::WriteRecord(const std::string& path, const GameData&
         ::fsync(dir);
         ::close(dir);
     }
+    gd::Device::PersistentDataChanged();
     return true;
 }
 
@@ -191,7 +192,7 @@ bool StandaloneSaveManager::KeepAside(std::string& kept, std::string& error) {
 
 void StandaloneSaveManager::Delete(const std::string& filename) {
     std::error_code ec;
-    std::filesystem::remove(GetFullPath(filename), ec);
+    if (std::filesystem::remove(GetFullPath(filename), ec)) gd::Device::PersistentDataChanged();
 }
 
 bool StandaloneSaveManager::FileExists(const std::string& filename) {

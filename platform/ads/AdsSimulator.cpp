@@ -103,6 +103,10 @@ struct HookToken {
 std::shared_ptr<AdsSimulator> AdsSimulator::Install(bool closeByButton) {
     AdsSimulatorOptions options = AdsSimulatorOptions::FromSettings();
     options.autoClose = !closeByButton;
+#ifdef __EMSCRIPTEN__
+    // The page has one thread: answers come from the simulator's timers on it.
+    options.workerThread = false;
+#endif
     auto sim = std::make_shared<AdsSimulator>(std::move(options));
     MobileAds::SetBackend(sim);
     if (Engine::HasCurrent()) AdsSimulatorView::Attach(sim);

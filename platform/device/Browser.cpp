@@ -8,6 +8,10 @@
 
 #include "platform/engine/Debug.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 extern char** environ;
 
 namespace gd {
@@ -74,7 +78,14 @@ bool Browser::OpenURL(const std::string& url) {
     Debug::Log("opening " + url);
     const std::vector<std::string> argv{opener, url};
     if (auto& launcher = CurrentLauncher()) return launcher(argv);
+#ifdef __EMSCRIPTEN__
+    // A new tab, which knows nothing of the game's page. A pop-up blocker may refuse it.
+    // With noopener window.open returns null even when the tab opened, so there is no answer.
+    EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener,noreferrer"); }, url.c_str());
+    return true;
+#else
     return Spawn(argv);
+#endif
 }
 
 }  // namespace gd

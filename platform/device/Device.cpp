@@ -1,5 +1,8 @@
 #include "platform/device/Device.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <sys/socket.h>
@@ -22,6 +25,12 @@ std::optional<SystemLanguage> languageOverride;
 
 NetworkReachability Device::internetReachability() {
     if (offlineFlag.load()) return NetworkReachability::NotReachable;
+#ifdef __EMSCRIPTEN__
+    // The browser knows whether it is connected; it does not say how.
+    return EM_ASM_INT({ return navigator.onLine ? 1 : 0; })
+               ? NetworkReachability::ReachableViaLocalAreaNetwork
+               : NetworkReachability::NotReachable;
+#endif
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
     bool lan = false;
@@ -45,6 +54,9 @@ bool Device::offline() {
 }
 
 std::string Device::DefaultPersistentDataPath() {
+#ifdef __EMSCRIPTEN__
+    return "/data";  // mounted over IndexedDB by the page (web/pre.js) before the game starts
+#endif
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
         return std::string(xdg) + "/gearduel";
     if (const char* home = std::getenv("HOME"); home && *home)
@@ -64,6 +76,15 @@ void Device::persistentDataPath(std::string path) {
     if (std::filesystem::create_directories(dataPath, ec))
         std::filesystem::permissions(dataPath, std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::replace, ec);
+}
+
+void Device::PersistentDataChanged() {
+#ifdef __EMSCRIPTEN__
+    // web/pre.js: one write-through at a time, another one after it when more changed meanwhile.
+    EM_ASM({
+        if (Module.gdFlushData) Module.gdFlushData();
+    });
+#endif
 }
 
 SystemLanguage Device::systemLanguage() {

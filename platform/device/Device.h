@@ -26,6 +26,11 @@ class Device {
     static const std::string& persistentDataPath();
     static void persistentDataPath(std::string path);
     static std::string DefaultPersistentDataPath();
+    // Called after a file of the data folder was written or removed. In the browser the folder
+    // lives in memory over IndexedDB: this writes it through (asynchronously; a failure, such as
+    // storage that is full or refused, is logged), so that a closed tab loses nothing. Nothing to
+    // do on disk.
+    static void PersistentDataChanged();
 
     // The device language: the override when one is set (`--language NAME`), else the locale of
     // LC_ALL, LC_MESSAGES or LANG (the first one set and not empty).

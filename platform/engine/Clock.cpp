@@ -22,6 +22,12 @@ double RealClock::Now() {
 }
 
 void RealClock::WaitUntil(double t) {
+#ifdef __EMSCRIPTEN__
+    // The browser paces: the page's animation frames call the host (Host::RunInBrowser), and a
+    // wait here would only spin the page's one thread.
+    (void)t;
+    return;
+#endif
     const double wait = t - Now();
     if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 }

@@ -78,6 +78,8 @@ class Engine {
     int targetFrameRate() const { return targetFrameRate_; }
     void targetFrameRate(int fps) { targetFrameRate_ = fps; }
     bool quitRequested() const { return quitRequested_; }
+    // When the current frame period ends on the clock (the next frame is due).
+    double nextFrameDue() const { return deadline_; }
     void RequestQuit() { quitRequested_ = true; }
     // The frame being run does not wait out its period on the real clock: the display asks for
     // it while nothing has been shown yet, so the start-up frames that only load run back to

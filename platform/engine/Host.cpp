@@ -79,3 +79,48 @@ void Host::ClearStop() {
 }
 
 }  // namespace gd
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+namespace gd {
+namespace {
+struct BrowserLoop {
+    Host* host;
+    HostLimits limits;
+    std::function<void(long long)> onEnd;
+    long long frames = 0;
+    double start = 0;
+};
+
+void BrowserFrame(void* arg) {
+    auto* loop = static_cast<BrowserLoop*>(arg);
+    Engine& engine = loop->host->engine();
+    const bool limitReached = (loop->limits.frames >= 0 && loop->frames >= loop->limits.frames) ||
+                              (loop->limits.seconds >= 0 &&
+                               engine.unscaledTime() - loop->start >= loop->limits.seconds - 1e-9);
+    if (engine.quitRequested() || Host::StopRequested() || limitReached) {
+        emscripten_cancel_main_loop();
+        loop->host->Quit();
+        if (loop->onEnd) loop->onEnd(loop->frames);
+        delete loop;
+        return;
+    }
+    // Animation frames come at the screen's rate; a frame runs once its period is over. A few
+    // milliseconds early counts, or a 60 Hz screen would run every third animation frame.
+    if (engine.clock().Now() + 0.004 < engine.nextFrameDue()) return;
+    loop->host->Step();
+    ++loop->frames;
+}
+}  // namespace
+
+void Host::RunInBrowser(const HostLimits& limits, std::function<void(long long)> onEnd) {
+    auto* loop = new BrowserLoop{this, limits, std::move(onEnd)};
+    loop->start = engine_->unscaledTime();
+    // 0 frames a second: requestAnimationFrame. Not simulating an endless loop: main returns
+    // and the objects it keeps alive (held by the caller) stay, since the runtime never exits.
+    emscripten_set_main_loop_arg(BrowserFrame, loop, 0, 0);
+}
+
+}  // namespace gd
+#endif

@@ -32,6 +32,11 @@ class Host {
     // Runs until a limit, Application::Quit or a stop signal; then sends the quit callbacks.
     // Returns the number of frames run.
     long long Run(const HostLimits& limits);
+    // In the browser: hands the loop to the page's animation frames and returns at once; each
+    // animation frame runs one step when a frame is due (the target frame rate), so a 60 or
+    // 120 Hz screen still gets 30 frames a second. `onEnd` runs after the quit callbacks when a
+    // limit or Application::Quit ends the loop. Only in the web build.
+    void RunInBrowser(const HostLimits& limits, std::function<void(long long frames)> onEnd);
     // Sends OnApplicationQuit to every behaviour, once.
     void Quit();
 

@@ -3,11 +3,11 @@
 // NextFrame{}, EndOfFrame{}, WaitForSeconds{s}, WaitForSecondsRealtime{s}, WaitUntil{pred},
 // WaitForOperation{op} or another Routine (which then runs as its child on the same host).
 // Routines are started by Behaviour::StartCoroutine and end with their host object.
-#include <coroutine>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <utility>
+#include "platform/engine/Coroutine.h"
 
 namespace gd {
 

@@ -1,6 +1,9 @@
 #include "platform/render/Display.h"
 
 #include <SDL_image.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <cstdio>
 #include <filesystem>
@@ -330,6 +333,17 @@ void Display::RenderFrame() {
     SDL_RenderPresent(sdl_);
     ++framesPresented_;
     redraw_ = false;
+    if (!contentShown_ && !frame_.commands.empty()) {
+        // Start-up is measured to this line (bench/web-compare.mjs).
+        contentShown_ = true;
+        Debug::Log("display: first frame with content");
+#ifdef __EMSCRIPTEN__
+        // The page keeps its loading screen up until the game shows something (web/index.html).
+        EM_ASM({
+            if (Module.gdFirstFrame) Module.gdFirstFrame();
+        });
+#endif
+    }
 }
 
 SurfacePtr Display::Capture() {

@@ -105,6 +105,7 @@ class Display {
     DrawList next_;
     bool redraw_ = true;
     long long framesDrawn_ = 0, framesPresented_ = 0;
+    bool contentShown_ = false;  // a frame with something on it was presented
     int unpacedFrames_ = 0;
     int pauseReasons_ = 0;
     std::map<SDL_FingerID, int> fingers_;

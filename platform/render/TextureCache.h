@@ -22,6 +22,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace gd {
@@ -109,7 +110,12 @@ class TextureCache {
         std::string address;
         int x, y, w, h, dw, dh;
         Uint32 tint;
-        auto operator<=>(const ScaledKey&) const = default;
+        // Spelt out: not every standard library that the game builds with gives std::string a
+        // three-way comparison.
+        bool operator<(const ScaledKey& o) const {
+            return std::tie(address, x, y, w, h, dw, dh, tint) <
+                   std::tie(o.address, o.x, o.y, o.w, o.h, o.dw, o.dh, o.tint);
+        }
     };
     Picture* Entry(const std::string& address);
     bool Load(const std::string& address, Picture& p);

@@ -1,0 +1,378 @@
+#!/usr/bin/env node
+// The web build played in a real browser: Debian's chromium, headless, drawing through WebGL
+// (SwiftShader), at 540x960 with touch. The page is served from 127.0.0.1 as make web-run
+// serves it. The game's bot decides where to touch (its gestures wait in Module.gdGestures);
+// this driver plays each one as a real touch event on the page, so that everything from the
+// browser's touch events to the game's event router is the real path.
+//
+//   node tests/web/browser-test.mjs [BUILD_DIR]        (build-web)
+//
+// Steps: the loading screen, the intro story tapped through, a piece dragged onto the fighter,
+// FIGHT, the duel tapped, the result screen, home again; then the page reloaded and the saved
+// level read back. Then the bad cases: a configuration server that answers badly or never,
+// storage refused and storage full, a content pack that cannot be downloaded. Screenshots of
+// each step go to BUILD_DIR/screens/, the console of each page to BUILD_DIR/screens/*.log.
+// A page error, a failed request for the page's own files or a WebGL failure fails the test
+// and says which.
+import {spawn} from "node:child_process";
+import {createRequire} from "node:module";
+import {createServer} from "node:http";
+import {mkdtempSync, mkdirSync, rmSync, writeFileSync, existsSync} from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import {fileURLToPath} from "node:url";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const source = path.resolve(here, "../..");
+const build = path.resolve(process.argv[2] || path.join(source, "build-web"));
+const screens = path.join(build, "screens");
+const cache = process.env.GD_WEB_CACHE || path.join(os.homedir(), ".cache/gearduel-web");
+const require = createRequire(path.join(cache, "node/"));
+const puppeteer = require("puppeteer-core");
+const chromium = process.env.CHROMIUM || "/usr/bin/chromium";
+
+const failures = [];
+function fail(what) {
+  failures.push(what);
+  console.log("FAIL: " + what);
+}
+function check(ok, what) {
+  if (ok) console.log("ok: " + what);
+  else fail(what);
+  return ok;
+}
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// The page's server: tools/web/serve.mjs on a free port.
+function startPageServer() {
+  return new Promise((resolve, reject) => {
+    const child = spawn(process.execPath, [path.join(source, "tools/web/serve.mjs"), build, "0"],
+                        {stdio: ["ignore", "pipe", "inherit"]});
+    child.stdout.on("data", (d) => {
+      const m = /at (http:\/\/127\.0\.0\.1:\d+\/)/.exec(String(d));
+      if (m) resolve({child, url: m[1]});
+    });
+    child.on("exit", (code) => reject(new Error("the page server exited with " + code)));
+  });
+}
+
+// The configuration service, misbehaving as told by the path: /bad/... answers 200 with what
+// no client can read, /never/... accepts and never answers.
+function startServiceServer() {
+  const hanging = [];
+  const server = createServer((req, res) => {
+    const cors = {"Access-Control-Allow-Origin": "*", "Access-Control-Allow-Headers": "*"};
+    if (req.method === "OPTIONS") return res.writeHead(204, cors).end();
+    if (req.url.startsWith("/bad/")) {
+      res.writeHead(200, {...cors, "Content-Type": "application/json"});
+      return res.end("{\"data\": [ this is not JSON");
+    }
+    if (req.url.startsWith("/never/")) return hanging.push(res);
+    res.writeHead(404, cors).end();
+  });
+  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve({
+    url: `http://127.0.0.1:${server.address().port}`,
+    close: () => { hanging.forEach((r) => r.destroy()); server.close(); },
+  })));
+}
+
+// One page with everything it says collected; `ownOrigin` tells the page's files from the
+// game's web requests.
+async function openPage(browser, name, ownOrigin, prepare) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({width: 540, height: 960, hasTouch: true, isMobile: true,
+                          deviceScaleFactor: 1});
+  if (prepare) await prepare(page);
+  const log = [];
+  const problems = [];
+  page.on("console", (m) => {
+    const text = m.text();
+    log.push(`[${m.type()}] ${text}`);
+    if (/WebGL|webglcontextlost|CONTEXT_LOST/i.test(text) && m.type() === "error")
+      problems.push("WebGL: " + text);
+  });
+  page.on("pageerror", (e) => problems.push("page error: " + e.message));
+  page.on("requestfailed", (r) => {
+    const line = `request failed: ${r.url()} (${r.failure() && r.failure().errorText})`;
+    log.push("[driver] " + line);
+    if (r.url().startsWith(ownOrigin)) problems.push(line);
+  });
+  page.on("response", (r) => {
+    if (r.url().startsWith(ownOrigin) && r.status() >= 400)
+      problems.push(`request failed: ${r.url()} (HTTP ${r.status()})`);
+  });
+  const save = () => writeFileSync(path.join(screens, name + ".log"), log.join("\n") + "\n");
+  return {page, context, log, problems, save};
+}
+
+async function waitFor(page, fn, timeoutMs, arg) {
+  try {
+    await page.waitForFunction(fn, {timeout: timeoutMs, polling: 100}, arg);
+    return true;
+  } catch (e) {
+    return false;
+  }
+}
+
+const logHas = (log, re) => log.some((l) => re.test(l));
+
+async function shot(page, name) {
+  await page.screenshot({path: path.join(screens, name + ".png")});
+  console.log("  screenshot " + name + ".png");
+}
+
+// Plays the bot's gestures as touches until `done` says so or time runs out. Returns the
+// screens the gestures were meant for, in order of first sight.
+async function drive(p, {timeoutMs, onScreen, done}) {
+  const seen = [];
+  const end = Date.now() + timeoutMs;
+  let touching = false;
+  while (Date.now() < end) {
+    const gestures = await p.page.evaluate(() => {
+      const q = (window.Module && Module.gdGestures) || [];
+      if (window.Module) Module.gdGestures = [];
+      return q;
+    });
+    for (const [phase, x, y, screen] of gestures) {
+      if (!seen.includes(screen)) seen.push(screen);
+      if (onScreen) await onScreen(screen, phase);
+      if (phase === 0) {
+        if (touching) await p.page.touchscreen.touchEnd();
+        await p.page.touchscreen.touchStart(x, y);
+        touching = true;
+      } else if (phase === 1 && touching) {
+        await p.page.touchscreen.touchMove(x, y);
+      } else if (phase === 2 && touching) {
+        await p.page.touchscreen.touchEnd();
+        touching = false;
+      }
+    }
+    if (await done()) return seen;
+    await sleep(gestures.length ? 0 : 30);
+  }
+  return seen;
+}
+
+async function mainFlow(browser, origin) {
+  console.log("the game played to the result screen and home, with touch:");
+  // Headless Chromium lets any page play sound; a phone's browser keeps a page's audio locked
+  // until the player touches it. The lock is put back: every audio context starts suspended.
+  const p = await openPage(browser, "play", origin, (page) => page.evaluateOnNewDocument(() => {
+    const Real = window.AudioContext;
+    window.AudioContext = class extends Real {
+      constructor(...args) {
+        super(...args);
+        this.suspend();
+      }
+    };
+  }));
+  const args = ["--autoplay", "1", "--autoplay-miss", "0", "--seed", "3"];
+  await p.page.goto(origin + "?" + args.map((a) => "arg=" + encodeURIComponent(a)).join("&"),
+                    {waitUntil: "domcontentloaded"});
+  await shot(p.page, "01-page-loading");
+  check(await waitFor(p.page, () => window.gearduel && window.gearduel.state === "running", 90000),
+        "the first frame with content is drawn");
+  await shot(p.page, "02-game-loading");
+  check(await p.page.evaluate(() => {
+    const gl = document.getElementById("canvas").getContext("webgl2") ||
+               document.getElementById("canvas").getContext("webgl");
+    return !!gl;
+  }), "the canvas draws through WebGL");
+
+  const audioBefore = await p.page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext &&
+                                                  Module.SDL2.audioContext.state);
+  check(audioBefore === "suspended", `audio waits for the first touch (${audioBefore})`);
+  const names = {"dialogue": "03-intro-story", "the battle screen": "05-battle",
+                 "the result screen": "07-result"};
+  let duelShot = false;
+  let battleLevel = 0;
+  let dragMoves = 0;
+  let levelAtEnd = -1;
+  const seen = await drive(p, {
+    timeoutMs: 240000,
+    onScreen: async (screen, phase) => {
+      for (const [key, file] of Object.entries(names))
+        if (screen.includes(key) && !existsSync(path.join(screens, file + ".png")))
+          await shot(p.page, file);
+      // The drag: the piece under the finger on its way to the fighter.
+      if (phase === 1 && screen === "the home screen with the guide") {
+        ++dragMoves;
+        if (dragMoves === 4) await shot(p.page, "04-drag-piece");
+      }
+    },
+    done: async () => {
+      if (!duelShot && logHas(p.log, /autoplay: duel window/)) {
+        duelShot = true;
+        await shot(p.page, "06-duel");
+      }
+      // The bot goes home and quits through the game's own quit path, which saves.
+      if (!battleLevel && logHas(p.log, /autoplay: battle 1: level/))
+        battleLevel = await p.page.evaluate(() => Module._gd_web_level());
+      // The last level seen before the game ends is the one its quit path saves.
+      if (battleLevel) {
+        const now = await p.page.evaluate(() => Module._gd_web_level());
+        if (now > 0) levelAtEnd = now;
+      }
+      return logHas(p.log, /the game ended with status/);
+    },
+  });
+  console.log("  screens the touches went to: " + seen.join(" / "));
+  check(seen.some((s) => s.includes("dialogue")), "the intro story is tapped through");
+  const audioAfter = await p.page.evaluate(() => Module.SDL2.audioContext.state);
+  check(audioAfter === "running" && logHas(p.log, /page: audio started/),
+        `audio starts with the first touch (${audioAfter})`);
+  check(dragMoves > 0, `a piece is dragged onto the fighter (${dragMoves} touch moves)`);
+  check(logHas(p.log, /autoplay: battle 1 begins/), "FIGHT starts the battle");
+  check(logHas(p.log, /autoplay: duel window/), "the duel is tapped");
+  check(seen.includes("the result screen"), "the result screen shows");
+  const battle = p.log.find((l) => /autoplay: battle 1: level/.test(l)) || "";
+  console.log("  " + battle.replace(/^\[\w+\] \[info\] /, ""));
+  await shot(p.page, "08-home-again");
+  check(logHas(p.log, /the game ended with status 0/),
+        "home again, and the game ends through its quit path");
+  const won = / won,/.test(battle);
+  check(levelAtEnd > 0 && (!won || levelAtEnd > battleLevel),
+        `the level moves on after a won battle (${battleLevel} -> ${levelAtEnd})`);
+  await sleep(1500);  // the write-through to IndexedDB is asynchronous
+
+  // The same browser profile, the page reloaded without the bot: the saved level is there.
+  await p.page.goto(origin, {waitUntil: "domcontentloaded"});
+  check(await waitFor(p.page, () => window.gearduel && window.gearduel.state === "running", 90000),
+        "the reloaded page draws its first frame");
+  const reloadedLevel = await (async () => {
+    for (let i = 0; i < 100; ++i) {
+      const v = await p.page.evaluate(() => Module._gd_web_level());
+      if (v >= 0) return v;
+      await sleep(100);
+    }
+    return -1;
+  })();
+  await sleep(6000);
+  await shot(p.page, "09-reloaded");
+  check(reloadedLevel === levelAtEnd,
+        `the level survives the reload (${reloadedLevel}, was ${levelAtEnd})`);
+  // Installed, it starts without the network.
+  check(await waitFor(p.page, () => navigator.serviceWorker.controller !== null &&
+                                    caches.keys().then((k) => k.length > 0), 30000),
+        "the service worker keeps the page");
+  await waitFor(p.page, async () => {
+    const names = await caches.keys();
+    if (!names.length) return false;
+    const cache = await caches.open(names[0]);
+    return (await cache.keys()).length >= 8;
+  }, 60000);
+  await p.page.setOfflineMode(true);
+  await p.page.goto(origin, {waitUntil: "domcontentloaded"});
+  check(await waitFor(p.page, () => window.gearduel && window.gearduel.state === "running", 90000),
+        "offline, the page starts from the service worker's copy");
+  await sleep(3000);
+  await shot(p.page, "10-offline");
+  check(await p.page.evaluate(() => Module._gd_web_level()) === levelAtEnd,
+        "offline, the saved level is there too");
+  await p.page.setOfflineMode(false);
+  for (const e of p.problems) fail(e);
+  // The game's own error lines (the browser's notes on refused requests are not the game's).
+  const gameErrors = p.log.filter((l) => /^\[\w+\] \[error\]/.test(l));
+  for (const e of gameErrors) fail("the game logged an error: " + e);
+  p.save();
+  await p.context.close();
+}
+
+// The game must start and say what went wrong, whatever the bad case.
+async function badCase(browser, origin, name,
+                       {settings, args = [], prepare, expect, waitMs = 4000, expectMs = 15000}) {
+  const p = await openPage(browser, name, origin, prepare);
+  const query = args.map((a) => "arg=" + encodeURIComponent(a));
+  if (settings) query.push("settings=" + encodeURIComponent(JSON.stringify(settings)));
+  await p.page.goto(origin + (query.length ? "?" + query.join("&") : ""),
+                    {waitUntil: "domcontentloaded"});
+  const running = await waitFor(p.page, () => window.gearduel && window.gearduel.state === "running",
+                                90000);
+  check(running, name + ": the game starts");
+  // A bot in the game (args) needs its gestures played.
+  if (args.length)
+    await drive(p, {timeoutMs: expectMs, done: async () => logHas(p.log, expect)});
+  const end = Date.now() + expectMs;
+  while (Date.now() < end && !logHas(p.log, expect)) await sleep(100);
+  await sleep(waitMs);
+  await shot(p.page, name);
+  check(logHas(p.log, expect), name + ": the console says what happened (" + expect + ")");
+  check(await p.page.evaluate(() => window.gearduel.state === "running"),
+        name + ": the game plays on");
+  for (const e of p.problems) fail(name + ": " + e);
+  p.save();
+  await p.context.close();
+}
+
+async function main() {
+  if (!existsSync(path.join(build, "index.html"))) {
+    console.error("no web build in " + build + " (make web)");
+    process.exit(2);
+  }
+  rmSync(screens, {recursive: true, force: true});
+  mkdirSync(screens, {recursive: true});
+  const server = await startPageServer();
+  const services = await startServiceServer();
+  const profile = mkdtempSync(path.join(os.tmpdir(), "gearduel-chromium-"));
+  const browser = await puppeteer.launch({
+    executablePath: chromium, headless: true, userDataDir: profile,
+    args: ["--no-sandbox", "--use-gl=swiftshader", "--enable-unsafe-swiftshader",
+           "--ignore-gpu-blocklist",
+           "--window-size=540,960"],
+  });
+  const origin = server.url;
+  try {
+    await mainFlow(browser, origin);
+    console.log("bad input:");
+    await badCase(browser, origin, "service-bad-answer",
+                  {settings: {recommend_base_url: services.url + "/bad"},
+                   expect: /recommend|json|parse/i});
+    await badCase(browser, origin, "service-never-answers",
+                  {settings: {recommend_base_url: services.url + "/never",
+                              recommend_timeout_seconds: 3},
+                   expect: /timed out/, waitMs: 1000});
+    await badCase(browser, origin, "storage-refused", {
+      prepare: (page) => page.evaluateOnNewDocument(() => {
+        Object.defineProperty(window, "indexedDB", {
+          get() { throw new DOMException("The user denied permission", "SecurityError"); }});
+      }),
+      expect: /storage: IndexedDB is not available/});
+    await badCase(browser, origin, "storage-full", {
+      prepare: (page) => page.evaluateOnNewDocument(() => {
+        IDBObjectStore.prototype.put = function () {
+          throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
+        };
+      }),
+      // The first save comes with the guide's first piece: the bot plays up to it.
+      args: ["--autoplay", "1", "--autoplay-miss", "0"], expectMs: 90000,
+      expect: /storage: could not write the data folder/});
+    // The content pack cannot be downloaded: the page says so instead of a blank screen.
+    const p = await openPage(browser, "content-missing", "none:");
+    await p.page.setRequestInterception(true);
+    p.page.on("request", (r) => r.url().endsWith("gearduel.data")
+                                    ? r.respond({status: 404, body: "not found"})
+                                    : r.continue());
+    await p.page.goto(origin, {waitUntil: "domcontentloaded"});
+    check(await waitFor(p.page, () => document.getElementById("cover").classList.contains("failed"),
+                        30000), "content-missing: the page says the game could not start");
+    await sleep(1000);  // what the loader does after the failure must not replace the message
+    await shot(p.page, "content-missing");
+    const says = await p.page.evaluate(() => document.getElementById("status").textContent);
+    check(/could not be downloaded \(gearduel\.data: Not Found\)/.test(says),
+          `content-missing: the message names the file and stays ("${says}")`);
+    p.save();
+    await p.context.close();
+  } catch (e) {
+    fail("the driver stopped: " + (e.stack || e));
+  } finally {
+    await browser.close();
+    server.child.kill();
+    services.close();
+    rmSync(profile, {recursive: true, force: true});
+  }
+  console.log(failures.length ? `browser test: ${failures.length} failed` : "browser test: all passed");
+  process.exit(failures.length ? 1 : 0);
+}
+
+main();

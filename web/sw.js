@@ -1,0 +1,33 @@
+// Keeps the game for offline play: every file of the page is cached when the worker installs
+// and served from the cache first. A new build has a new cache name (the build writes it into
+// this file's VERSION line), so its files replace the old ones as a whole.
+'use strict';
+const VERSION = '@GD_WEB_BUILD_ID@';
+const CACHE = 'gearduel-' + VERSION;
+const FILES = [
+    './', 'index.html', 'gearduel.js', 'gearduel.wasm', 'gearduel.data', 'manifest.webmanifest',
+    'icon-192.png', 'icon-512.png'
+];
+
+self.addEventListener('install', (event) => {
+    event.waitUntil(
+        caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+});
+
+self.addEventListener('activate', (event) => {
+    event.waitUntil(
+        caches.keys()
+            .then(
+                (names) => Promise.all(names.filter((n) => n.startsWith('gearduel-') && n !== CACHE)
+                                           .map((n) => caches.delete(n))))
+            .then(() => self.clients.claim()));
+});
+
+self.addEventListener('fetch', (event) => {
+    const url = new URL(event.request.url);
+    // Only the page's own files; the game's web requests (configuration, pictures) go out as
+    // they are, so that they fail or succeed as the network does.
+    if (event.request.method !== 'GET' || url.origin !== self.location.origin) return;
+    event.respondWith(caches.match(event.request, {ignoreSearch: true})
+                          .then((hit) => hit || fetch(event.request)));
+});
