@@ -39,7 +39,7 @@ add_library(CURL::libcurl INTERFACE IMPORTED)
 add_library(Threads::Threads INTERFACE IMPORTED)
 
 # The desktop files that a web/ folder stands in for.
-set(GD_DESKTOP_ONLY_SOURCES ${CMAKE_SOURCE_DIR}/platform/net/WebRequest.cpp)
+set(GD_DESKTOP_ONLY_SOURCES ${CMAKE_SOURCE_DIR}/platform/net/CurlWebClient.cpp)
 
 # The content pack: what the game reads from content/ (the shipped font cuts included) and what
 # the build generates from it (rasterised art), at the paths the game looks for them.

@@ -224,47 +224,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE void gd_web_fetch_done(int id, int status, int o
     c.finished.push_back(std::move(f));
 }
 
-WebRequest::WebRequest(std::string method, std::string url, std::string body,
-                       std::vector<WebHeader> headers, WebAnswer answer)
-    : method_(std::move(method)),
-      url_(std::move(url)),
-      requestBody_(std::move(body)),
-      headers_(std::move(headers)),
-      answer_(answer) {}
-
-std::shared_ptr<WebRequest> WebRequest::Get(std::string url, WebAnswer answer) {
-    return std::make_shared<WebRequest>("GET", std::move(url), std::string(),
-                                        std::vector<WebHeader>{}, answer);
-}
-
-std::shared_ptr<WebRequest> WebRequest::Post(std::string url, std::string body,
-                                             std::vector<WebHeader> headers, WebAnswer answer) {
-    return std::make_shared<WebRequest>("POST", std::move(url), std::move(body), std::move(headers),
-                                        answer);
-}
-
-void WebRequest::Finish(bool ok, long code, std::string error) {
-    succeeded_ = ok;
-    responseCode_ = code;
-    error_ = std::move(error);
-    Complete();
-}
-
-// As on the desktop: http and https always, files only for a request that allows them.
-std::string WebRequest::TransferAddress(std::string& refusal) const {
-    std::string address = url_;
-    if (StartsWith(address, "/")) address = "file://" + address;
-    const std::string lower = Lower(address);
-    if (StartsWith(lower, "http://") || StartsWith(lower, "https://")) return address;
-    if (StartsWith(lower, "file://")) {
-        if (allowFiles_) return address;
-        refusal = "refused: only http and https addresses may be fetched here: " + url_;
-        return {};
-    }
-    refusal = "unsupported address: " + url_;
-    return {};
-}
-
 std::shared_ptr<WebRequest> WebRequest::Send() {
     auto self = shared_from_this();
     if (sent_) return self;
