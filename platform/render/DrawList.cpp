@@ -37,6 +37,7 @@ DrawCommand& DrawList::Add() {
     c.text.clear();
     c.textStyle.font.assign("default");
     c.textStyle.size = TextStyle{}.size;
+    c.textOutline = 0;
     return c;
 }
 

@@ -40,8 +40,13 @@ struct DrawCommand {
     // carrying the text colour; the glyphs start at the box's left edge, the line's top at the
     // box's top, at `textStyle.size` times (box height / Fonts::LineHeight(textStyle)), so a
     // scaled canvas or object scales its text too. `texture` is empty for text.
+    // With `textOutline` > 0 the command draws the run's outline instead of its glyphs: the
+    // glyphs grown by that radius, in units of the style's size (scaled as the glyphs are), in
+    // the vertex colour. A label puts its runs' outlines before their faces, so that no run's
+    // outline covers a neighbour's face.
     std::string text;  // UTF-8, one line, no markup
     TextStyle textStyle;
+    float textOutline = 0;
     bool isText() const { return !text.empty(); }
 };
 

@@ -42,7 +42,7 @@ float Dot(Vector2 a, Vector2 b) {
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* renderer)
-    : renderer_(renderer), textures_(renderer), glyphs_(renderer) {
+    : renderer_(renderer), textures_(renderer), glyphs_(renderer), runs_(renderer, glyphs_) {
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(renderer, &info) == 0 && std::string(info.name) == "software";
     textures_.ResampleCopies(software_);
@@ -217,6 +217,7 @@ void Renderer::Draw(const DrawList& list) {
     textures_.ScaledBudget(
         std::max<size_t>(8u << 20, static_cast<size_t>(w) * h * 4 * kScaledScreens));
     glyphs_.Trim();
+    runs_.Trim();
     textures_.BeginFrame();
 
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -305,11 +306,11 @@ void Renderer::DrawText(const DrawCommand& c, const SDL_Rect& clip) {
     }
     const Vector2 bl = c.vertices[0].position, br = c.vertices[1].position,
                   tl = c.vertices[3].position;
-    const LineLayout layout = Fonts::Layout(c.textStyle, c.text);
+    const float lineHeight = Fonts::LineHeight(c.textStyle);
     const Vector2 up = tl - bl;
     const float boxHeight = up.magnitude();
-    if (layout.glyphs.empty() || layout.height <= 0 || boxHeight <= 0) return;
-    const float k = boxHeight / layout.height;  // reference units per unit of the style's size
+    if (lineHeight <= 0 || boxHeight <= 0) return;
+    const float k = boxHeight / lineHeight;  // reference units per unit of the style's size
     const Vector2 ey = up / boxHeight;
     const Vector2 along = br - bl;
     const Vector2 ex = along.magnitude() > 0 ? along / along.magnitude() : Vector2{ey.y, -ey.x};
@@ -321,11 +322,44 @@ void Renderer::DrawText(const DrawCommand& c, const SDL_Rect& clip) {
                                      GlyphAtlas::kMaxPixelSize);
     const float f = size * k / pixelSize;  // reference units per rasterised pixel
     const SDL_Color color = ToSdl(c.vertices[0].color);
-    const Vector2 baseline = tl - ey * (layout.ascent * k);
+    const Vector2 baseline = tl - ey * (Fonts::Ascent(c.textStyle) * k);
+    // The outline's radius in quarters of an output pixel; at least one quarter when asked for.
+    const int outline =
+        c.textOutline > 0
+            ? std::clamp(static_cast<int>(std::lround(c.textOutline * k * scale_ * 4)), 1,
+                         GlyphAtlas::kMaxOutline)
+            : 0;
+
+    // Glyphs rasterised at the size they are drawn (not capped at kMaxPixelSize and scaled).
+    const bool unscaled = std::fabs(size * k * pixelsPerUnit - pixelSize) <= 0.5f;
+    if (upright && unscaled && software_) {
+        // One copy of the run baked whole: a copy is a call and a blit on the software renderer.
+        if (const TextRuns::Run* run =
+                runs_.Find(c.text, c.textStyle, pixelSize, k * scale_, outline)) {
+            if (!run->texture) return;
+            Flush();
+            const Vector2 origin = ToPixels(baseline);
+            const SDL_Rect dst{static_cast<int>(std::lround(origin.x)) + run->left,
+                               static_cast<int>(std::lround(origin.y)) + run->top, run->width,
+                               run->height};
+            SDL_RenderSetClipRect(renderer_, &clip);
+            // The run's texture is this renderer's alone: its modulation is left as set.
+            SDL_SetTextureColorMod(run->texture, color.r, color.g, color.b);
+            SDL_SetTextureAlphaMod(run->texture, color.a);
+            SDL_RenderCopy(renderer_, run->texture, nullptr, &dst);
+            ++stats_.commands;
+            ++stats_.batches;
+            ++stats_.copies;
+            stats_.triangles += 2;
+            return;
+        }
+    }
+    const LineLayout layout = Fonts::Layout(c.textStyle, c.text);
+    if (layout.glyphs.empty()) return;
 
     bool drew = false;
     for (const LaidGlyph& lg : layout.glyphs) {
-        const GlyphAtlas::Glyph& g = glyphs_.Find(lg.face, pixelSize, lg.codepoint);
+        const GlyphAtlas::Glyph& g = glyphs_.Find(lg.face, pixelSize, lg.codepoint, outline);
         if (!g.page) continue;
         const Vector2 pen = baseline + ex * (lg.x * k);
         Vector2 p0 = ToPixels(pen + ex * (g.left * f) - ey * (g.top * f));  // top-left

@@ -8,7 +8,8 @@
 // alpha, blended, clipped by the command's clip rectangle. Consecutive commands with the same
 // texture and clip are drawn in one call. A text command is laid out with Fonts (the same
 // faces and pen positions the UI measured) and drawn from the glyph atlas, rasterised at the
-// output's scale.
+// output's scale; an outline command draws the glyphs' outlines from the atlas the same way.
+// On the software renderer an upright run is one copy of the run baked whole (TextRuns).
 #include <SDL.h>
 
 #include <set>
@@ -49,6 +50,7 @@ class Renderer {
 
     TextureCache& textures() { return textures_; }
     GlyphAtlas& glyphs() { return glyphs_; }
+    TextRuns& runs() { return runs_; }
     SDL_Renderer* sdl() const { return renderer_; }
 
     struct Stats {
@@ -74,6 +76,7 @@ class Renderer {
     bool software_ = false;
     TextureCache textures_;
     GlyphAtlas glyphs_;
+    TextRuns runs_;
     SDL_Rect viewport_{0, 0, 720, 1280};
     float scale_ = 1, originX_ = 0,
           originY_ = 0;  // output pixels per reference unit; the area's corner

@@ -210,27 +210,24 @@ void Text::Populate(const UIDrawContext& ctx) const {
     if (!rt || !ctx.list || rt->IsDegenerate() || text_.empty()) return;
     const Color t = tint();
     const std::vector<TextPiece>& pieces = Layout();
-    auto emit = [&](const TextPiece& p, const Rect& box, Color c) {
+    auto emit = [&](const TextPiece& p, Color c, float outline) {
         if (c.a <= 0 || p.text.find_first_not_of(' ') == std::string::npos) return;
-        DrawCommand& cmd = MakeQuad(ctx, box, c);
+        DrawCommand& cmd = MakeQuad(ctx, p.box, c);
         cmd.text = p.text;
         cmd.textStyle = p.style;
+        cmd.textOutline = outline;
     };
-    if (outlineWidth > 0) {
-        // All outline copies first, so that one run's outline never covers its neighbour's face.
-        const float w = outlineWidth, d = outlineWidth * 0.8f;
-        const Vector2 around[8] = {{w, 0}, {-w, 0}, {0, w},  {0, -w},
-                                   {d, d}, {d, -d}, {-d, d}, {-d, -d}};
-        for (const auto& p : pieces) {
-            const Color c{outlineColor.r, outlineColor.g, outlineColor.b,
-                          outlineColor.a * p.color.a * t.a * ctx.alpha};
-            for (const Vector2& o : around)
-                emit(p, Rect{p.box.x + o.x, p.box.y + o.y, p.box.width, p.box.height}, c);
-        }
-    }
+    if (outlineWidth > 0)
+        // Every run's outline first, so that one run's outline never covers its neighbour's face.
+        for (const auto& p : pieces)
+            emit(p,
+                 Color{outlineColor.r, outlineColor.g, outlineColor.b,
+                       outlineColor.a * p.color.a * t.a * ctx.alpha},
+                 outlineWidth);
     for (const auto& p : pieces)
-        emit(p, p.box,
-             Color{p.color.r * t.r, p.color.g * t.g, p.color.b * t.b, p.color.a * t.a * ctx.alpha});
+        emit(p,
+             Color{p.color.r * t.r, p.color.g * t.g, p.color.b * t.b, p.color.a * t.a * ctx.alpha},
+             0);
 }
 
 }  // namespace gd

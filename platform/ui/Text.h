@@ -1,6 +1,6 @@
 #pragma once
 // A text label: font, size, colour, alignment, wrapping and rich-text markup (see RichText).
-// It draws one command per style run of each laid-out line (eight more with an outline); the
+// It draws one command per style run of each laid-out line (one more with an outline); the
 // renderer draws the glyphs.
 // `maxVisibleCharacters` reveals only the first characters a reader sees (markup never counts),
 // which is how the typewriter writes text out without ever showing half a tag.
@@ -51,8 +51,8 @@ class Text : public Graphic {
     float lineSpacing = 1;
     // -1 shows everything.
     int maxVisibleCharacters = -1;
-    // Thick labels over busy art read through an outline: the text is drawn again in
-    // outlineColor shifted by this much around itself, under the text. 0 draws none.
+    // Thick labels over busy art read through an outline: the glyphs grown by this much (in
+    // the text's own units), in outlineColor, under the text. 0 draws none.
     float outlineWidth = 0;
     Color outlineColor = Color::black();
 

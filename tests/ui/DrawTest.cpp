@@ -168,19 +168,18 @@ TEST_F(UiTest, AnOutlinedTextDrawsItsOutlineUnderEveryRunAndFadesWithIt) {
     text->outlineColor = {0.2f, 0.1f, 0.2f, 1};
     text->text("one <b>two</b>");
     const DrawList list = Collect();
-    ASSERT_EQ(list.commands.size(), 2u * 9);
-    const Rect one = Bounds(list.commands[16]), two = Bounds(list.commands[17]);
-    // Sixteen outline copies first (neither run's outline covers the other's face), then the runs.
-    for (size_t i = 0; i < 16; ++i) {
+    // Both runs' outlines first (neither run's outline covers the other's face), then the runs:
+    // an outline is one command carrying its width, on the run's own box.
+    ASSERT_EQ(list.commands.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
         const DrawCommand& c = list.commands[i];
-        EXPECT_EQ(c.text, i < 8 ? "one " : "two");
-        EXPECT_EQ(c.vertices[0].color, (Color{0.2f, 0.1f, 0.2f, 0.5f})) << i;
-        const Rect face = i < 8 ? one : two, copy = Bounds(c);
-        const float dx = copy.x - face.x, dy = copy.y - face.y;
-        EXPECT_LE(std::hypot(dx, dy), 5.7f) << i;
-        EXPECT_GE(std::hypot(dx, dy), 4.9f) << i;
+        SCOPED_TRACE(i);
+        EXPECT_EQ(c.text, i % 2 == 0 ? "one " : "two");
+        EXPECT_EQ(c.textOutline, i < 2 ? 5 : 0);
+        EXPECT_EQ(Bounds(c), Bounds(list.commands[i % 2 + 2]));
+        EXPECT_EQ(c.vertices[0].color,
+                  i < 2 ? (Color{0.2f, 0.1f, 0.2f, 0.5f}) : (Color{1, 1, 1, 0.5f}));
     }
-    EXPECT_EQ(list.commands[16].vertices[0].color, (Color{1, 1, 1, 0.5f}));
 
     text->outlineWidth = 0;
     EXPECT_EQ(Collect().commands.size(), 2u);
