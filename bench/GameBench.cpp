@@ -359,6 +359,9 @@ void BM_Draw(benchmark::State& state, Enter enter) {
     state.counters["batches"] = s.batches;
     state.counters["copies"] = s.copies;
     state.counters["turned"] = s.turned;
+    // What the frame's text keeps: runs baked whole (software renderer), in kB, and glyph pages.
+    state.counters["runs_kB"] = static_cast<double>(g.display().renderer().runs().bytes()) / 1024;
+    state.counters["glyph_pages"] = g.display().renderer().glyphs().pageCount();
 }
 
 // The home screen idles, so its frames can be repeated at will. A battle moves on: its frame

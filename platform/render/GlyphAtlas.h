@@ -111,8 +111,8 @@ class TextRuns {
     // Runs baked since the cache was made.
     long long baked() const { return baked_; }
 
-    // Two screenfuls of 540x960 (the home screen's runs take about a third of one).
-    static constexpr size_t kBudget = 4u << 20;
+    // About four times what the home screen's runs take (445 kB at 720x1280).
+    static constexpr size_t kBudget = 2u << 20;
     // A run not drawn for this many frames goes (ten seconds at 30 frames a second).
     static constexpr int kIdleFrames = 300;
     // Pixels baked in one frame at most; the rest of a frame's new runs draw glyph by glyph,

@@ -324,5 +324,130 @@ TEST_F(RenderTest, GlyphAtlasCopesWithThousandsOfCharacters) {
     EXPECT_EQ(differing, 0);
 }
 
+// An outline command draws the run grown by its radius, under the face drawn after it, the same
+// on every path (the software renderer's baked runs and the glyph quads).
+TEST_F(RenderTest, AnOutlineSurroundsItsRunOnEveryPath) {
+    const gd::TextStyle style{"default", 48};
+    const gd::Color red{1, 0, 0, 1};
+    for (const std::string text : {"Hello, World", "LV. 3", "勇者"})
+        for (bool copies : {true, false}) {
+            SCOPED_TRACE(text + (copies ? ", copied" : ", as triangles"));
+            OpenDisplay();  // 720 wide: a unit is a pixel
+            display->renderer().copiesRects(copies);
+            gd::DrawList list;
+            list.clearColor = gd::Color::black();
+            const gd::DrawCommand face = TextLine(text, style, {60, 700}, gd::Color::white());
+            list.commands.push_back(face);
+            gd::SurfacePtr plain = Shot(list);
+            gd::DrawCommand outline = TextLine(text, style, {60, 700}, red);
+            outline.textOutline = 4;
+            list.commands.insert(list.commands.begin(), outline);
+            gd::SurfacePtr outlined = Shot(list);
+
+            const Ink f = InkOf(plain.get(), {0, 0, 0, 255}),
+                      o = InkOf(outlined.get(), {0, 0, 0, 255});
+            ASSERT_GT(f.count, 0);
+            for (int grown : {f.x0 - o.x0, o.x1 - f.x1, f.y0 - o.y0, o.y1 - f.y1}) {
+                EXPECT_GE(grown, 3);
+                EXPECT_LE(grown, 5);
+            }
+            const SDL_Rect all{0, 0, 720, 1280};
+            auto white = [](Rgba p) { return p.r > 200 && p.g > 200 && p.b > 200; };
+            auto outlineRed = [](Rgba p) { return p.r > 200 && p.g < 40 && p.b < 40; };
+            // The face stays whole on top, ringed in red.
+            const int faceWhite = CountIf(plain.get(), all, white);
+            EXPECT_NEAR(CountIf(outlined.get(), all, white), faceWhite, faceWhite * 0.05);
+            EXPECT_GT(CountIf(outlined.get(), all, outlineRed), faceWhite);
+            EXPECT_EQ(CountIf(plain.get(), all, outlineRed), 0);
+        }
+}
+
+// A label's colour and fade are the copy's modulation: drawing it in another colour, or half
+// faded, bakes nothing new, and each run is one copy.
+TEST_F(RenderTest, ARunIsBakedOnceWhateverItsColourAndFade) {
+    OpenDisplay();
+    gd::Renderer& r = display->renderer();
+    const gd::TextStyle style{"default", 40};
+    auto label = [&](gd::Color face) {
+        gd::DrawList list;
+        list.clearColor = gd::Color::black();
+        gd::DrawCommand outline = TextLine("LV. 12", style, {100, 900}, {0, 0, 1, face.a});
+        outline.textOutline = 3;
+        list.commands.push_back(outline);
+        list.commands.push_back(TextLine("LV. 12", style, {100, 900}, face));
+        return Shot(list);
+    };
+    gd::SurfacePtr first = label(gd::Color::white());
+    const long long baked = r.runs().baked();
+    EXPECT_EQ(baked, 2);
+    EXPECT_EQ(r.stats().copies, 2);
+    // Pixels the face covers fully, to read its colour at.
+    std::vector<std::pair<int, int>> solid;
+    for (int y = 0; y < 1280; ++y)
+        for (int x = 0; x < 720; ++x)
+            if (PixelAt(first.get(), x, y).Near({255, 255, 255, 255}, 0)) solid.push_back({x, y});
+    ASSERT_GT(solid.size(), 50u);
+
+    // Faded, the blue outline under the face shows through it as much as the face lets it.
+    struct Case {
+        gd::Color color;
+        Rgba expected;
+    };
+    for (const Case& c :
+         {Case{{0, 1, 0, 1}, {0, 255, 0, 255}}, Case{{1, 0, 0, 0.5f}, {128, 0, 64, 255}},
+          Case{{1, 1, 0, 0.25f}, {64, 64, 48, 255}}}) {
+        gd::SurfacePtr s = label(c.color);
+        EXPECT_EQ(r.stats().copies, 2);
+        int wrong = 0;
+        for (auto [x, y] : solid) wrong += !PixelAt(s.get(), x, y).Near(c.expected, 3);
+        EXPECT_EQ(wrong, 0) << "of " << solid.size();
+    }
+    EXPECT_EQ(r.runs().baked(), baked);
+}
+
+// Baked runs take at most their budget once they are no longer drawn, and go when not drawn for
+// a while; a frame with more new runs than it may bake draws the rest glyph by glyph and looks
+// as the later frames do.
+TEST_F(RenderTest, BakedRunsStayWithinTheirBudgetAndAFrameOfNewOnesLooksTheSame) {
+    OpenDisplay();
+    gd::Renderer& r = display->renderer();
+    const gd::TextStyle big{"default", 80};
+    size_t largest = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        gd::DrawList list;
+        list.commands.push_back(TextLine("Run number " + std::to_string(frame) + " of sixty", big,
+                                         {0, 1200}, gd::Color::white()));
+        display->Draw(list);
+        largest = std::max(largest, r.runs().bytes());
+    }
+    EXPECT_LT(r.runs().runCount(), 60u) << "runs past the budget go";
+    EXPECT_GT(largest, gd::TextRuns::kBudget / 2);
+    EXPECT_LE(largest, gd::TextRuns::kBudget + (1u << 20));
+    for (int frame = 0; frame <= gd::TextRuns::kIdleFrames; ++frame) display->Draw(gd::DrawList{});
+    EXPECT_EQ(r.runs().runCount(), 0u);
+    EXPECT_EQ(r.runs().bytes(), 0u);
+
+    const gd::TextStyle style{"default", 40};
+    gd::DrawList page;
+    page.clearColor = gd::Color::black();
+    for (int line = 0; line < 30; ++line)
+        page.commands.push_back(
+            TextLine("Line " + std::to_string(line) + ": the quick brown fox jumps", style,
+                     {10, 1270.0f - line * 42}, gd::Color::white()));
+    const long long before = r.runs().baked();
+    gd::SurfacePtr first = Shot(page);
+    EXPECT_LT(r.runs().baked() - before, 30) << "the frame baked only its share";
+    gd::SurfacePtr later;
+    for (int frame = 0; frame < 12; ++frame) later = Shot(page);
+    EXPECT_EQ(r.runs().baked() - before, 30);
+    EXPECT_EQ(r.stats().copies, 30);
+    const Ink a = InkOf(first.get(), {0, 0, 0, 255}), b = InkOf(later.get(), {0, 0, 0, 255});
+    EXPECT_NEAR(a.count, b.count, b.count * 0.03);
+    EXPECT_NEAR(a.x0, b.x0, 1);
+    EXPECT_NEAR(a.x1, b.x1, 1);
+    EXPECT_NEAR(a.y0, b.y0, 1);
+    EXPECT_NEAR(a.y1, b.y1, 1);
+}
+
 }  // namespace
 }  // namespace rendertest
