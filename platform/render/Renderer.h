@@ -57,7 +57,7 @@ class Renderer {
         int commands = 0;  // commands drawn (missing pictures and empty ones excluded)
         int batches = 0;   // SDL_RenderGeometry calls
         int triangles = 0;
-        int copies = 0;  // quads and glyphs drawn as rectangle copies
+        int copies = 0;  // quads, glyphs and baked runs of text drawn as rectangle copies
         int turned = 0;  // of the copies, those turned or mirrored
     };
     const Stats& stats() const { return stats_; }
