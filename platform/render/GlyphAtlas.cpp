@@ -106,27 +106,43 @@ const GlyphAtlas::Glyph& GlyphAtlas::Find(int face, int pixelSize, char32_t code
         const int bw = static_cast<int>(base.width), bh = static_cast<int>(base.height);
         const int w = bw + 2 * pad, h = bh + 2 * pad;
         struct Tap {
-            int dx, dy;
-            float weight;
+            int offset;  // in the grown bitmap
+            int weight;  // of 256
         };
         std::vector<Tap> disc;
         for (int dy = -pad; dy <= pad; ++dy)
             for (int dx = -pad; dx <= pad; ++dx) {
-                const float weight =
-                    std::clamp(r + 0.5f - std::hypot(float(dx), float(dy)), 0.0f, 1.0f);
-                if (weight > 0) disc.push_back({dx, dy, weight});
+                const float d = std::hypot(static_cast<float>(dx), static_cast<float>(dy));
+                const int weight =
+                    static_cast<int>(std::lround(std::clamp(r + 0.5f - d, 0.0f, 1.0f) * 256));
+                if (weight > 0) disc.push_back({dy * w + dx, weight});
             }
-        g.alpha.assign(static_cast<size_t>(w) * h, 0);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                float best = 0;
-                for (const Tap& t : disc) {
-                    const int sx = x - pad + t.dx, sy = y - pad + t.dy;
-                    if (sx < 0 || sy < 0 || sx >= bw || sy >= bh) continue;
-                    best = std::max(best, base.alpha[static_cast<size_t>(sy) * bw + sx] * t.weight);
+        // Each inked pixel spreads its coverage over the disc around it. A solid pixel whose
+        // neighbours are all solid spreads nothing its neighbours do not: the edge's pixels
+        // cover its disc (the most glyph pixels of large bold text are such).
+        std::vector<int> grown(static_cast<size_t>(w) * h, 0);
+        auto at = [&](int x, int y) {
+            return x < 0 || y < 0 || x >= bw || y >= bh
+                       ? 0
+                       : base.alpha[static_cast<size_t>(y) * bw + x];
+        };
+        for (int y = 0; y < bh; ++y)
+            for (int x = 0; x < bw; ++x) {
+                const int a = at(x, y);
+                if (a == 0) continue;
+                int* centre = &grown[static_cast<size_t>(y + pad) * w + (x + pad)];
+                if (a == 255 && at(x - 1, y - 1) == 255 && at(x, y - 1) == 255 &&
+                    at(x + 1, y - 1) == 255 && at(x - 1, y) == 255 && at(x + 1, y) == 255 &&
+                    at(x - 1, y + 1) == 255 && at(x, y + 1) == 255 && at(x + 1, y + 1) == 255) {
+                    *centre = 255 * 256;
+                    continue;
                 }
-                g.alpha[static_cast<size_t>(y) * w + x] = static_cast<Uint8>(std::lround(best));
+                for (const Tap& t : disc)
+                    centre[t.offset] = std::max(centre[t.offset], a * t.weight);
             }
+        g.alpha.resize(grown.size());
+        for (size_t i = 0; i < grown.size(); ++i)
+            g.alpha[i] = static_cast<Uint8>((grown[i] + 128) >> 8);
         g.left = base.left - pad;
         g.top = base.top - pad;
         g.width = static_cast<float>(w);

@@ -115,8 +115,9 @@ class TextRuns {
     static constexpr size_t kBudget = 2u << 20;
     // A run not drawn for this many frames goes (ten seconds at 30 frames a second).
     static constexpr int kIdleFrames = 300;
-    // Pixels baked in one frame at most; the rest of a frame's new runs draw glyph by glyph,
-    // so a scale tween, which makes new runs every frame, costs no more than before.
+    // Pixels baked in one frame at most; the rest of a frame's new runs draw glyph by glyph
+    // (and are baked in the next frames), so that a frame of new text, or a scale tween, which
+    // makes new runs every frame, waits on no more than this.
     static constexpr int kBakePixelsPerFrame = 540 * 960 / 4;
 
   private:
