@@ -333,7 +333,8 @@ function servePack(pack) {
 
 // The game must start and say what went wrong, whatever the bad case.
 async function badCase(browser, origin, name,
-                       {settings, args = [], prepare, expect, waitMs = 4000, expectMs = 15000}) {
+                       {settings, args = [], prepare, expect, waitMs = 4000, expectMs = 15000,
+                        andThen}) {
   const p = await openPage(browser, name, origin, prepare);
   const query = args.map((a) => "arg=" + encodeURIComponent(a));
   if (settings) query.push("settings=" + encodeURIComponent(JSON.stringify(settings)));
@@ -347,9 +348,14 @@ async function badCase(browser, origin, name,
     await drive(p, {timeoutMs: expectMs, done: async () => logHas(p.log, expect)});
   const end = Date.now() + expectMs;
   while (Date.now() < end && !logHas(p.log, expect)) await sleep(100);
+  check(logHas(p.log, expect), name + ": the console says what happened (" + expect + ")");
+  // What the game must still get to (with the bot playing).
+  if (andThen) {
+    await drive(p, {timeoutMs: 120000, done: async () => logHas(p.log, andThen)});
+    check(logHas(p.log, andThen), name + ": the game gets on to " + andThen);
+  }
   await sleep(waitMs);
   await shot(p.page, name);
-  check(logHas(p.log, expect), name + ": the console says what happened (" + expect + ")");
   check(await p.page.evaluate(() => window.gearduel.state === "running"),
         name + ": the game plays on");
   for (const e of p.problems) fail(name + ": " + e);
@@ -410,7 +416,8 @@ async function main() {
     await badCase(browser, origin, "content-prefab-broken", {
       prepare: servePack(packWithBrokenFile("Bundle/UIPrefab/UILoadingPanel.prefab",
                                             (t) => "x" + t.slice(1))),
-      expect: /UILoadingPanel\.prefab: not a JSON object/});
+      args: ["--autoplay", "1", "--autoplay-miss", "0"], expectMs: 90000, waitMs: 1000,
+      expect: /UILoadingPanel\.prefab: not a JSON object/, andThen: /autoplay: battle 1: level/});
     // The content pack cannot be downloaded: the page says so instead of a blank screen.
     const p = await openPage(browser, "content-missing", "none:");
     await p.page.setRequestInterception(true);
