@@ -326,6 +326,7 @@ const CachedTexture* TextureCache::Scaled(const std::string& address, const SDL_
         released_ += static_cast<size_t>(p->c.width) * p->c.height * 4;
     }
     scaledBytes_ += static_cast<size_t>(w) * h * 4;
+    madeBytes_ += static_cast<size_t>(w) * h * 4;
     ScaledEntry& e = scaled_[key];
     e.texture = {t, w, h};
     e.lastUsed = frame_;
@@ -421,7 +422,8 @@ void TextureCache::TrimScaled() {
             const ScaledEntry& e = it->second;
             if (e.lastUsed == frame_) {
                 ++it;
-            } else if (drawn || e.frames == 1 || frame_ - e.lastUsed >= kUnusedFrames) {
+            } else if (drawn || e.frames == 1 || frame_ - e.lastUsed >= kUnusedFrames ||
+                       madeBytes_ >= kNewScreenBytes) {
                 it = EraseCopy(it);
             } else {
                 unused.push_back(it++);
@@ -429,6 +431,7 @@ void TextureCache::TrimScaled() {
         }
         group = end;
     }
+    madeBytes_ = 0;
     if (scaledBytes_ <= scaledBudget_) return;
     std::stable_sort(unused.begin(), unused.end(),
                      [](auto a, auto b) { return a->second.lastUsed < b->second.lastUsed; });

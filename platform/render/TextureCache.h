@@ -16,9 +16,10 @@
 // their own); drawn at full size they move into a streaming texture, whose pixels the software
 // renderer hands out as they are, so a picture is never in memory twice. A copy goes when the
 // next frame does not draw it if it was drawn in one frame only, or if another size of the same
-// part was drawn in its place (the steps of a size animation); the others go one second after
-// they were last drawn, so the copies of a screen that was left go with it, or earlier, the
-// longest unused first, once they take more than their budget.
+// part was drawn in its place (the steps of a size animation), or if the frame made a screenful
+// of new copies (a new screen came up: what it did not draw belongs to the screen it left); the
+// others go one second after they were last drawn, or earlier, the longest unused first, once
+// they take more than their budget.
 #include <SDL.h>
 
 #include <map>
@@ -101,6 +102,9 @@ class TextureCache {
     // it again, while the copies of a screen that was left go with it instead of filling their
     // budget with pictures of screens no longer shown (they were 11 MB of a battle's heap).
     static constexpr long long kUnusedFrames = 30;
+    // Bytes of new copies in one frame past which it showed a new screen (a background resampled
+    // to the window is 2 MB at 540x960): the copies it did not draw go with the screen it left.
+    static constexpr size_t kNewScreenBytes = 3u << 19;
     static constexpr long long kMaxScaledPixels = 4096LL * 4096;
     // Pixel bytes freed in a frame past which the free memory is handed back to the system.
     static constexpr size_t kReturnBytes = 1u << 20;
@@ -155,6 +159,7 @@ class TextureCache {
     std::set<std::string, std::less<>> missing_;
     std::map<ScaledKey, ScaledEntry> scaled_;
     size_t scaledBytes_ = 0, fullBytes_ = 0, decodes_ = 0;
+    size_t madeBytes_ = 0;  // bytes of the copies made this frame
     size_t released_ = 0;  // pixel bytes freed since the last frame ended
     size_t scaledBudget_ = 16u << 20;
     long long frame_ = 0;

@@ -169,28 +169,30 @@ TEST_F(TextureCacheTest, ASizeAnimationIsDrawnFromWarmPixelsAndLeavesNoCopiesBeh
 // Copies that go off screen are worth keeping a moment (what blinks, what comes back between
 // blows), up to their budget (a few screenfuls), the longest unused going first past it; a
 // second later they are gone, so a screen that was left takes its copies with it. A copy whose
-// part is drawn at another size in its place goes at once: it was a step of a size animation.
+// part is drawn at another size in its place goes at once (it was a step of a size animation),
+// and so do all copies not drawn in a frame that made a screenful of new ones (a new screen).
 TEST_F(TextureCacheTest, CopiesNoLongerDrawnStayAMomentWithinTheirBudget) {
     OpenDisplay();
     const size_t budget = 720u * 1280 * 4 * gd::Renderer::kScaledScreens;
-    // Forty parts of the picture, 1.3 MB each at 600x540, three parts a frame, each drawn in two
-    // frames: all within the moment copies are kept.
-    auto parts = [](int first) {
+    // Parts of the picture, 1.3 MB each at 600x540, each drawn in two frames, one new a frame:
+    // 36 MB made within the moment copies are kept.
+    auto parts = [](std::initializer_list<int> ks) {
         gd::DrawList list;
-        for (int k = first; k < first + 3 && k < 40; ++k)
+        for (int k : ks)
             list.commands.push_back(Quad({10, 100, 600, 540}, gd::Color::white(), kPicture,
                                          {k / 64.0f, 0, 16 / 64.0f, 12 / 48.0f}));
         return list;
     };
+    ASSERT_LT(600u * 540 * 4, gd::TextureCache::kNewScreenBytes);
+    ASSERT_LT(28, gd::TextureCache::kUnusedFrames);
     size_t most = 0;
-    for (int first = 0; first < 40; first += 3) {
-        display->Draw(parts(first));
-        display->Draw(parts(first));
+    for (int k = 0; k < 28; ++k) {
+        display->Draw(k == 0 ? parts({0}) : parts({k - 1, k}));
         most = std::max(most, cache().scaledBytes());
     }
-    ASSERT_LT(28, gd::TextureCache::kUnusedFrames);
-    EXPECT_LE(most, budget + 3 * 600u * 540 * 4);
-    EXPECT_LT(cache().scaledCount(), 40u);
+    EXPECT_GT(most, budget - 2 * 600u * 540 * 4);
+    EXPECT_LE(most, budget + 2 * 600u * 540 * 4);
+    EXPECT_LT(cache().scaledCount(), 28u);
     EXPECT_GT(cache().scaledCount(), 10u);
     for (long long i = 0; i < gd::TextureCache::kUnusedFrames; ++i) display->Draw(gd::DrawList{});
     EXPECT_EQ(cache().scaledCount(), 0u);
@@ -199,6 +201,10 @@ TEST_F(TextureCacheTest, CopiesNoLongerDrawnStayAMomentWithinTheirBudget) {
     display->Draw(At(120, 90));
     EXPECT_EQ(cache().scaledCount(), 1u);
     EXPECT_EQ(Differing(Shot(At(120, 90)).get(), Expected(120, 90).get()), 0);
+    // A new screen: 700x700 of a new part, and the copy it does not draw goes at once.
+    display->Draw(At(700, 700, {0, 0, 0.5f, 0.5f}));
+    EXPECT_EQ(cache().scaledCount(), 1u);
+    EXPECT_EQ(cache().scaledBytes(), 700u * 700 * 4);
 }
 
 // A screen shown again after its copies went decodes its pictures again, and gives their
