@@ -16,14 +16,23 @@
 //   - download: every byte the page fetches until its first frame with content, as sent
 //     (gzip from tools/web/serve.mjs)
 // The desktop runs under a private Xvfb with SDL_RENDER_DRIVER=opengl (Mesa's llvmpipe: a
-// software rasteriser, as SwiftShader is for Chromium's WebGL), and once more with the renderer
-// its window picks by itself (SDL's software renderer here).
+// software rasteriser, as SwiftShader is for Chromium's WebGL) and SDL_RENDER_BATCHING=1 (SDL
+// turns batching off for a renderer asked for by name; the browser's is batched, as the game's
+// window is when it picks OpenGL itself), and once more with the renderer its window picks by
+// itself (SDL's software renderer here).
+// The web runs twice: WebGL on SwiftShader (--use-gl=swiftshader, as the browser test runs it),
+// and WebGL through ANGLE on the system's OpenGL ES (--use-angle=gl-egl: Mesa's llvmpipe, the
+// desktop's own rasteriser). Neither is what a player's browser draws with (a GPU; Chromium no
+// longer falls back to SwiftShader for WebGL without --enable-unsafe-swiftshader). For each, the
+// floor (a page that only clears and presents a 540x960 WebGL canvas 30 times a second), the
+// same with six full-screen pictures drawn over it (the fill rate), and the home screen's
+// drawing counted (WebGL calls and pixels covered a frame, canvas size).
 //
 //   node bench/web-compare.mjs [WEB_BUILD] [DESKTOP_BUILD]     (build-web, build)
 // Settings: GD_COMPARE_SETTLE (8), GD_COMPARE_WINDOW (20).
 import {spawn, spawnSync} from "node:child_process";
 import {createRequire} from "node:module";
-import {mkdtempSync, readFileSync, readdirSync, rmSync, existsSync} from "node:fs";
+import {mkdtempSync, readFileSync, readdirSync, rmSync, existsSync, writeFileSync} from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import {fileURLToPath} from "node:url";
@@ -91,7 +100,9 @@ function startXvfb() {
 function desktopRun(display, driver, args, watch) {
   const env = {...process.env, DISPLAY: display};
   delete env.SDL_RENDER_DRIVER;
+  delete env.SDL_RENDER_BATCHING;
   if (driver) env.SDL_RENDER_DRIVER = driver;
+  if (driver) env.SDL_RENDER_BATCHING = "1";
   const start = process.hrtime.bigint();
   const child = spawn(path.join(desktopBuild, "bin/gearduel"), args, {env, stdio: ["ignore", "pipe", "pipe"]});
   const seconds = () => Number(process.hrtime.bigint() - start) / 1e9;
@@ -155,7 +166,111 @@ async function desktop(display, driver) {
           peak};
 }
 
-async function web() {
+// A page that draws a cleared 540x960 WebGL canvas (the game's context attributes) 30 times a
+// second, and over it `layers` full-screen quads of a 720x1280 picture (linear filtering,
+// blended, as the game's art is drawn): with 0 what Chromium itself costs a frame with this GPU,
+// with 6 about the pixels the game's home screen fills.
+const floorPage = (layers) => `<!doctype html><body style="margin:0;background:#000">
+<canvas id="c" style="width:100vw;height:100vh;display:block"></canvas><script>
+const c = document.getElementById("c"); c.width = 540; c.height = 960;
+const gl = c.getContext("webgl", {alpha: false, depth: false, stencil: false, antialias: false});
+const shader = (type, text) => { const s = gl.createShader(type); gl.shaderSource(s, text); gl.compileShader(s); return s; };
+const program = gl.createProgram();
+gl.attachShader(program, shader(gl.VERTEX_SHADER, "attribute vec2 p; attribute vec2 t; varying vec2 v; void main() { v = t; gl_Position = vec4(p, 0.0, 1.0); }"));
+gl.attachShader(program, shader(gl.FRAGMENT_SHADER, "precision mediump float; varying vec2 v; uniform sampler2D s; void main() { gl_FragColor = texture2D(s, v) * vec4(1.0, 1.0, 1.0, 0.9); }"));
+gl.linkProgram(program); gl.useProgram(program);
+const pixels = new Uint8Array(720 * 1280 * 4);
+for (let i = 0; i < pixels.length; ++i) pixels[i] = (i * 37) & 255;
+gl.bindTexture(gl.TEXTURE_2D, gl.createTexture());
+gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, 720, 1280, 0, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
+for (const k of [gl.TEXTURE_MIN_FILTER, gl.TEXTURE_MAG_FILTER]) gl.texParameteri(gl.TEXTURE_2D, k, gl.LINEAR);
+for (const k of [gl.TEXTURE_WRAP_S, gl.TEXTURE_WRAP_T]) gl.texParameteri(gl.TEXTURE_2D, k, gl.CLAMP_TO_EDGE);
+gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
+gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-1,-1,0,1, 1,-1,1,1, 1,1,1,0, -1,-1,0,1, 1,1,1,0, -1,1,0,0]), gl.STATIC_DRAW);
+for (const [name, at] of [["p", 0], ["t", 8]]) {
+  const l = gl.getAttribLocation(program, name);
+  gl.enableVertexAttribArray(l); gl.vertexAttribPointer(l, 2, gl.FLOAT, false, 16, at);
+}
+gl.enable(gl.BLEND); gl.blendFunc(gl.SRC_ALPHA, gl.ONE_MINUS_SRC_ALPHA);
+window.frames30 = 0; let last = 0;
+function frame(t) {
+  requestAnimationFrame(frame);
+  if (t - last < 1000 / 30 - 4) return;
+  last = t; ++window.frames30;
+  gl.clearColor((window.frames30 % 30) / 30, 0.2, 0.3, 1); gl.clear(gl.COLOR_BUFFER_BIT);
+  for (let i = 0; i < ${layers}; ++i) gl.drawArrays(gl.TRIANGLES, 0, 6);
+}
+requestAnimationFrame(frame);
+</script>`;
+
+// Counts the WebGL calls of the page's canvas and the pixels its triangles cover (from the
+// vertices as uploaded; SDL's renderer draws triangles with the position first in each vertex).
+const countDrawing = () => {
+  window.gdDrawing = null;
+  const buffers = new WeakMap();
+  let buffer = null, position = {offset: 0, stride: 8};
+  for (const proto of [WebGLRenderingContext.prototype, WebGL2RenderingContext.prototype]) {
+    const wrap = (name, before) => {
+      const real = proto[name];
+      proto[name] = function (...a) { before.apply(this, a); return real.apply(this, a); };
+    };
+    const count = (name) => { if (window.gdDrawing) window.gdDrawing[name] = (window.gdDrawing[name] || 0) + 1; };
+    for (const name of ["bindTexture", "useProgram", "texImage2D", "texSubImage2D", "bufferData", "bufferSubData", "clear"])
+      wrap(name, () => count(name));
+    wrap("bindBuffer", (target, b) => { if (target === 0x8892) buffer = b; });
+    wrap("bufferData", (target, data) => {
+      if (target === 0x8892 && data && data.buffer) buffers.set(buffer, new Uint8Array(data.buffer.slice(data.byteOffset, data.byteOffset + data.byteLength)));
+    });
+    wrap("bufferSubData", (target, at, data) => {
+      const held = buffers.get(buffer);
+      if (target === 0x8892 && held && data && data.buffer) held.set(new Uint8Array(data.buffer, data.byteOffset, data.byteLength), at);
+    });
+    wrap("vertexAttribPointer", (index, size, type, norm, stride, offset) => { if (index === 0) position = {offset, stride}; });
+    wrap("drawArrays", (mode, first, n) => {
+      if (!window.gdDrawing) return;
+      count("drawArrays");
+      const held = buffers.get(buffer);
+      if (!held || mode !== 4) return;
+      const view = new DataView(held.buffer);
+      const at = (i) => [view.getFloat32(position.offset + (first + i) * position.stride, true),
+                         view.getFloat32(position.offset + (first + i) * position.stride + 4, true)];
+      let area = 0;
+      for (let i = 0; i + 2 < n; i += 3) {
+        const [a, b, c] = [at(i), at(i + 1), at(i + 2)];
+        area += Math.abs((b[0] - a[0]) * (c[1] - a[1]) - (c[0] - a[0]) * (b[1] - a[1])) / 2;
+      }
+      window.gdDrawing.pixels = (window.gdDrawing.pixels || 0) + area;
+    });
+  }
+};
+
+async function webFloor(gpuArgs, layers) {
+  const browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || "/usr/bin/chromium", headless: true,
+    userDataDir: path.join(work, "chromium-floor"), args: ["--no-sandbox", ...gpuArgs, "--window-size=540,960"]});
+  const root = browser.process().pid;
+  try {
+    const page = await browser.newPage();
+    await page.setViewport({width: 540, height: 960, hasTouch: true, isMobile: true, deviceScaleFactor: 1});
+    // A file of its own (an about:blank page's WebGL on SwiftShader is lost).
+    const file = path.join(work, `floor-${layers}.html`);
+    writeFileSync(file, floorPage(layers));
+    await page.goto("file://" + file);
+    await sleep(3000);
+    const frames = () => page.evaluate(() => window.frames30);
+    const f0 = await frames(), c0 = cpuOfTree(root);
+    await sleep(10000);
+    const f1 = await frames(), c1 = cpuOfTree(root);
+    const lost = await page.evaluate(() => document.getElementById("c").getContext("webgl").isContextLost());
+    if (lost) throw new Error("the floor page lost its WebGL context");
+    return {msPerFrame: (c1 - c0) / (f1 - f0) * 1000, fps: (f1 - f0) / 10};
+  } finally {
+    await browser.close();
+    rmSync(path.join(work, "chromium-floor"), {recursive: true, force: true});
+  }
+}
+
+async function web(gpuArgs) {
   const server = spawn(process.execPath, [path.join(source, "tools/web/serve.mjs"), webBuild, "0"],
                        {stdio: ["ignore", "pipe", "inherit"]});
   const origin = await new Promise((resolve) => server.stdout.on("data", (d) => {
@@ -163,10 +278,10 @@ async function web() {
     if (m) resolve(m[1]);
   }));
   const profile = path.join(work, "chromium");
+  rmSync(profile, {recursive: true, force: true});
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM || "/usr/bin/chromium", headless: true, userDataDir: profile,
-    args: ["--no-sandbox", "--use-gl=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
-           "--window-size=540,960"]});
+    args: ["--no-sandbox", ...gpuArgs, "--window-size=540,960"]});
   const root = browser.process().pid;
   try {
     const page = await browser.newPage();
@@ -229,10 +344,29 @@ async function web() {
         end = {cpu: cpuOfTree(root), frames: await frames()};
     });
     const wasm = await page.evaluate(() => (Module.HEAP8 ? Module.HEAP8.length : wasmMemory.buffer.byteLength) / 1048576).catch(() => NaN);
+    // Home once more, its drawing counted (the counting slows the page: not timed).
+    await page.close();
+    const counted = await browser.newPage();
+    await counted.setViewport({width: 540, height: 960, hasTouch: true, isMobile: true, deviceScaleFactor: 1});
+    await counted.evaluateOnNewDocument(countDrawing);
+    await counted.goto(origin, {waitUntil: "domcontentloaded"});
+    await counted.waitForFunction(() => window.gearduel && window.gearduel.state === "running", {timeout: 90000});
+    await sleep(settle * 1000);
+    const cf0 = await counted.evaluate(() => { window.gdDrawing = {}; return Module._gd_web_frames(); });
+    await sleep(5000);
+    const [cf1, drawing] = await counted.evaluate(() => [Module._gd_web_frames(), window.gdDrawing]);
+    const homeDrawing = Object.fromEntries(Object.entries(drawing).map(
+        ([k, v]) => [k, +(v / (cf1 - cf0)).toFixed(k === "pixels" ? 0 : 1)]));
+    homeDrawing.screens = +(homeDrawing.pixels / (540 * 960)).toFixed(2);
+    const canvas = await counted.evaluate(() => {
+      const c = document.getElementById("canvas");
+      return {width: c.width, height: c.height, cssWidth: c.clientWidth, cssHeight: c.clientHeight,
+              devicePixelRatio: window.devicePixelRatio};
+    });
     const procs = tree(root);
     const renderer = procs.filter((p) => /--type=renderer/.test(cmdline(p))).reduce((m, p) => Math.max(m, peakMb(p)), 0);
     const gpu = procs.filter((p) => /--type=gpu-process/.test(cmdline(p))).reduce((m, p) => Math.max(m, peakMb(p)), 0);
-    return {firstFrame, bytes, homeMsPerFrame: (c1 - c0) / (f1 - f0) * 1000, homeByKind,
+    return {firstFrame, bytes, homeMsPerFrame: (c1 - c0) / (f1 - f0) * 1000, homeByKind, homeDrawing, canvas,
             homeFps: (f1 - f0) / windowSeconds,
             battleMsPerFrame: end ? (end.cpu - start.cpu) / (end.frames - start.frames) * 1000 : NaN,
             renderer, gpu, wasm};
@@ -248,10 +382,23 @@ async function main() {
   const x = startXvfb();
   await sleep(500);
   try {
+    const swiftshader = ["--use-gl=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist"];
+    const llvmpipe = ["--use-angle=gl-egl", "--ignore-gpu-blocklist"];
     const gl = await desktop(x.display, "opengl");
     const sw = await desktop(x.display, "");
-    const w = await web();
-    console.log(JSON.stringify({gl, sw, w}, null, 1));
+    const w = await web(swiftshader);
+    const wFloor = await webFloor(swiftshader, 0);
+    const wFill = await webFloor(swiftshader, 6);
+    const wl = await web(llvmpipe);
+    const wlFloor = await webFloor(llvmpipe, 0);
+    const wlFill = await webFloor(llvmpipe, 6);
+    const ratio = (a, b) => +(a / b).toFixed(2);
+    console.log(JSON.stringify({gl, sw, w, wFloor, wFill, wl, wlFloor, wlFill, ratios: {
+      startUp: ratio(w.firstFrame, gl.firstFrame),
+      homeSwiftShader: ratio(w.homeMsPerFrame, gl.homeMsPerFrame),
+      battleSwiftShader: ratio(w.battleMsPerFrame, gl.battleMsPerFrame),
+      homeLlvmpipe: ratio(wl.homeMsPerFrame, gl.homeMsPerFrame),
+      battleLlvmpipe: ratio(wl.battleMsPerFrame, gl.battleMsPerFrame)}}, null, 1));
   } finally {
     x.child.kill();
     rmSync(work, {recursive: true, force: true});

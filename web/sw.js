@@ -1,6 +1,6 @@
-// Keeps the game for offline play: every file of the page is cached when the worker installs
-// and served from the cache first. A new build has a new cache name (the build writes it into
-// this file's VERSION line), so its files replace the old ones as a whole.
+// Keeps the game for offline play: every file of the page is in the cache once the worker has
+// installed, and served from the cache first. A new build has a new cache name (the build writes it
+// into this file's VERSION line), so its files replace the old ones as a whole.
 'use strict';
 const VERSION = '@GD_WEB_BUILD_ID@';
 const CACHE = 'gearduel-' + VERSION;
@@ -9,9 +9,17 @@ const FILES = [
     'icon-192.png', 'icon-512.png'
 ];
 
+// On the first visit the page has put what it downloaded into this cache already (it knows the
+// name); only what it did not download is fetched here, revalidated against the browser's own
+// cache (a server that sends validators answers 304 for a file the browser holds).
 self.addEventListener('install', (event) => {
     event.waitUntil(
-        caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+        caches.open(CACHE)
+            .then(
+                (cache) => Promise.all(FILES.map(
+                    (f) => cache.match(f).then(
+                        (hit) => hit || cache.add(new Request(f, {cache: 'no-cache'}))))))
+            .then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {

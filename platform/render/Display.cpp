@@ -67,6 +67,11 @@ std::unique_ptr<Display> Display::Open(const DisplaySettings& settings, std::str
             return nullptr;
         }
         d->ownsVideo_ = true;
+#ifdef __EMSCRIPTEN__
+        // SDL asks for a depth buffer by default, which a 2D renderer never tests against: in
+        // the browser it would be one more buffer that every frame clears.
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+#endif
         const int w = settings.width > 0 ? settings.width : kWindowWidth;
         const int h = settings.height > 0 ? settings.height : kWindowHeight;
         d->window_ =

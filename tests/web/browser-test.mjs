@@ -9,15 +9,17 @@
 //
 // Steps: the loading screen, the intro story tapped through, a piece dragged onto the fighter,
 // FIGHT, the duel tapped, the result screen, home again; then the page reloaded and the saved
-// level read back. Then the bad cases: a configuration server that answers badly or never,
-// storage refused and storage full, a content pack that cannot be downloaded. Screenshots of
-// each step go to BUILD_DIR/screens/, the console of each page to BUILD_DIR/screens/*.log.
+// level read back, each of the page's files downloaded once, and a start without the network.
+// Then the bad cases: a configuration server that answers badly or never, storage refused and
+// storage full, one broken file in the content pack, a content pack that cannot be downloaded.
+// Screenshots of each step go to BUILD_DIR/screens/, the console of each page to
+// BUILD_DIR/screens/*.log.
 // A page error, a failed request for the page's own files or a WebGL failure fails the test
 // and says which.
 import {spawn} from "node:child_process";
 import {createRequire} from "node:module";
 import {createServer} from "node:http";
-import {mkdtempSync, mkdirSync, rmSync, writeFileSync, existsSync} from "node:fs";
+import {mkdtempSync, mkdirSync, readFileSync, rmSync, writeFileSync, existsSync} from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import {fileURLToPath} from "node:url";
@@ -43,14 +45,26 @@ function check(ok, what) {
 }
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-// The page's server: tools/web/serve.mjs on a free port.
+// The page's server: tools/web/serve.mjs on a free port; `requests` lists what it answered
+// ("GET /gearduel.data 200").
 function startPageServer() {
   return new Promise((resolve, reject) => {
     const child = spawn(process.execPath, [path.join(source, "tools/web/serve.mjs"), build, "0"],
-                        {stdio: ["ignore", "pipe", "inherit"]});
+                        {stdio: ["ignore", "pipe", "inherit"],
+                         env: {...process.env, GD_SERVE_LOG: "1"}});
+    const requests = [];
+    let pending = "";
     child.stdout.on("data", (d) => {
-      const m = /at (http:\/\/127\.0\.0\.1:\d+\/)/.exec(String(d));
-      if (m) resolve({child, url: m[1]});
+      pending += d;
+      let i;
+      while ((i = pending.indexOf("\n")) >= 0) {
+        const line = pending.slice(0, i);
+        pending = pending.slice(i + 1);
+        const r = /^request (\S+) (\S+) (\d+)$/.exec(line);
+        if (r) requests.push(`${r[1]} ${r[2]} ${r[3]}`);
+        const m = /at (http:\/\/127\.0\.0\.1:\d+\/)/.exec(line);
+        if (m) resolve({child, url: m[1], requests});
+      }
     });
     child.on("exit", (code) => reject(new Error("the page server exited with " + code)));
   });
@@ -154,7 +168,7 @@ async function drive(p, {timeoutMs, onScreen, done}) {
   return seen;
 }
 
-async function mainFlow(browser, origin) {
+async function mainFlow(browser, origin, requests) {
   console.log("the game played to the result screen and home, with touch:");
   // Headless Chromium lets any page play sound; a phone's browser keeps a page's audio locked
   // until the player touches it. The lock is put back: every audio context starts suspended.
@@ -235,6 +249,24 @@ async function mainFlow(browser, origin) {
   check(levelAtEnd > 0 && (!won || levelAtEnd > battleLevel),
         `the level moves on after a won battle (${battleLevel} -> ${levelAtEnd})`);
   await sleep(1500);  // the write-through to IndexedDB is asynchronous
+  const cacheFull = () => waitFor(p.page, async () => {
+    const names = await caches.keys();
+    if (!names.length) return false;
+    const cache = await caches.open(names[0]);
+    return (await cache.keys()).length >= 8;
+  }, 60000);
+  check(await cacheFull(), "the service worker's cache holds the page's files");
+  // The first visit downloads each of the page's files once: the worker's cache takes what the
+  // page downloaded (a 304, the browser's copy confirmed, is no download). Counted before the page is loaded
+  // again: a later navigation may be sent to the network while the worker starts up.
+  const files = ["/", "/index.html", "/gearduel.js", "/gearduel.wasm", "/gearduel.data",
+                 "/manifest.webmanifest", "/icon-192.png", "/icon-512.png"];
+  const downloads = files.map((f) => [f, requests.filter((r) => r === `GET ${f} 200`).length]);
+  const twice = downloads.filter(([, n]) => n > 1);
+  check(twice.length === 0 && downloads.find(([f]) => f === "/gearduel.data")[1] === 1,
+        "the first visit downloads each file once (" +
+            downloads.map(([f, n]) => `${f} ${n}`).join(", ") + ")");
+  if (twice.length) console.log("  the page server answered: " + requests.join(", "));
 
   // The same browser profile, the page reloaded without the bot: the saved level is there.
   await p.page.goto(origin, {waitUntil: "domcontentloaded"});
@@ -256,12 +288,7 @@ async function mainFlow(browser, origin) {
   check(await waitFor(p.page, () => navigator.serviceWorker.controller !== null &&
                                     caches.keys().then((k) => k.length > 0), 30000),
         "the service worker keeps the page");
-  await waitFor(p.page, async () => {
-    const names = await caches.keys();
-    if (!names.length) return false;
-    const cache = await caches.open(names[0]);
-    return (await cache.keys()).length >= 8;
-  }, 60000);
+  await cacheFull();
   await p.page.setOfflineMode(true);
   await p.page.goto(origin, {waitUntil: "domcontentloaded"});
   check(await waitFor(p.page, () => window.gearduel && window.gearduel.state === "running", 90000),
@@ -279,9 +306,35 @@ async function mainFlow(browser, origin) {
   await p.context.close();
 }
 
+// The content pack as built, with one file in it broken by `harm` (which keeps its length, so
+// that the pack's table of contents in gearduel.js still holds): what a damaged download or a
+// bad edit of one content file gives the game.
+function packWithBrokenFile(name, harm) {
+  const pack = readFileSync(path.join(build, "gearduel.data"));
+  const index = readFileSync(path.join(build, "gearduel.js"), "utf8");
+  const at = new RegExp(`\\{"filename":"/content/authored/${name.replace(/\./g, "\\.")}","start":(\\d+),"end":(\\d+)\\}`)
+                 .exec(index);
+  if (!at) throw new Error(name + " is not in the content pack");
+  const [start, end] = [Number(at[1]), Number(at[2])];
+  const broken = Buffer.from(harm(pack.subarray(start, end).toString("latin1")), "latin1");
+  if (broken.length !== end - start) throw new Error("the harm to " + name + " changed its size");
+  broken.copy(pack, start);
+  return pack;
+}
+function servePack(pack) {
+  return async (page) => {
+    await page.setRequestInterception(true);
+    page.on("request", (r) => r.url().endsWith("/gearduel.data")
+                                  ? r.respond({status: 200, contentType: "application/octet-stream",
+                                               body: pack})
+                                  : r.continue());
+  };
+}
+
 // The game must start and say what went wrong, whatever the bad case.
 async function badCase(browser, origin, name,
-                       {settings, args = [], prepare, expect, waitMs = 4000, expectMs = 15000}) {
+                       {settings, args = [], prepare, expect, waitMs = 4000, expectMs = 15000,
+                        andThen}) {
   const p = await openPage(browser, name, origin, prepare);
   const query = args.map((a) => "arg=" + encodeURIComponent(a));
   if (settings) query.push("settings=" + encodeURIComponent(JSON.stringify(settings)));
@@ -295,9 +348,14 @@ async function badCase(browser, origin, name,
     await drive(p, {timeoutMs: expectMs, done: async () => logHas(p.log, expect)});
   const end = Date.now() + expectMs;
   while (Date.now() < end && !logHas(p.log, expect)) await sleep(100);
+  check(logHas(p.log, expect), name + ": the console says what happened (" + expect + ")");
+  // What the game must still get to (with the bot playing).
+  if (andThen) {
+    await drive(p, {timeoutMs: 120000, done: async () => logHas(p.log, andThen)});
+    check(logHas(p.log, andThen), name + ": the game gets on to " + andThen);
+  }
   await sleep(waitMs);
   await shot(p.page, name);
-  check(logHas(p.log, expect), name + ": the console says what happened (" + expect + ")");
   check(await p.page.evaluate(() => window.gearduel.state === "running"),
         name + ": the game plays on");
   for (const e of p.problems) fail(name + ": " + e);
@@ -323,7 +381,7 @@ async function main() {
   });
   const origin = server.url;
   try {
-    await mainFlow(browser, origin);
+    await mainFlow(browser, origin, server.requests);
     console.log("bad input:");
     await badCase(browser, origin, "service-bad-answer",
                   {settings: {recommend_base_url: services.url + "/bad"},
@@ -347,6 +405,19 @@ async function main() {
       // The first save comes with the guide's first piece: the bot plays up to it.
       args: ["--autoplay", "1", "--autoplay-miss", "0"], expectMs: 90000,
       expect: /storage: could not write the data folder/});
+    // One file of the content pack broken: a table row the first battle reads, and a panel
+    // that is not JSON at all. The game plays on and says which file and what is wrong.
+    await badCase(browser, origin, "content-table-broken", {
+      prepare: servePack(packWithBrokenFile("resources/Data/monster.txt",
+                                            (t) => t.replace("20001,1005,1005,0,0,0,25,",
+                                                             "20001,1005,1005,0,0,0,xx,"))),
+      args: ["--autoplay", "1", "--autoplay-miss", "0"], expectMs: 90000,
+      expect: /table Data\/monster, line 4, column \d+: 'xx' is not a whole number/});
+    await badCase(browser, origin, "content-prefab-broken", {
+      prepare: servePack(packWithBrokenFile("Bundle/UIPrefab/UILoadingPanel.prefab",
+                                            (t) => "x" + t.slice(1))),
+      args: ["--autoplay", "1", "--autoplay-miss", "0"], expectMs: 90000, waitMs: 1000,
+      expect: /UILoadingPanel\.prefab: not a JSON object/, andThen: /autoplay: battle 1: level/});
     // The content pack cannot be downloaded: the page says so instead of a blank screen.
     const p = await openPage(browser, "content-missing", "none:");
     await p.page.setRequestInterception(true);

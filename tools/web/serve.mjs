@@ -13,6 +13,8 @@ import path from "node:path";
 
 const root = path.resolve(process.argv[2] || "build-web");
 const port = Number(process.argv[3] ?? 8000);
+// GD_SERVE_LOG=1: a line per request answered ("request GET /gearduel.data 200"), for tests.
+const logging = process.env.GD_SERVE_LOG === "1";
 const types = {
   ".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8",
   ".mjs": "text/javascript; charset=utf-8", ".wasm": "application/wasm",
@@ -51,10 +53,20 @@ const server = createServer(async (req, res) => {
       return;
     }
     const ext = path.extname(file);
-    const headers = {"Content-Type": types[ext] || "application/octet-stream",
-                     "Cache-Control": "no-cache"};
-    if (ext === ".js" && path.basename(file) === "sw.js") headers["Service-Worker-Allowed"] = "/";
+    // Validators, as a web server sends them: the browser asks again (no-cache) and a file it
+    // holds already comes back as 304 without its body.
     const gzip = compressible.has(ext) && /\bgzip\b/.test(req.headers["accept-encoding"] || "");
+    const etag = `"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}` +
+                 `${gzip ? "-gz" : ""}"`;
+    const headers = {"Content-Type": types[ext] || "application/octet-stream",
+                     "Cache-Control": "no-cache", "ETag": etag,
+                     "Last-Modified": new Date(stat.mtimeMs).toUTCString()};
+    if ((req.headers["if-none-match"] || "").split(/\s*,\s*/).includes(etag)) {
+      res.writeHead(304, headers).end();
+      if (logging) console.log(`request ${req.method} ${url.pathname} 304`);
+      return;
+    }
+    if (ext === ".js" && path.basename(file) === "sw.js") headers["Service-Worker-Allowed"] = "/";
     if (gzip) {
       headers["Content-Encoding"] = "gzip";
       headers["Vary"] = "Accept-Encoding";
@@ -62,6 +74,7 @@ const server = createServer(async (req, res) => {
     const body = gzip ? await compressed(file, stat) : null;
     headers["Content-Length"] = body ? body.length : stat.size;
     res.writeHead(200, headers);
+    if (logging) console.log(`request ${req.method} ${url.pathname} 200`);
     if (req.method === "HEAD") return res.end();
     if (body) res.end(body);
     else createReadStream(file).pipe(res);

@@ -27,6 +27,8 @@ EM_JS(void, gd_fetch_start, (int id, const char* method, const char* url, const 
     const timer = setTimeout(function() { timedOut = true; controller.abort(); }, timeoutMs);
     Module.gdFetches = Module.gdFetches || {};
     Module.gdFetches[id] = controller;
+    // The browser follows redirects up to its own limit (20), only to http(s); "manual" would
+    // give an opaque answer that cannot be followed here, so the desktop's 5 cannot be kept.
     const init = {method: UTF8ToString(method), signal: controller.signal, redirect: "follow",
                   credentials: "omit", cache: "no-store", headers: JSON.parse(UTF8ToString(headers))};
     if (init.method === "POST") init.body = HEAPU8.slice(body, body + bodyLength);
