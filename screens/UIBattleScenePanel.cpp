@@ -127,8 +127,13 @@ void UIBattleScenePanel::HoldPictures() {
             addSkin(&sk->skin());
             addSkin(sk->data().defaultSkin());
         }
+    // Of the layout, what appears later (effects, the duel widget) and the bars that are cut
+    // as they fill; a picture shown from the first frame at one size (the background, the
+    // plates) is drawn from its copy, made then, and needs no full-size pixels.
     for (gd::Image* image : gameObject()->GetComponentsInChildren<gd::Image>(true))
-        if (!image->sprite().empty()) pictures.insert(image->sprite());
+        if (!image->sprite().empty() &&
+            (!image->gameObject()->activeInHierarchy() || image->type == gd::ImageType::Filled))
+            pictures.insert(image->sprite());
     for (const std::string& address : pictures) gd::Textures::Hold(address);
     held_.assign(pictures.begin(), pictures.end());
 }

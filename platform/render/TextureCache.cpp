@@ -56,6 +56,14 @@ std::map<std::string, std::unique_ptr<SDL_Surface, SurfaceFree>, std::less<>>& R
 
 TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {
     Caches().push_back(this);
+#if defined(__GLIBC__)
+    // glibc serves a block from its heap once it has freed a mapped one as large (its mmap
+    // threshold rises with each), so after the first screen every picture landed in the heap,
+    // where a screen change's decodes and copies grew it past what was in use. A fixed
+    // threshold keeps each picture in its own mapping, handed back the moment it is freed.
+    static const bool fixed = mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes) == 1;
+    (void)fixed;
+#endif
 }
 
 TextureCache::~TextureCache() {
@@ -90,10 +98,56 @@ TextureCache::Picture* TextureCache::Entry(const std::string& address) {
 
 const CachedTexture* TextureCache::Get(const std::string& address) {
     Picture* p = Entry(address);
-    if (!p || (!p->c.texture && (missing_.count(address) || !Load(address, *p)))) return nullptr;
+    if (!p || !Pixels(address, *p)) return nullptr;
+    if (!p->c.texture) {
+        // Drawn at its own size: its decoded pixels move into a texture, which is the source
+        // of its copies from now on.
+        SDL_Texture* t = MakeTexture(p->source, "picture '" + address + "'");
+        if (!t) return nullptr;
+        SDL_FreeSurface(p->source);
+        p->source = nullptr;
+        p->c.texture = t;
+    }
     p->lastDrawn = frame_;
     return &p->c;
 }
+
+bool TextureCache::Pixels(const std::string& address, Picture& p) {
+    return p.c.texture || p.source || (!missing_.count(address) && Load(address, p));
+}
+
+namespace {
+// The decoded picture as ARGB8888, converted in place where only the order of the channels
+// differs (the PNGs the art is rasterised to decode as RGBA), so that a picture being loaded is
+// in memory once; other layouts go through a converted copy. Null when it cannot be converted.
+SDL_Surface* AsArgb(SDL_Surface* s) {
+    const Uint32 f = s->format->format;
+    if (f == SDL_PIXELFORMAT_ARGB8888 && !SDL_HasColorKey(s)) return s;
+    if (f == SDL_PIXELFORMAT_ABGR8888 && !SDL_HasColorKey(s) && !(s->flags & SDL_PREALLOC) &&
+        SDL_LockSurface(s) == 0) {
+        for (int y = 0; y < s->h; ++y) {
+            Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < s->w; ++x) {
+                const Uint32 v = row[x];
+                row[x] = (v & 0xff00ff00u) | (v & 0xffu) << 16 | (v >> 16 & 0xffu);
+            }
+        }
+        SDL_UnlockSurface(s);
+        SDL_Surface* argb = SDL_CreateRGBSurfaceWithFormatFrom(s->pixels, s->w, s->h, 32, s->pitch,
+                                                               SDL_PIXELFORMAT_ARGB8888);
+        if (argb) {
+            // The new header takes the pixels over, to free them as they were allocated.
+            argb->flags = (argb->flags & ~SDL_PREALLOC) | (s->flags & SDL_SIMD_ALIGNED);
+            s->flags |= SDL_PREALLOC;
+        }
+        SDL_FreeSurface(s);
+        return argb;
+    }
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(s);
+    return argb;
+}
+}  // namespace
 
 SDL_Texture* TextureCache::MakeTexture(SDL_Surface* picture, const std::string& what) {
     SDL_Texture* t = nullptr;
@@ -146,6 +200,7 @@ SDL_Texture* TextureCache::MakeTexture(SDL_Surface* picture, const std::string& 
 bool TextureCache::Load(const std::string& address, Picture& p) {
     SDL_Texture* t = nullptr;
     int w = 0, h = 0;
+    bool decoded = false;  // a decoded surface was freed on the way
     if (SDL_Surface* picture = Textures::Registered(address)) {
         t = MakeTexture(picture, "picture '" + address + "'");
         w = picture->w;
@@ -164,26 +219,40 @@ bool TextureCache::Load(const std::string& address, Picture& p) {
             missing_.insert(address);
             return false;
         }
-        t = MakeTexture(loaded, "picture " + file);
         w = loaded->w;
         h = loaded->h;
-        SDL_FreeSurface(loaded);
+        if (resample_) {
+            // Kept as decoded: a picture drawn through copies needs no texture of its own.
+            p.source = AsArgb(loaded);
+            if (!p.source) {
+                Debug::LogError("cannot convert picture " + file + ": " + SDL_GetError());
+                missing_.insert(address);
+                return false;
+            }
+        } else {
+            t = MakeTexture(loaded, "picture " + file);
+            SDL_FreeSurface(loaded);
+            decoded = true;
+        }
     }
-    if (!t) {
+    if (!t && !p.source) {
         missing_.insert(address);
         return false;
     }
     p.c = {t, w, h};
     ++p.loads;
+    ++decodes_;
     fullBytes_ += static_cast<size_t>(w) * h * 4;
-    released_ += static_cast<size_t>(w) * h * 4;  // the decoded surface
+    if (decoded) released_ += static_cast<size_t>(w) * h * 4;
     return true;
 }
 
 void TextureCache::Drop(Picture& p) {
-    if (!p.c.texture) return;
-    Free(p.c.texture);
+    if (!p.c.texture && !p.source) return;
+    if (p.c.texture) Free(p.c.texture);
+    SDL_FreeSurface(p.source);  // read only while a copy is made, never by a frame's commands
     p.c.texture = nullptr;
+    p.source = nullptr;
     fullBytes_ -= static_cast<size_t>(p.c.width) * p.c.height * 4;
     released_ += static_cast<size_t>(p.c.width) * p.c.height * 4;
 }
@@ -209,7 +278,10 @@ const CachedTexture* TextureCache::Scaled(const std::string& address, const SDL_
         it->second.lastUsed = frame_;
         return &it->second.texture;
     }
-    if (!p->c.texture && (missing_.count(address) || !Load(address, *p))) return nullptr;
+    // A new size of a picture that already has a copy is a size animation (or a second place
+    // that draws it at another size): its pixels stay warm from now on.
+    if (p->copies > 0) p->warm = true;
+    if (!Pixels(address, *p)) return nullptr;
     p->lastSource = frame_;
     SDL_Texture* t =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
@@ -217,7 +289,8 @@ const CachedTexture* TextureCache::Scaled(const std::string& address, const SDL_
     void *from = nullptr, *to = nullptr;
     int fromPitch = 0, toPitch = 0;
     SDL_Surface *source = nullptr, *out = nullptr;
-    bool ok = SDL_LockTexture(p->c.texture, nullptr, &from, &fromPitch) == 0;
+    bool ok = p->source ? (from = p->source->pixels, fromPitch = p->source->pitch, true)
+                        : SDL_LockTexture(p->c.texture, nullptr, &from, &fromPitch) == 0;
     if (ok) {
         if (SDL_LockTexture(t, nullptr, &to, &toPitch) == 0) {
             source = SDL_CreateRGBSurfaceWithFormatFrom(from, p->c.width, p->c.height, 32,
@@ -231,7 +304,7 @@ const CachedTexture* TextureCache::Scaled(const std::string& address, const SDL_
         } else {
             ok = false;
         }
-        SDL_UnlockTexture(p->c.texture);
+        if (!p->source) SDL_UnlockTexture(p->c.texture);
     }
     SDL_FreeSurface(source);
     SDL_FreeSurface(out);
@@ -242,17 +315,23 @@ const CachedTexture* TextureCache::Scaled(const std::string& address, const SDL_
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     // A picture loaded just to make this copy (never drawn itself, so no command of this frame
     // refers to it) gives its pixels up at once: a screen's worth of pictures loaded in one
-    // frame then never holds all of them at full size together.
-    if (p->loads == 1 && p->lastDrawn < 0 && !p->warm) {
-        SDL_DestroyTexture(p->c.texture);
+    // frame then never holds all of them at full size together. So does a screen's picture
+    // loaded again when the screen comes back, its copies having gone with it.
+    if (p->lastDrawn < 0 && !p->warm) {
+        if (p->c.texture) SDL_DestroyTexture(p->c.texture);
+        SDL_FreeSurface(p->source);
         p->c.texture = nullptr;
+        p->source = nullptr;
         fullBytes_ -= static_cast<size_t>(p->c.width) * p->c.height * 4;
         released_ += static_cast<size_t>(p->c.width) * p->c.height * 4;
     }
     scaledBytes_ += static_cast<size_t>(w) * h * 4;
+    madeBytes_ += static_cast<size_t>(w) * h * 4;
     ScaledEntry& e = scaled_[key];
     e.texture = {t, w, h};
     e.lastUsed = frame_;
+    e.owner = p;
+    ++p->copies;
     return &e.texture;
 }
 
@@ -278,7 +357,7 @@ void TextureCache::Release(std::string_view address) {
 
 bool TextureCache::Hold(const std::string& address) {
     Picture* p = Entry(address);
-    if (!p || (!p->c.texture && (missing_.count(address) || !Load(address, *p)))) return false;
+    if (!p || !Pixels(address, *p)) return false;
     ++p->held;
     p->warm = true;
     return true;
@@ -296,44 +375,85 @@ bool TextureCache::IsLoaded(std::string_view address) const {
     return textures_.find(address) != textures_.end();
 }
 
-// A copy drawn in one frame only and not in this one goes; of the other copies not drawn this
-// frame, the longest unused go first until the rest fit the budget.
+size_t TextureCache::held() const {
+    return static_cast<size_t>(std::count_if(textures_.begin(), textures_.end(),
+                                             [](const auto& e) { return e.second.held > 0; }));
+}
+
+size_t TextureCache::copiesOf(std::string_view address) const {
+    auto it = textures_.find(address);
+    return it == textures_.end() ? 0 : static_cast<size_t>(it->second.copies);
+}
+
+bool TextureCache::FullSizeKept(std::string_view address) const {
+    auto it = textures_.find(address);
+    return it != textures_.end() && (it->second.c.texture || it->second.source);
+}
+
+std::map<TextureCache::ScaledKey, TextureCache::ScaledEntry>::iterator TextureCache::EraseCopy(
+    std::map<ScaledKey, ScaledEntry>::iterator it) {
+    const size_t bytes =
+        static_cast<size_t>(it->second.texture.width) * it->second.texture.height * 4;
+    scaledBytes_ -= bytes;
+    released_ += bytes;
+    deferred_.push_back(it->second.texture.texture);
+    --it->second.owner->copies;
+    return scaled_.erase(it);
+}
+
+// Copies not drawn this frame go when they were drawn in one frame only, when another size of
+// the same part of the picture was drawn this frame instead (the steps of a size animation that
+// each lasted a few frames), or when they have not been drawn for kUnusedFrames; of the others,
+// the longest unused go first until the rest fit the budget.
 void TextureCache::TrimScaled() {
     std::vector<decltype(scaled_)::iterator> unused;
-    for (auto it = scaled_.begin(); it != scaled_.end();) {
-        ScaledEntry& e = it->second;
-        if (e.lastUsed < frame_ && e.frames == 1) {
-            scaledBytes_ -= static_cast<size_t>(e.texture.width) * e.texture.height * 4;
-            released_ += static_cast<size_t>(e.texture.width) * e.texture.height * 4;
-            deferred_.push_back(e.texture.texture);
-            it = scaled_.erase(it);
-            continue;
+    for (auto group = scaled_.begin(); group != scaled_.end();) {
+        // The copies of one part of one picture are neighbours in the map.
+        auto end = std::next(group);
+        bool drawn = group->second.lastUsed == frame_;
+        const ScaledKey& k = group->first;
+        for (; end != scaled_.end(); ++end) {
+            const ScaledKey& o = end->first;
+            if (o.address != k.address || o.x != k.x || o.y != k.y || o.w != k.w || o.h != k.h)
+                break;
+            drawn = drawn || end->second.lastUsed == frame_;
         }
-        if (e.lastUsed < frame_) unused.push_back(it);
-        ++it;
+        for (auto it = group; it != end;) {
+            const ScaledEntry& e = it->second;
+            if (e.lastUsed == frame_) {
+                ++it;
+            } else if (drawn || e.frames == 1 || frame_ - e.lastUsed >= kUnusedFrames ||
+                       madeBytes_ >= kNewScreenBytes) {
+                it = EraseCopy(it);
+            } else {
+                unused.push_back(it++);
+            }
+        }
+        group = end;
     }
+    madeBytes_ = 0;
     if (scaledBytes_ <= scaledBudget_) return;
     std::stable_sort(unused.begin(), unused.end(),
                      [](auto a, auto b) { return a->second.lastUsed < b->second.lastUsed; });
     for (auto it : unused) {
         if (scaledBytes_ <= scaledBudget_) break;
-        scaledBytes_ -=
-            static_cast<size_t>(it->second.texture.width) * it->second.texture.height * 4;
-        released_ += static_cast<size_t>(it->second.texture.width) * it->second.texture.height * 4;
-        deferred_.push_back(it->second.texture.texture);
-        scaled_.erase(it);
+        EraseCopy(it);
     }
 }
 
 void TextureCache::EndFrame() {
     drawing_ = false;
     TrimScaled();
+    // A picture no longer resized gives its pixels up and is cold again: when its screen comes
+    // back, its copies are made from a fresh decode that goes at once.
     if (resample_)
         for (auto& [address, p] : textures_)
-            if (p.c.texture && p.held == 0 &&
-                frame_ - p.lastSource >= (p.loads > 1 || p.warm ? kWarmFrames : 0) &&
-                (p.lastDrawn < 0 || frame_ - p.lastDrawn >= kIdleFrames))
+            if ((p.c.texture || p.source) && p.held == 0 &&
+                frame_ - p.lastSource >= (p.warm ? kWarmFrames : 0) &&
+                (p.lastDrawn < 0 || frame_ - p.lastDrawn >= kIdleFrames)) {
                 Drop(p);
+                p.warm = false;
+            }
     ++frame_;
     for (SDL_Texture* t : deferred_) SDL_DestroyTexture(t);
     deferred_.clear();

@@ -9,13 +9,17 @@
 // own is drawn from a copy made at that size, and its full-size pixels are kept only while they
 // are needed: a picture that is only ever drawn through its copies gives them up as soon as the
 // copy is made (the copy stays), and loads them again if a copy of a new size is asked for; from
-// then on they stay five seconds after each use, so that a picture whose size is animated is not
-// decoded every frame. A picture drawn at full size gives up its texture once it has not been
-// drawn for ten seconds' worth of frames. The full-size texture is also the source of the
-// copies (a streaming texture, whose pixels the software renderer hands out as they are), so no
-// second copy of the pixels is kept. A copy drawn in one frame only (a step of a size animation)
-// goes when the next frame does not draw it; the others not drawn for a while go, the longest
-// unused first, once they take more than their budget.
+// then on (it is being resized) they stay five seconds after each use, so that a picture whose
+// size is animated is not decoded every frame, and then go. A picture drawn at full size gives
+// up its texture once it has not been drawn for ten seconds' worth of frames. Until a picture is
+// drawn at full size its pixels stay as decoded (the source of its copies, with no texture of
+// their own); drawn at full size they move into a streaming texture, whose pixels the software
+// renderer hands out as they are, so a picture is never in memory twice. A copy goes when the
+// next frame does not draw it if it was drawn in one frame only, or if another size of the same
+// part was drawn in its place (the steps of a size animation), or if the frame made a screenful
+// of new copies (a new screen came up: what it did not draw belongs to the screen it left); the
+// others go one second after they were last drawn, or earlier, the longest unused first, once
+// they take more than their budget.
 #include <SDL.h>
 
 #include <map>
@@ -55,10 +59,9 @@ class TextureCache {
     // Decodes the picture now, unless its full-size pixels are at hand, and keeps them until as
     // many Unhold calls: a screen about to resize its pictures (a battle's fighters, its effects
     // and bars) has them decoded while it starts instead of at its first blows. Counted, so
-    // screens may hold the same picture. Let go, a picture stays as one loaded again does: five
+    // screens may hold the same picture. Let go, a picture stays as one being resized does: five
     // seconds after its last use as the source of a copy (for what still moves behind the next
-    // screen), so one not resized lately goes at once. False when the
-    // picture is missing.
+    // screen), so one not resized lately goes at once. False when the picture is missing.
     bool Hold(const std::string& address);
     void Unhold(std::string_view address);
     void ResampleCopies(bool on) { resample_ = on; }
@@ -68,6 +71,13 @@ class TextureCache {
     // texture is freed once that frame is done.
     void Release(std::string_view address);
     bool IsLoaded(std::string_view address) const;
+    // Whether the picture's full-size pixels are in memory (as a texture or as decoded).
+    bool FullSizeKept(std::string_view address) const;
+    // Pictures decoded from files or made from registered ones, since the cache was made.
+    size_t decodes() const { return decodes_; }
+    // Pictures held (see Hold), and the resampled copies kept of one picture.
+    size_t held() const;
+    size_t copiesOf(std::string_view address) const;
     size_t size() const { return textures_.size(); }
     // Pixel bytes held: full-size textures and resampled copies.
     size_t bytes() const { return fullBytes_ + scaledBytes_; }
@@ -82,29 +92,45 @@ class TextureCache {
     // The file an address stands for, or empty.
     static std::string FileOf(std::string_view address);
 
-    // Frames a picture's full-size pixels stay after its last use as a source once they had to
-    // be loaded again (5 s at 30 fps: longer than a fighter's turn, whose parts are resized at
+    // Frames a picture's full-size pixels stay after its last use as a source while it is being
+    // resized or was held (5 s at 30 fps: longer than a fighter's turn, whose parts are resized at
     // every blow and were decoded again at each one when this was 1 s), and after it was last
     // drawn at full size (10 s).
     static constexpr long long kWarmFrames = 150;
     static constexpr long long kIdleFrames = 300;
+    // Frames a resampled copy stays once it is no longer drawn (1 s): what blinks is drawn from
+    // it again, while the copies of a screen that was left go with it instead of filling their
+    // budget with pictures of screens no longer shown (they were 11 MB of a battle's heap).
+    static constexpr long long kUnusedFrames = 30;
+    // Bytes of new copies in one frame past which it showed a new screen (a background resampled
+    // to the window is 2 MB at 540x960): the copies it did not draw go with the screen it left.
+    static constexpr size_t kNewScreenBytes = 3u << 19;
     static constexpr long long kMaxScaledPixels = 4096LL * 4096;
     // Pixel bytes freed in a frame past which the free memory is handed back to the system.
     static constexpr size_t kReturnBytes = 1u << 20;
+    // Blocks from which the allocator maps memory of their own (glibc's M_MMAP_THRESHOLD).
+    static constexpr int kOwnMappingBytes = 128 << 10;
 
   private:
     struct Picture {
         CachedTexture c;
+        // The decoded pixels (ARGB8888) of a picture only drawn through copies so far: the
+        // source of its copies, without a texture of its own.
+        SDL_Surface* source = nullptr;
         long long lastDrawn = -1;   // frame its full-size texture was last drawn directly
         long long lastSource = -1;  // frame it was last resampled from
         int loads = 0;
-        int held = 0;       // Hold calls not yet undone: the full-size pixels stay
-        bool warm = false;  // held once: once let go, kept a while after each use like a reload
+        int held = 0;    // Hold calls not yet undone: the full-size pixels stay
+        int copies = 0;  // resampled copies kept
+        // Held, or asked for at a new size while it had a copy: its full-size pixels stay a
+        // while after each use as a source, until they go.
+        bool warm = false;
     };
     struct ScaledEntry {
         CachedTexture texture;
         long long lastUsed = 0;
-        int frames = 1;  // frames it was drawn in
+        int frames = 1;            // frames it was drawn in
+        Picture* owner = nullptr;  // the picture it was made from
     };
     struct ScaledKey {
         std::string address;
@@ -118,18 +144,23 @@ class TextureCache {
         }
     };
     Picture* Entry(const std::string& address);
+    // Loads the picture's full-size pixels unless they are at hand; false when it is missing.
+    bool Pixels(const std::string& address, Picture& p);
     bool Load(const std::string& address, Picture& p);
     SDL_Texture* MakeTexture(SDL_Surface* picture, const std::string& what);
     void Drop(Picture& p);
     void Free(SDL_Texture* t);
+    std::map<ScaledKey, ScaledEntry>::iterator EraseCopy(
+        std::map<ScaledKey, ScaledEntry>::iterator it);
     void TrimScaled();
 
     SDL_Renderer* renderer_;
     std::map<std::string, Picture, std::less<>> textures_;
     std::set<std::string, std::less<>> missing_;
     std::map<ScaledKey, ScaledEntry> scaled_;
-    size_t scaledBytes_ = 0, fullBytes_ = 0;
-    size_t released_ = 0;  // pixel bytes freed since the last frame ended
+    size_t scaledBytes_ = 0, fullBytes_ = 0, decodes_ = 0;
+    size_t madeBytes_ = 0;  // bytes of the copies made this frame
+    size_t released_ = 0;   // pixel bytes freed since the last frame ended
     size_t scaledBudget_ = 16u << 20;
     long long frame_ = 0;
     bool resample_ = false;

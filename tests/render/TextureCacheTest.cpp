@@ -64,7 +64,7 @@ class TextureCacheTest : public RenderTest {
     }
 
     gd::TextureCache& cache() { return display->renderer().textures(); }
-    bool FullSizeKept() { return cache().Find(kPicture)->texture != nullptr; }
+    bool FullSizeKept() { return cache().FullSizeKept(kPicture); }
 
     gdtest::TempDir root_{"gd_texture_cache"};
     std::string file_;
@@ -134,7 +134,8 @@ TEST_F(TextureCacheTest, FullSizePixelsStayWhileTheyAreUsedThenGo) {
     EXPECT_TRUE(FullSizeKept());
     for (long long i = 0; i < gd::TextureCache::kWarmFrames; ++i) display->Draw(At(120, 90));
     EXPECT_FALSE(FullSizeKept());
-    EXPECT_EQ(cache().bytes(), (100u * 75 + 120u * 90) * 4);
+    // The smaller copy went when the same part was drawn at another size in its place.
+    EXPECT_EQ(cache().bytes(), 120u * 90 * 4);
     // A part of the picture (its lower right quarter) is resampled from that part only.
     gd::SurfacePtr quarter = Shot(At(70, 50, {0.5f, 0.5f, 0.5f, 0.5f}));
     EXPECT_EQ(Differing(quarter.get(), Expected(70, 50, {32, 24, 32, 24}).get()), 0);
@@ -165,28 +166,62 @@ TEST_F(TextureCacheTest, ASizeAnimationIsDrawnFromWarmPixelsAndLeavesNoCopiesBeh
     EXPECT_FALSE(Logged("gradient"));
 }
 
-// Copies drawn over several frames are worth keeping when they go off screen, up to their
-// budget (a few screenfuls); past it the longest unused go first.
-TEST_F(TextureCacheTest, CopiesNoLongerDrawnStayWithinTheirBudget) {
+// Copies that go off screen are worth keeping a moment (what blinks, what comes back between
+// blows), up to their budget (a few screenfuls), the longest unused going first past it; a
+// second later they are gone, so a screen that was left takes its copies with it. A copy whose
+// part is drawn at another size in its place goes at once (it was a step of a size animation),
+// and so do all copies not drawn in a frame that made a screenful of new ones (a new screen).
+TEST_F(TextureCacheTest, CopiesNoLongerDrawnStayAMomentWithinTheirBudget) {
     OpenDisplay();
     const size_t budget = 720u * 1280 * 4 * gd::Renderer::kScaledScreens;
+    // Parts of the picture, 1.3 MB each at 600x540, each drawn in two frames, one new a frame:
+    // 36 MB made within the moment copies are kept.
+    auto parts = [](std::initializer_list<int> ks) {
+        gd::DrawList list;
+        for (int k : ks)
+            list.commands.push_back(Quad({10, 100, 600, 540}, gd::Color::white(), kPicture,
+                                         {k / 64.0f, 0, 16 / 64.0f, 12 / 48.0f}));
+        return list;
+    };
+    ASSERT_LT(600u * 540 * 4, gd::TextureCache::kNewScreenBytes);
+    ASSERT_LT(28, gd::TextureCache::kUnusedFrames);
     size_t most = 0;
-    for (int i = 0; i < 40; ++i) {
-        display->Draw(At(600, 500 + i));
-        display->Draw(At(600, 500 + i));
+    for (int k = 0; k < 28; ++k) {
+        display->Draw(k == 0 ? parts({0}) : parts({k - 1, k}));
         most = std::max(most, cache().scaledBytes());
     }
-    EXPECT_LE(most, budget + 600u * 540 * 4);
-    EXPECT_LT(cache().scaledCount(), 40u);
+    EXPECT_GT(most, budget - 2 * 600u * 540 * 4);
+    EXPECT_LE(most, budget + 2 * 600u * 540 * 4);
+    EXPECT_LT(cache().scaledCount(), 28u);
     EXPECT_GT(cache().scaledCount(), 10u);
-    EXPECT_EQ(Differing(Shot(At(600, 539)).get(), Expected(600, 539).get()), 0);
-    // The oldest went: once the picture's own pixels have gone too, drawing it again needs the
-    // file.
-    for (long long i = 0; i < gd::TextureCache::kWarmFrames; ++i) display->Draw(At(600, 539));
+    for (long long i = 0; i < gd::TextureCache::kUnusedFrames; ++i) display->Draw(gd::DrawList{});
+    EXPECT_EQ(cache().scaledCount(), 0u);
+
+    for (int i = 0; i < 3; ++i) display->Draw(At(100, 75));
+    display->Draw(At(120, 90));
+    EXPECT_EQ(cache().scaledCount(), 1u);
+    EXPECT_EQ(Differing(Shot(At(120, 90)).get(), Expected(120, 90).get()), 0);
+    // A new screen: 700x700 of a new part, and the copy it does not draw goes at once.
+    display->Draw(At(700, 700, {0, 0, 0.5f, 0.5f}));
+    EXPECT_EQ(cache().scaledCount(), 1u);
+    EXPECT_EQ(cache().scaledBytes(), 700u * 700 * 4);
+}
+
+// A screen shown again after its copies went decodes its pictures again, and gives their
+// full-size pixels up as soon as its copies are made, as it did the first time: nothing is
+// being resized, so nothing is kept warm.
+TEST_F(TextureCacheTest, AScreenShownAgainDecodesItsPicturesAgainAndKeepsOnlyTheirCopies) {
+    OpenDisplay();
+    display->Draw(At(100, 75));
+    display->Draw(At(100, 75));
+    EXPECT_EQ(cache().decodes(), 1u);
     EXPECT_FALSE(FullSizeKept());
-    std::filesystem::remove(file_);
-    display->Draw(At(600, 500));
-    EXPECT_TRUE(Logged("gradient"));
+    for (long long i = 0; i < gd::TextureCache::kUnusedFrames; ++i) display->Draw(gd::DrawList{});
+    EXPECT_EQ(cache().scaledCount(), 0u);
+    EXPECT_EQ(Differing(Shot(At(100, 75)).get(), Expected(100, 75).get()), 0);
+    EXPECT_EQ(cache().decodes(), 2u);
+    EXPECT_FALSE(FullSizeKept());
+    EXPECT_EQ(cache().bytes(), 100u * 75 * 4);
 }
 
 // A tinted copy holds the stretched picture with every channel (alpha too) multiplied by the
