@@ -18,7 +18,9 @@
 #     present (gearduel-bench-emptyloop) and Godot's own stamp of its first frame (bench/godot)
 #   - CPU per frame at 30 fps: from /proc/PID/stat over WINDOW seconds once the home screen is
 #     up (after GD_COMPARE_SETTLE s), and in battle from 2 s after each battle's screen comes up
-#     to its result screen (the bot plays GD_COMPARE_BATTLES battles through the window)
+#     to the final blow's duel (the exchange of blows, which the recorded frame is one of; the
+#     whole battle to its result screen is quoted) (the bot plays GD_COMPARE_BATTLES battles
+#     through the window)
 #   - peak resident memory of the home run against the bare SDL program's
 #   - binary, content, generated art and fonts, and headless autoplay speed
 #   bench/compare.sh [BUILD_DIR] [RUNS] [WINDOW]     (defaults: build, 5, 20)
@@ -176,10 +178,15 @@ battle() {
     wait "$pid" || echo "note: the battle run exited non-zero" >&2
     sleep 0.2
     # "begins, G s after its start" comes when the battle's screen is up; the battle's own line,
-    # when the result screen is left, gives D s from its start to the result screen.
+    # when the result screen is left, gives D s from its start to the result screen. The recorded
+    # frame is one of the exchange of blows, so the goal's figure counts those only: from 2 s
+    # after the screen comes up to the final blow's duel or a death, whichever comes first
+    # ("cpu", "secs"). The whole battle to its result screen (the duel, the death, the result
+    # screen's opening, which the replay does not draw) is quoted beside it ("cpuall", "secsall").
     awk -v t="$tick" -v t0="$t0" -v tag="$tag" -v spans="$work/$tag.spans" '
         FNR == NR { ts[NR] = $1; c[NR] = $2; n = NR; next }
-        $3 == "autoplay:" && $4 == "battle" && $6 == "begins," { k = $5; b[k] = $1; g[k] = $7 }
+        $3 == "autoplay:" && $4 == "battle" && $6 == "begins," { k = $5; b[k] = $1; g[k] = $7; cur = k }
+        ($3 == "切换到最终一击状态" || $3 == "某一方死亡，游戏结束!") && cur != "" && !(cur in e) { e[cur] = $1 }
         $2 == "autoplay:" && $3 == "battle" && $NF == "s" { k = $4; sub(/:/, "", k); d[k] = $(NF - 1) }
         function at(x,   i) {
             for (i = 2; i <= n && ts[i] < x; ++i) {}
@@ -191,14 +198,17 @@ battle() {
                 if (!(k in d)) continue
                 from = b[k] + 2000; to = b[k] + (d[k] - g[k]) * 1000
                 if (to <= from || (x = at(from)) < 0 || (y = at(to)) < 0) continue
-                cpu += (y - x) / t; secs += (to - from) / 1000
-                print from - t0, to - t0 >>spans
+                cpuall += (y - x) / t; secsall += (to - from) / 1000
+                if (!(k in e) || e[k] <= from || (z = at(e[k])) < 0) continue
+                cpu += (z - x) / t; secs += (e[k] - from) / 1000
+                print from - t0, e[k] - t0 >>spans
             }
             if (secs > 0) printf "%s cpu %.3f\n%s secs %.1f\n", tag, cpu / (secs * 30) * 1000, tag, secs
+            if (secsall > 0) printf "%s cpuall %.3f\n%s secsall %.1f\n", tag, cpuall / (secsall * 30) * 1000, tag, secsall
         }' "$work/cpu" "$work/battle.log" >>"$work/samples"
     grep -q "^$tag secs" "$work/samples" ||
         { echo "compare: the battle run had no battle in it:" >&2; tail -5 "$work/battle.log" >&2; exit 1; }
-    # SDL's calls over the counted spans.
+    # SDL's calls over the counted spans (the blows).
     : >"$work/$tag.inspan"
     while read -r from to; do
         awk -v a="$from" -v b="$to" '$1 == "present" && $3 >= a && $3 <= b' "$work/$tag.probe" >>"$work/$tag.inspan"
@@ -266,10 +276,11 @@ if [ ${#engine[@]} -gt 0 ]; then
     row "first frame with content (Godot)" "$(m game first)" "$(m godot first)" ms "< 0.2x"
 fi
 row "CPU per frame, home (replay)" "$(m game-home cpu)" "$(m replay-home cpu)" ms "<= 1.10x"
-row "CPU per frame, battle $(m game-battle secs) s (replay)" "$(m game-battle cpu)" "$(m replay-battle cpu)" ms "<= 1.10x"
+row "CPU per frame, blows $(m game-battle secs) s (replay)" "$(m game-battle cpu)" "$(m replay-battle cpu)" ms "<= 1.10x"
+row "  ... whole battle $(m game-battle secsall) s (replay)" "$(m game-battle cpuall)" "$(m replay-battle cpu)" ms "(quoted)"
 for d in $drivers; do
     row "  ... home, SDL_RENDER_DRIVER=$d" "$(m "game-home-$d" cpu)" "$(m "replay-home-$d" cpu)" ms "(quoted)"
-    row "  ... battle, SDL_RENDER_DRIVER=$d" "$(m "game-battle-$d" cpu)" "$(m "replay-battle-$d" cpu)" ms "(quoted)"
+    row "  ... blows, SDL_RENDER_DRIVER=$d" "$(m "game-battle-$d" cpu)" "$(m "replay-battle-$d" cpu)" ms "(quoted)"
 done
 if [ ${#engine[@]} -gt 0 ]; then
     row "CPU per frame, home (Godot)" "$(m game-home cpu)" "$(m godot cpu)" ms "< 0.5x"

@@ -1,8 +1,10 @@
 #include "equipment/CosPlayComponent.h"
 
 #include "data/DataConfig.h"
+#include "framework/core/GameComponent.h"
 #include "platform/assets/Addressables.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/StartupWork.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/skeleton/Skeleton.h"
 #include "platform/skeleton/SkeletonDataAsset.h"
@@ -12,7 +14,13 @@ namespace LW {
 GD_REGISTER_TYPE(LW::CosPlayComponent, LW::BaseComponent);
 
 void CosPlayComponent::InIt() {
-    for (const std::string& name : sleepBaseSpine) getSpine(DataConfig::Game_Player_ID, name);
+    // The launch screen shows no fighter: the base skeletons are read behind the loading screen
+    // (getSpine reads one at once when it is asked for first).
+    for (const std::string& name : sleepBaseSpine)
+        gd::StartupWork::Defer("skeleton " + name, [name] {
+            if (auto* cosPlay = GameComponent::GetComponent<CosPlayComponent>())
+                cosPlay->getSpine(DataConfig::Game_Player_ID, name);
+        });
 }
 
 void CosPlayComponent::getSpine(int id, const std::string& spinename,

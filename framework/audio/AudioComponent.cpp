@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioBackend.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/StartupWork.h"
 #include "platform/engine/TypeRegistry.h"
 
 namespace LW {
@@ -10,8 +11,9 @@ GD_REGISTER_TYPE(LW::AudioComponent, LW::BaseComponent);
 
 void AudioComponent::InIt() {
     gd::Debug::Log("声音组件加载完成");
-    // Open the output now rather than at the first sound, which would stall that frame.
-    gd::AudioDevice::OpenDefault();
+    // Open the output behind the loading screen rather than at the first sound, which would
+    // stall that frame, or before the launch screen's first frame, which does not need it.
+    gd::StartupWork::Defer("audio output", [] { gd::AudioDevice::OpenDefault(); });
     auto* music = gd::GameObject::Create("MusicPlayer");
     MusicPlayer = music;
     MPlayer = music->AddComponent<LW::MusicPlayer>();

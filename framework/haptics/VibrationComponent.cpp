@@ -1,6 +1,7 @@
 #include "framework/haptics/VibrationComponent.h"
 
 #include "platform/engine/Debug.h"
+#include "platform/engine/StartupWork.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/haptics/Haptics.h"
 
@@ -17,8 +18,9 @@ VibrationComponent::~VibrationComponent() {
 void VibrationComponent::InIt() {
     BaseComponent::InIt();
     gd::Debug::Log("震动组件初始化");
-    // Find the device now rather than at the first vibration, in the middle of a fight.
-    gd::Haptics::backend();
+    // Find the device behind the loading screen rather than at the first vibration, in the
+    // middle of a fight, or before the launch screen's first frame, which does not need it.
+    gd::StartupWork::Defer("haptic device", [] { gd::Haptics::backend(); });
     stoppedListener_ = gd::Haptics::AddPlaybackStopped([this] { OnHapticsStopped(); });
 }
 

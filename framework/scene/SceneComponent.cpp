@@ -1,5 +1,7 @@
 #include "framework/scene/SceneComponent.h"
 
+#include <algorithm>
+
 #include "framework/core/CoroutineHelper.h"
 #include "framework/core/GameEntity.h"
 #include "framework/core/IAnalytics.h"
@@ -7,6 +9,7 @@
 #include "framework/ui/UILoadingPanel.h"
 #include "platform/assets/SceneManager.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/StartupWork.h"
 #include "platform/engine/TypeRegistry.h"
 
 namespace LW {
@@ -20,6 +23,16 @@ void Report(const std::string& event) {
 void ShowProgress(int percent) {
     if (auto* ui = GameEntity::UI())
         if (auto* panel = ui->Get<UILoadingPanel>()) panel->UpdateProgressValue(percent);
+}
+// How far the load has come: the scene's own load, and the start-up work that the launch screen
+// did not wait for (one piece of it runs each frame the bar is up), whichever is behind. Ready
+// (0.9) once both are.
+float Progress(const gd::SceneLoadOperation& op) {
+    const float scene = op.progress();
+    const int left = gd::StartupWork::pending();
+    if (left == 0) return scene;
+    const int done = gd::StartupWork::done();
+    return std::min(scene, 0.9f * static_cast<float>(done) / static_cast<float>(done + left));
 }
 }  // namespace
 
@@ -48,16 +61,21 @@ gd::Routine SceneComponent::FuncLoadScene(std::string _SceneName, SceneType _Sce
     }
     auto op = gd::SceneManager::LoadSceneAsync(_SceneName);
     op->allowSceneActivation = false;
-    while (op->progress() < 0.9f) {
-        LoadPercent = static_cast<int>(op->progress() * 100);
+    // The panel has been drawn by now (this resumes at the end of a frame in which it was open):
+    // the start-up work it did not need runs from here on, a piece a frame.
+    gd::StartupWork::RunNext();
+    while (Progress(*op) < 0.9f) {
+        LoadPercent = static_cast<int>(Progress(*op) * 100);
         if (DisplayPercent < LoadPercent) {
             while (DisplayPercent < LoadPercent) {
                 ++DisplayPercent;
                 ShowProgress(DisplayPercent);
                 co_await gd::EndOfFrame{};
+                gd::StartupWork::RunNext();
             }
         } else {
             co_await gd::EndOfFrame{};
+            gd::StartupWork::RunNext();
         }
     }
     LoadPercent = 100;
@@ -66,6 +84,8 @@ gd::Routine SceneComponent::FuncLoadScene(std::string _SceneName, SceneType _Sce
         ShowProgress(DisplayPercent);
         co_await gd::EndOfFrame{};
     }
+    // The game scene's screens use what start-up deferred: all of it is done before it starts.
+    gd::StartupWork::Finish();
     op->allowSceneActivation = true;
     CurScene = _SceneType;
     co_await gd::WaitForSeconds{0.5};

@@ -2,7 +2,9 @@
 
 #include "data/DataConfig.h"
 #include "equipment/CosPlayComponent.h"
+#include "framework/core/GameComponent.h"
 #include "platform/assets/Addressables.h"
+#include "platform/engine/StartupWork.h"
 #include "platform/skeleton/Skeleton.h"
 #include "platform/skeleton/SkeletonData.h"
 #include "screens/HomeFixture.h"
@@ -35,10 +37,14 @@ class CosPlay : public gdtest::GameTest {
     LW::CosPlayComponent cos;  // not registered: these tests drive it directly
 };
 
-TEST_F(CosPlay, StartUpCachesBothBaseSkeletonsUnderThePlayer) {
-    cos.InIt();
-    ASSERT_EQ(cos.sleepSpine.count(LW::DataConfig::Game_Player_ID), 1u);
-    const auto& base = cos.sleepSpine[LW::DataConfig::Game_Player_ID];
+// Read behind the loading screen: start-up only queues them.
+TEST_F(CosPlay, StartUpQueuesBothBaseSkeletonsWhichThenCacheUnderThePlayer) {
+    auto* started = LW::GameComponent::AddComponent<LW::CosPlayComponent>();
+    EXPECT_TRUE(started->sleepSpine.empty());
+    EXPECT_FALSE(Logged(AssetOf("front_spine_moster_1")));
+    gd::StartupWork::Finish();
+    ASSERT_EQ(started->sleepSpine.count(LW::DataConfig::Game_Player_ID), 1u);
+    const auto& base = started->sleepSpine[LW::DataConfig::Game_Player_ID];
     EXPECT_EQ(base.count("front_spine_moster_1"), 1u);
     EXPECT_EQ(base.count("side_spine_moster_1"), 1u);
 }

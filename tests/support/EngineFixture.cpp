@@ -13,6 +13,7 @@
 #include "platform/audio/AudioBackend.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/StartupWork.h"
 #include "platform/haptics/Haptics.h"
 #include "services/MobileComponent.h"
 
@@ -60,6 +61,7 @@ void ResetFramework() {
     gd::Haptics::Reset();
     LW::MobileComponent::Clear();
     gd::AudioDevice::Close();
+    gd::StartupWork::Clear();
 }
 
 }  // namespace gdtest
