@@ -1,9 +1,13 @@
 #!/usr/bin/env node
 // The web build in headless Chromium against the desktop build in a window, in one run, on the
 // same machine:
-//   - start-up: from navigation (web) or exec (desktop) to the first frame with content (the
-//     page's stamp of it, performance.now(); the desktop's log line "display: first frame
-//     with content", timed from exec)
+//   - start-up: from navigation (web) or exec (desktop) to the first frame with content, both
+//     stamped right after the present of the first frame that draws something
+//     (Display::RenderFrame): on the page performance.now() (from navigation start) in
+//     Module.gdFirstFrame, which that frame calls; on the desktop the time since just before
+//     its exec at which its log line "display: first frame with content", written right after
+//     the present, comes through its pipe. Both a first start (no saved data, the page's
+//     service worker not installed, the browser's cache off) with the same command line.
 //   - CPU per frame on the home screen of a returning player: user + system CPU of every
 //     process of the run (for Chromium: browser, renderer, GPU and helpers, from /proc) between
 //     SETTLE and SETTLE + WINDOW seconds, divided by the frames the game ran meanwhile (the
@@ -29,7 +33,8 @@
 // drawing counted (WebGL calls and pixels covered a frame, canvas size).
 //
 //   node bench/web-compare.mjs [WEB_BUILD] [DESKTOP_BUILD]     (build-web, build)
-// Settings: GD_COMPARE_SETTLE (8), GD_COMPARE_WINDOW (20).
+// Settings: GD_COMPARE_SETTLE (8), GD_COMPARE_WINDOW (20); GD_COMPARE_STARTUP=N measures only
+// start-up, step by step, N times (below).
 import {spawn, spawnSync} from "node:child_process";
 import {createRequire} from "node:module";
 import {mkdtempSync, readFileSync, readdirSync, rmSync, existsSync, writeFileSync} from "node:fs";
@@ -134,9 +139,10 @@ function returningPlayer() {
 
 async function desktop(display, driver) {
   const data = returningPlayer();
-  // Start-up, on a first run (no data), as the page's is.
+  // Start-up, on a first run (no data) and with the page's command line, as the page's is.
   let firstFrame = 0;
-  const s = desktopRun(display, driver, ["--seconds", "3", "--data-dir", path.join(work, "fresh-" + (driver || "auto"))],
+  const s = desktopRun(display, driver, ["--autoplay", "1", "--autoplay-miss", "0", "--seed", "3", "--seconds", "3",
+                                         "--data-dir", path.join(work, "fresh-" + (driver || "auto"))],
                        (line, t) => { if (!firstFrame && /first frame with content/.test(line)) firstFrame = t; });
   await s.done;
   // Home.
@@ -376,11 +382,151 @@ async function web(gpuArgs) {
   }
 }
 
+// Start-up alone, taken apart: GD_COMPARE_STARTUP=N runs N rounds of a desktop start (fresh
+// data folder), a first visit of the page (fresh profile, the browser's cache off, as above) and
+// a returning visit (the same profile: the service worker serves the page's files, IndexedDB holds
+// the first visit's data), alternating. For the page: its performance marks ("gd:...", see
+// web/index.html and web/pre.js) and the time of the game's first log line, from navigation; for
+// the desktop: its first log line and its first frame with content, from exec.
+// GD_COMPARE_OTHER_WEB=DIR: another build of the page (its files only), visited in each round
+// after the first one, for a before/after.
+const startupMarks = ["checked", "gearduel.js request", "gearduel.js response", "gearduel.js end",
+                      "gearduel.wasm request", "gearduel.wasm response", "gearduel.wasm end",
+                      "gearduel.data request", "gearduel.data response", "gearduel.data end", "js", "wasm-compiled", "data", "script", "script-ran", "instantiate", "instantiated",
+                      "data-folder-read-start", "pack-into-fs", "pack-in-fs", "data-folder-read", "main",
+                      "main-returned", "first-frame"];
+async function webStartup(gpuArgs, profile, origin, cacheOff) {
+  const browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || "/usr/bin/chromium", headless: true, userDataDir: profile,
+    args: ["--no-sandbox", ...gpuArgs, "--window-size=540,960"]});
+  try {
+    const page = await browser.newPage();
+    await page.setViewport({width: 540, height: 960, hasTouch: true, isMobile: true, deviceScaleFactor: 1});
+    if (cacheOff) {
+      const cdp = await page.createCDPSession();
+      await cdp.send("Network.enable");
+      await cdp.send("Network.setCacheDisabled", {cacheDisabled: true});
+    }
+    // The animation frames up to the first frame with content: when each ran and how long.
+    await page.evaluateOnNewDocument(() => {
+      const real = window.requestAnimationFrame.bind(window);
+      window.gdAnimationFrames = [];
+      window.requestAnimationFrame = (f) => real((t) => {
+        const start = performance.now();
+        try { f(t); } finally {
+          if (window.gearduel && window.gearduel.state !== "running")
+            window.gdAnimationFrames.push([Math.round(start), Math.round(performance.now() - start)]);
+        }
+      });
+    });
+    await page.goto(origin, {waitUntil: "domcontentloaded"});
+    await page.waitForFunction(() => window.gearduel && window.gearduel.state === "running",
+                               {timeout: 90000, polling: 50});
+    const out = await page.evaluate(() => {
+      const marks = {};
+      for (const m of performance.getEntriesByType("mark"))
+        if (m.name.startsWith("gd:") && !(m.name.slice(3) in marks)) marks[m.name.slice(3)] = m.startTime;
+      const nav = performance.getEntriesByType("navigation")[0];
+      for (const r of performance.getEntriesByType("resource")) {
+        const name = r.name.replace(/.*\//, "");
+        if (!/^gearduel\./.test(name)) continue;
+        marks[name + " request"] = r.requestStart || r.fetchStart;
+        marks[name + " response"] = r.responseStart;
+        marks[name + " end"] = r.responseEnd;
+      }
+      const log = window.gearduel.startLog || [];
+      return {marks, firstLog: log.length ? log[0][0] : NaN, frames: window.gearduel.firstFrameCount,
+              controlled: !!navigator.serviceWorker.controller, responseEnd: nav ? nav.responseEnd : NaN,
+              firstFrame: window.gearduel.firstFrameMs, animationFrames: window.gdAnimationFrames};
+    });
+    // The first visit registers the service worker once the game shows: wait until it is active.
+    await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+    await sleep(500);
+    return out;
+  } finally {
+    await browser.close();
+  }
+}
+async function startupOnly(display, rounds, other) {
+  const serve = async (dir) => {
+    const server = spawn(process.execPath, [path.join(source, "tools/web/serve.mjs"), dir, "0"],
+                         {stdio: ["ignore", "pipe", "inherit"]});
+    const origin = await new Promise((resolve) => server.stdout.on("data", (d) => {
+      const m = /at (http:\/\/127\.0\.0\.1:\d+\/)/.exec(String(d));
+      if (m) resolve(m[1]);
+    }));
+    return {server, origin};
+  };
+  const a = await serve(webBuild);
+  const b = other ? await serve(path.resolve(other)) : null;
+  const origin = a.origin;
+  const swiftshader = ["--use-gl=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist"];
+  const rows = {desktop: [], first: [], returning: [], otherFirst: [], otherReturning: []};
+  try {
+    for (let i = 0; i < rounds; ++i) {
+      let firstLog = 0, firstFrame = 0;
+      const dir = path.join(work, "startup-" + i);
+      const d = desktopRun(display, "opengl", ["--seconds", "2", "--data-dir", dir], (line, t) => {
+        if (!firstLog) firstLog = t;
+        if (!firstFrame && /first frame with content/.test(line)) firstFrame = t;
+      });
+      await d.done;
+      rows.desktop.push({firstLog: firstLog * 1000, firstFrame: firstFrame * 1000});
+      const profile = path.join(work, "chromium-startup");
+      rmSync(profile, {recursive: true, force: true});
+      rows.first.push(await webStartup(swiftshader, profile, origin, true));
+      rows.returning.push(await webStartup(swiftshader, profile, origin, false));
+      rmSync(profile, {recursive: true, force: true});
+      if (b) {
+        rows.otherFirst.push(await webStartup(swiftshader, profile, b.origin, true));
+        rows.otherReturning.push(await webStartup(swiftshader, profile, b.origin, false));
+        rmSync(profile, {recursive: true, force: true});
+      }
+    }
+  } finally {
+    a.server.kill();
+    if (b) b.server.kill();
+  }
+  const median = (xs) => { const s = xs.filter((x) => x != null && !Number.isNaN(x)).sort((a, b) => a - b); return s.length ? s[Math.floor(s.length / 2)] : NaN; };
+  const ms = (x) => x == null || Number.isNaN(x) ? "-" : x.toFixed(0);
+  console.log("ms from exec (desktop) or navigation (page), each run, then the median");
+  console.log("desktop: first log line " + rows.desktop.map((r) => ms(r.firstLog)).join(" ") +
+              " | first frame with content " + rows.desktop.map((r) => ms(r.firstFrame)).join(" ") +
+              " | median " + ms(median(rows.desktop.map((r) => r.firstFrame))));
+  for (const kind of b ? ["first", "returning", "otherFirst", "otherReturning"] : ["first", "returning"]) {
+    console.log(`page${/other/.test(kind) ? " of " + other : ""}, ${kind} visit (controlled by the service worker: ${rows[kind].map((r) => r.controlled).join(" ")})`);
+    const line = (name, get) => {
+      const xs = rows[kind].map(get);
+      console.log(`  ${name.padEnd(24)} ${xs.map(ms).join(" ").padEnd(40)} median ${ms(median(xs))}`);
+    };
+    line("page's response end", (r) => r.responseEnd);
+    for (const m of startupMarks) {
+      line(m, (r) => r.marks[m]);
+      if (m === "main") line("game's first log line", (r) => r.firstLog);
+    }
+    line("first frame (page's stamp)", (r) => r.firstFrame);
+    line("frames run to it", (r) => r.frames);
+    for (const r of rows[kind]) console.log("  animation frames [at, ms]: " + JSON.stringify(r.animationFrames));
+  }
+  const ratio = (k) => (median(rows[k].map((r) => r.firstFrame)) / median(rows.desktop.map((r) => r.firstFrame))).toFixed(2);
+  console.log(`ratio of the medians: first visit ${ratio("first")}x, returning visit ${ratio("returning")}x`);
+  if (b) console.log(`${other}: first visit ${ratio("otherFirst")}x, returning visit ${ratio("otherReturning")}x`);
+}
+
 async function main() {
   for (const f of [path.join(webBuild, "index.html"), path.join(desktopBuild, "bin/gearduel")])
     if (!existsSync(f)) { console.error("web-compare: " + f + " is missing"); process.exit(2); }
   const x = startXvfb();
   await sleep(500);
+  if (process.env.GD_COMPARE_STARTUP) {
+    try {
+      await startupOnly(x.display, Number(process.env.GD_COMPARE_STARTUP) || 5, process.env.GD_COMPARE_OTHER_WEB);
+    } finally {
+      x.child.kill();
+      rmSync(work, {recursive: true, force: true});
+    }
+    return;
+  }
   try {
     const swiftshader = ["--use-gl=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist"];
     const llvmpipe = ["--use-angle=gl-egl", "--ignore-gpu-blocklist"];

@@ -6,6 +6,13 @@
 // (tests and measurements). Only from a page served on this machine: a link from elsewhere must
 // not point a player's game at other servers or change how it runs.
 Module.preRun = Module.preRun || [];
+// Start-up's steps as the page's performance marks (web/index.html). preRun's functions run last
+// first: these two come just before and just after the file packager's copy of the content pack.
+function mark(name) {
+    if (typeof gearduel !== 'undefined' && gearduel.mark) gearduel.mark(name);
+}
+Module.preRun.push(function() { mark('pack-into-fs'); });
+Module.preRun.unshift(function() { mark('pack-in-fs'); });
 if (typeof location !== 'undefined' &&
     /^(127\.0\.0\.1|localhost|\[::1\])$/.test(location.hostname)) {
     var params = new URLSearchParams(location.search);
@@ -52,26 +59,11 @@ function describe(err) {
     return String(err);
 }
 
-// The data folder's database is opened at once, while the game's files download, as IDBFS
-// would open it (its version and store), so that reading the saved data before main does not
-// wait for it. Anything that goes wrong here is left to IDBFS, which reports it.
-var early = {db: null};
-try {
-    var opening = indexedDB.open('/data', 21);
-    opening.onupgradeneeded = function(e) {
-        var db = e.target.result;
-        var store = db.objectStoreNames.contains('FILE_DATA') ?
-            e.target.transaction.objectStore('FILE_DATA') :
-            db.createObjectStore('FILE_DATA');
-        if (!store.indexNames.contains('timestamp'))
-            store.createIndex('timestamp', 'timestamp', {unique: false});
-    };
-    opening.onsuccess = function() { early.db = opening.result; };
-    opening.onerror = function(e) { e.preventDefault(); };
-} catch (e) {
-}
+// The data folder's database, opened by the page as the downloads start (web/index.html).
+var early = (typeof gearduel !== 'undefined' && gearduel.dataFolder) || {db: null};
 
 Module.preRun.push(function() {
+    mark('data-folder-read-start');
     FS.mkdir('/data');
     var hasIdb = false;
     try {
@@ -94,6 +86,7 @@ Module.preRun.push(function() {
     function ready(err) {
         if (settled) return;
         settled = true;
+        mark('data-folder-read');
         if (err) {
             storage = 'memory';
             report(
