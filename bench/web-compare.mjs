@@ -13,8 +13,10 @@
 //     SETTLE and SETTLE + WINDOW seconds, divided by the frames the game ran meanwhile (the
 //     page's own count; the desktop's 30 a second)
 //   - CPU per frame in battle: the bot plays one battle (its touches played on the page by the
-//     driver, as in the browser test), counted from 2 s after the battle's screen comes up to
-//     its result
+//     driver, as in the browser test, handed to it as the bot makes them), counted from 2 s after
+//     the battle's screen comes up to its result
+//   - for the desktop, the X server's CPU over the same windows too (it takes each presented
+//     frame from the game, as the browser's compositor does within the browser's figure)
 //   - peak memory: the highest resident memory (VmHWM) of the desktop process, of the page's
 //     renderer and of Chromium's GPU process, and the page's WebAssembly memory
 //   - download: every byte the page fetches until its first frame with content, as sent
@@ -30,7 +32,8 @@
 // longer falls back to SwiftShader for WebGL without --enable-unsafe-swiftshader). For each, the
 // floor (a page that only clears and presents a 540x960 WebGL canvas 30 times a second), the
 // same with six full-screen pictures drawn over it (the fill rate), and the home screen's
-// drawing counted (WebGL calls and pixels covered a frame, canvas size).
+// drawing counted (WebGL calls, texture uploads and pixels covered a frame, canvas size, the
+// context's attributes), and a battle's drawing over the same window as its CPU.
 //
 //   node bench/web-compare.mjs [WEB_BUILD] [DESKTOP_BUILD]     (build-web, build)
 // Settings: GD_COMPARE_SETTLE (8), GD_COMPARE_WINDOW (20); GD_COMPARE_STARTUP=N measures only
@@ -137,7 +140,7 @@ function returningPlayer() {
   return dir;
 }
 
-async function desktop(display, driver) {
+async function desktop(display, xvfb, driver) {
   const data = returningPlayer();
   // Start-up, on a first run (no data) and with the page's command line, as the page's is.
   let firstFrame = 0;
@@ -148,27 +151,32 @@ async function desktop(display, driver) {
   // Home.
   const h = desktopRun(display, driver, ["--seconds", String(settle + windowSeconds + 1), "--data-dir", data]);
   await sleep(settle * 1000);
-  const c0 = cpuOf(h.child.pid);
+  const c0 = cpuOf(h.child.pid), x0 = cpuOf(xvfb);
   await sleep(windowSeconds * 1000);
-  const homeCpu = cpuOf(h.child.pid) - c0;
+  const homeCpu = cpuOf(h.child.pid) - c0, homeXvfb = cpuOf(xvfb) - x0;
   const peak = peakMb(h.child.pid);
   await h.done;
   // Battle: the bot at real time; CPU sampled every 0.1 s.
   let from = 0, to = 0;
-  let cpuFrom = 0, cpuTo = 0, last = 0;
+  let cpuFrom = 0, cpuTo = 0, last = 0, xFrom = 0, xTo = 0, xLast = 0;
   const b = desktopRun(display, driver, ["--autoplay", "1", "--autoplay-miss", "0", "--data-dir", data],
                        (line, t) => {
                          if (/autoplay: battle 1 begins/.test(line)) from = t + 2;
-                         if (/autoplay: battle 1: level/.test(line) && !to) { to = t; cpuTo = last; }
+                         if (/autoplay: battle 1: level/.test(line) && !to) { to = t; cpuTo = last; xTo = xLast; }
                        });
   const sampler = setInterval(() => {
     last = cpuOf(b.child.pid);
-    if (from && !cpuFrom && b.seconds() >= from) cpuFrom = last;
+    xLast = cpuOf(xvfb);
+    if (from && !cpuFrom && b.seconds() >= from) { cpuFrom = last; xFrom = xLast; }
   }, 100);
   await b.done;
   clearInterval(sampler);
   return {firstFrame, homeMsPerFrame: homeCpu / (windowSeconds * 30) * 1000,
           battleMsPerFrame: to > from ? (cpuTo - cpuFrom) / ((to - from) * 30) * 1000 : NaN,
+          // The X server's part: it takes each presented frame from the game (the browser's
+          // compositor is in the browser's figure).
+          homeXvfbMsPerFrame: homeXvfb / (windowSeconds * 30) * 1000,
+          battleXvfbMsPerFrame: to > from ? (xTo - xFrom) / ((to - from) * 30) * 1000 : NaN,
           peak};
 }
 
@@ -250,6 +258,42 @@ const countDrawing = () => {
   }
 };
 
+// Plays the bot's gestures (Module.gdGestures) on `page` as touches. They come to the driver as
+// they are made, through a binding the page calls, not by asking the page for them 50 times a
+// second: the desktop's bot touches from inside the game, and a round trip to the page every
+// 20 ms costs the browser about 1 ms a frame. Only pages started with the bot look for them.
+async function gestureDriver(page, log) {
+  const gestures = [];
+  let wake = null;
+  await page.exposeFunction("gdGesturesToDriver", (list) => {
+    gestures.push(...list);
+    if (wake) wake();
+  });
+  await page.evaluateOnNewDocument(() => /arg=--autoplay/.test(location.search) && setInterval(() => {
+    const m = window.Module;
+    if (m && m.gdGestures && m.gdGestures.length) {
+      const q = m.gdGestures;
+      m.gdGestures = [];
+      window.gdGesturesToDriver(q);
+    }
+  }, 10));
+  const play = async (until, tick) => {
+    const end = Date.now() + 240000;
+    while (Date.now() < end && !until()) {
+      if (tick) await tick();
+      while (gestures.length) {
+        const [phase, x, y] = gestures.shift();
+        if (phase === 0) await page.touchscreen.touchStart(x, y);
+        else if (phase === 1) await page.touchscreen.touchMove(x, y);
+        else await page.touchscreen.touchEnd();
+      }
+      await Promise.race([new Promise((r) => { wake = r; }), sleep(50)]);
+      wake = null;
+    }
+  };
+  return {play};
+}
+
 async function webFloor(gpuArgs, layers) {
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM || "/usr/bin/chromium", headless: true,
@@ -300,6 +344,7 @@ async function web(gpuArgs) {
     let bytes = 0;
     let counting = true;
     cdp.on("Network.loadingFinished", (e) => { if (counting) bytes += e.encodedDataLength; });
+    const {play} = await gestureDriver(page, log);
     // Start-up and download, first visit: the bot then plays one battle to make a returning player.
     await page.goto(origin + "?arg=--autoplay&arg=1&arg=--autoplay-miss&arg=0&arg=--seed&arg=3",
                     {waitUntil: "domcontentloaded"});
@@ -307,19 +352,6 @@ async function web(gpuArgs) {
                                {timeout: 90000, polling: 50});
     counting = false;
     const firstFrame = await page.evaluate(() => window.gearduel.firstFrameMs / 1000);
-    const play = async (until, tick) => {
-      const end = Date.now() + 240000;
-      while (Date.now() < end && !until()) {
-        if (tick) await tick();
-        const gestures = await page.evaluate(() => { const q = Module.gdGestures || []; Module.gdGestures = []; return q; });
-        for (const [phase, x, y] of gestures) {
-          if (phase === 0) await page.touchscreen.touchStart(x, y);
-          else if (phase === 1) await page.touchscreen.touchMove(x, y);
-          else await page.touchscreen.touchEnd();
-        }
-        if (!gestures.length) await sleep(20);
-      }
-    };
     await play(() => log.some((l) => /the game ended with status/.test(l)));
     await sleep(1500);
     // Home, returning player.
@@ -345,9 +377,17 @@ async function web(gpuArgs) {
     let from = 0, start = null, end = null;
     await play(() => end !== null, async () => {
       if (!from && log.some((l) => /autoplay: battle 1 begins/.test(l))) from = Date.now() + 2000;
-      if (from && !start && Date.now() >= from) start = {cpu: cpuOfTree(root), frames: await frames()};
+      if (from && !start && Date.now() >= from) {
+        const procs = tree(root);
+        start = {procs, each: procs.map(cpuOf), cpu: cpuOfTree(root), frames: await frames()};
+      }
       if (start && !end && log.some((l) => /autoplay: battle 1: level/.test(l)))
-        end = {cpu: cpuOfTree(root), frames: await frames()};
+        end = {each: start.procs.map(cpuOf), cpu: cpuOfTree(root), frames: await frames()};
+    });
+    const battleByKind = {};
+    if (end) start.procs.forEach((p, i) => {
+      battleByKind[kind(p)] = (battleByKind[kind(p)] || 0) +
+                              (end.each[i] - start.each[i]) / (end.frames - start.frames) * 1000;
     });
     const wasm = await page.evaluate(() => (Module.HEAP8 ? Module.HEAP8.length : wasmMemory.buffer.byteLength) / 1048576).catch(() => NaN);
     // Home once more, its drawing counted (the counting slows the page: not timed).
@@ -369,10 +409,34 @@ async function web(gpuArgs) {
       return {width: c.width, height: c.height, cssWidth: c.clientWidth, cssHeight: c.clientHeight,
               devicePixelRatio: window.devicePixelRatio};
     });
+    const context = await counted.evaluate(() => {
+      const c = document.getElementById("canvas");
+      const gl = c.getContext("webgl") || c.getContext("webgl2");
+      return Object.assign({version: gl.getParameter(gl.VERSION)}, gl.getContextAttributes());
+    });
+    // A battle, its drawing counted over the frames that the battle's CPU is taken from.
+    const countedLog = [];
+    counted.on("console", (m) => countedLog.push(m.text()));
+    const {play: playCounted} = await gestureDriver(counted, countedLog);
+    await counted.goto(origin + "?arg=--autoplay&arg=1&arg=--autoplay-miss&arg=0", {waitUntil: "domcontentloaded"});
+    await counted.waitForFunction(() => window.gearduel && window.gearduel.state === "running", {timeout: 90000});
+    let countFrom = 0, bf0 = null, battleDrawing = null;
+    await playCounted(() => battleDrawing !== null, async () => {
+      if (!countFrom && countedLog.some((l) => /autoplay: battle 1 begins/.test(l))) countFrom = Date.now() + 2000;
+      if (countFrom && bf0 === null && Date.now() >= countFrom)
+        bf0 = await counted.evaluate(() => { window.gdDrawing = {}; return Module._gd_web_frames(); });
+      if (bf0 !== null && countedLog.some((l) => /autoplay: battle 1: level/.test(l))) {
+        const [bf1, d] = await counted.evaluate(() => [Module._gd_web_frames(), window.gdDrawing]);
+        battleDrawing = Object.fromEntries(Object.entries(d).map(
+            ([k, v]) => [k, +(v / (bf1 - bf0)).toFixed(k === "pixels" ? 0 : 2)]));
+        battleDrawing.screens = +(battleDrawing.pixels / (540 * 960)).toFixed(2);
+      }
+    });
     const procs = tree(root);
     const renderer = procs.filter((p) => /--type=renderer/.test(cmdline(p))).reduce((m, p) => Math.max(m, peakMb(p)), 0);
     const gpu = procs.filter((p) => /--type=gpu-process/.test(cmdline(p))).reduce((m, p) => Math.max(m, peakMb(p)), 0);
     return {firstFrame, bytes, homeMsPerFrame: (c1 - c0) / (f1 - f0) * 1000, homeByKind, homeDrawing, canvas,
+            battleByKind, battleDrawing, context,
             homeFps: (f1 - f0) / windowSeconds,
             battleMsPerFrame: end ? (end.cpu - start.cpu) / (end.frames - start.frames) * 1000 : NaN,
             renderer, gpu, wasm};
@@ -530,8 +594,8 @@ async function main() {
   try {
     const swiftshader = ["--use-gl=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist"];
     const llvmpipe = ["--use-angle=gl-egl", "--ignore-gpu-blocklist"];
-    const gl = await desktop(x.display, "opengl");
-    const sw = await desktop(x.display, "");
+    const gl = await desktop(x.display, x.child.pid, "opengl");
+    const sw = await desktop(x.display, x.child.pid, "");
     const w = await web(swiftshader);
     const wFloor = await webFloor(swiftshader, 0);
     const wFill = await webFloor(swiftshader, 6);
@@ -544,7 +608,9 @@ async function main() {
       homeSwiftShader: ratio(w.homeMsPerFrame, gl.homeMsPerFrame),
       battleSwiftShader: ratio(w.battleMsPerFrame, gl.battleMsPerFrame),
       homeLlvmpipe: ratio(wl.homeMsPerFrame, gl.homeMsPerFrame),
-      battleLlvmpipe: ratio(wl.battleMsPerFrame, gl.battleMsPerFrame)}}, null, 1));
+      battleLlvmpipe: ratio(wl.battleMsPerFrame, gl.battleMsPerFrame),
+      homeLlvmpipeWithXvfb: ratio(wl.homeMsPerFrame, gl.homeMsPerFrame + gl.homeXvfbMsPerFrame),
+      battleLlvmpipeWithXvfb: ratio(wl.battleMsPerFrame, gl.battleMsPerFrame + gl.battleXvfbMsPerFrame)}}, null, 1));
   } finally {
     x.child.kill();
     rmSync(work, {recursive: true, force: true});

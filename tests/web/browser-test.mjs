@@ -172,15 +172,29 @@ async function mainFlow(browser, origin, requests) {
   console.log("the game played to the result screen and home, with touch:");
   // Headless Chromium lets any page play sound; a phone's browser keeps a page's audio locked
   // until the player touches it. The lock is put back: every audio context starts suspended.
-  const p = await openPage(browser, "play", origin, (page) => page.evaluateOnNewDocument(() => {
-    const Real = window.AudioContext;
-    window.AudioContext = class extends Real {
-      constructor(...args) {
-        super(...args);
-        this.suspend();
-      }
-    };
-  }));
+  const p = await openPage(browser, "play", origin, async (page) => {
+    await page.evaluateOnNewDocument(() => {
+      const Real = window.AudioContext;
+      window.AudioContext = class extends Real {
+        constructor(...args) {
+          super(...args);
+          this.suspend();
+        }
+      };
+    });
+    // Texture uploads, counted: a screen that shows no new picture or text uploads none.
+    await page.evaluateOnNewDocument(() => {
+      window.gdTextureUploads = 0;
+      for (const proto of [WebGLRenderingContext.prototype, WebGL2RenderingContext.prototype])
+        for (const name of ["texImage2D", "texSubImage2D", "copyTexImage2D", "copyTexSubImage2D"]) {
+          const real = proto[name];
+          proto[name] = function (...a) {
+            ++window.gdTextureUploads;
+            return real.apply(this, a);
+          };
+        }
+    });
+  });
   const args = ["--autoplay", "1", "--autoplay-miss", "0", "--seed", "3"];
   await p.page.goto(origin + "?" + args.map((a) => "arg=" + encodeURIComponent(a)).join("&"),
                     {waitUntil: "domcontentloaded"});
@@ -188,11 +202,20 @@ async function mainFlow(browser, origin, requests) {
   check(await waitFor(p.page, () => window.gearduel && window.gearduel.state === "running", 90000),
         "the first frame with content is drawn");
   await shot(p.page, "02-game-loading");
-  check(await p.page.evaluate(() => {
+  const attributes = await p.page.evaluate(() => {
     const gl = document.getElementById("canvas").getContext("webgl2") ||
                document.getElementById("canvas").getContext("webgl");
-    return !!gl;
-  }), "the canvas draws through WebGL");
+    return gl && gl.getContextAttributes();
+  });
+  check(!!attributes, "the canvas draws through WebGL");
+  // What the browser pays for each frame: an opaque canvas needs no blending into the page, and
+  // buffers the game never uses (multisampling, depth, stencil, a kept copy of the last frame)
+  // would be cleared, resolved or copied every frame all the same.
+  const extra = ["alpha", "antialias", "depth", "stencil", "preserveDrawingBuffer"]
+                    .filter((k) => attributes && attributes[k]);
+  check(attributes && !extra.length,
+        "the WebGL context has no alpha, antialiasing, depth, stencil or kept drawing buffer" +
+            (extra.length ? " (it has " + extra.join(", ") + ")" : ""));
 
   const audioBefore = await p.page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext &&
                                                   Module.SDL2.audioContext.state);
@@ -282,6 +305,23 @@ async function mainFlow(browser, origin, requests) {
   })();
   await sleep(6000);
   await shot(p.page, "09-reloaded");
+  // The home screen shown: its frames upload nothing to the GPU (a picture or text uploaded
+  // again every frame costs a browser far more than a desktop), and nothing of the page but the
+  // canvas is left to composite over it.
+  await sleep(3000);
+  const steady = () => p.page.evaluate(() => [window.gdTextureUploads, Module._gd_web_frames()]);
+  const [uploads0, frames0] = await steady();
+  await sleep(3000);
+  const [uploads1, frames1] = await steady();
+  // (The count is above 0: the screen's pictures went up once, counted.)
+  check(uploads0 > 0 && frames1 - frames0 >= 10 && uploads1 === uploads0,
+        `the home screen's frames upload no texture (${uploads1 - uploads0} uploads in ` +
+            `${frames1 - frames0} frames)`);
+  const shown = await p.page.evaluate(() => [...document.body.children]
+      .filter((e) => e.id !== "canvas" && e.tagName !== "SCRIPT" && getComputedStyle(e).display !== "none")
+      .map((e) => e.tagName.toLowerCase() + (e.id ? "#" + e.id : "")));
+  check(!shown.length, "nothing of the page shows over the running game" +
+                           (shown.length ? " (" + shown.join(", ") + " does)" : ""));
   check(reloadedLevel === levelAtEnd,
         `the level survives the reload (${reloadedLevel}, was ${levelAtEnd})`);
   // Installed, it starts without the network.
