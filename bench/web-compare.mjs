@@ -16,7 +16,10 @@
 //     driver, as in the browser test, handed to it as the bot makes them), counted from 2 s after
 //     the battle's screen comes up to its result
 //   - for the desktop, the X server's CPU over the same windows too (it takes each presented
-//     frame from the game, as the browser's compositor does within the browser's figure)
+//     frame from the game, as the browser's compositor does within the browser's figure), and
+//     the desktop once more with its sound mixed (SDL's disk driver into /dev/null): this
+//     machine has no sound device, so the game otherwise runs silent, while the page mixes its
+//     sound as a player's browser does
 //   - peak memory: the highest resident memory (VmHWM) of the desktop process, of the page's
 //     renderer and of Chromium's GPU process, and the page's WebAssembly memory
 //   - download: every byte the page fetches until its first frame with content, as sent
@@ -105,8 +108,8 @@ function startXvfb() {
 }
 
 // One windowed desktop run; `watch(line, t)` sees its log lines with seconds since exec.
-function desktopRun(display, driver, args, watch) {
-  const env = {...process.env, DISPLAY: display};
+function desktopRun(display, driver, args, watch, extraEnv) {
+  const env = {...process.env, DISPLAY: display, ...extraEnv};
   delete env.SDL_RENDER_DRIVER;
   delete env.SDL_RENDER_BATCHING;
   if (driver) env.SDL_RENDER_DRIVER = driver;
@@ -140,7 +143,7 @@ function returningPlayer() {
   return dir;
 }
 
-async function desktop(display, xvfb, driver) {
+async function desktop(display, xvfb, driver, extraEnv) {
   const data = returningPlayer();
   // Start-up, on a first run (no data) and with the page's command line, as the page's is.
   let firstFrame = 0;
@@ -149,7 +152,8 @@ async function desktop(display, xvfb, driver) {
                        (line, t) => { if (!firstFrame && /first frame with content/.test(line)) firstFrame = t; });
   await s.done;
   // Home.
-  const h = desktopRun(display, driver, ["--seconds", String(settle + windowSeconds + 1), "--data-dir", data]);
+  const h = desktopRun(display, driver, ["--seconds", String(settle + windowSeconds + 1), "--data-dir", data],
+                       null, extraEnv);
   await sleep(settle * 1000);
   const c0 = cpuOf(h.child.pid), x0 = cpuOf(xvfb);
   await sleep(windowSeconds * 1000);
@@ -163,7 +167,7 @@ async function desktop(display, xvfb, driver) {
                        (line, t) => {
                          if (/autoplay: battle 1 begins/.test(line)) from = t + 2;
                          if (/autoplay: battle 1: level/.test(line) && !to) { to = t; cpuTo = last; xTo = xLast; }
-                       });
+                       }, extraEnv);
   const sampler = setInterval(() => {
     last = cpuOf(b.child.pid);
     xLast = cpuOf(xvfb);
@@ -596,6 +600,11 @@ async function main() {
     const llvmpipe = ["--use-angle=gl-egl", "--ignore-gpu-blocklist"];
     const gl = await desktop(x.display, x.child.pid, "opengl");
     const sw = await desktop(x.display, x.child.pid, "");
+    // This machine has no sound device, so the desktop game runs silent, while the page mixes
+    // its sound (headless Chromium plays it): once more with SDL's disk driver writing the
+    // mixed sound to /dev/null, at the pace of a sound card.
+    const glSound = await desktop(x.display, x.child.pid, "opengl",
+                                  {SDL_AUDIODRIVER: "disk", SDL_DISKAUDIOFILE: "/dev/null"});
     const w = await web(swiftshader);
     const wFloor = await webFloor(swiftshader, 0);
     const wFill = await webFloor(swiftshader, 6);
@@ -603,14 +612,17 @@ async function main() {
     const wlFloor = await webFloor(llvmpipe, 0);
     const wlFill = await webFloor(llvmpipe, 6);
     const ratio = (a, b) => +(a / b).toFixed(2);
-    console.log(JSON.stringify({gl, sw, w, wFloor, wFill, wl, wlFloor, wlFill, ratios: {
+    const withSound = (k) => glSound[k + "MsPerFrame"] + glSound[k + "XvfbMsPerFrame"];
+    console.log(JSON.stringify({gl, sw, glSound, w, wFloor, wFill, wl, wlFloor, wlFill, ratios: {
       startUp: ratio(w.firstFrame, gl.firstFrame),
       homeSwiftShader: ratio(w.homeMsPerFrame, gl.homeMsPerFrame),
       battleSwiftShader: ratio(w.battleMsPerFrame, gl.battleMsPerFrame),
       homeLlvmpipe: ratio(wl.homeMsPerFrame, gl.homeMsPerFrame),
       battleLlvmpipe: ratio(wl.battleMsPerFrame, gl.battleMsPerFrame),
       homeLlvmpipeWithXvfb: ratio(wl.homeMsPerFrame, gl.homeMsPerFrame + gl.homeXvfbMsPerFrame),
-      battleLlvmpipeWithXvfb: ratio(wl.battleMsPerFrame, gl.battleMsPerFrame + gl.battleXvfbMsPerFrame)}}, null, 1));
+      battleLlvmpipeWithXvfb: ratio(wl.battleMsPerFrame, gl.battleMsPerFrame + gl.battleXvfbMsPerFrame),
+      homeLlvmpipeWithSoundAndXvfb: ratio(wl.homeMsPerFrame, withSound("home")),
+      battleLlvmpipeWithSoundAndXvfb: ratio(wl.battleMsPerFrame, withSound("battle"))}}, null, 1));
   } finally {
     x.child.kill();
     rmSync(work, {recursive: true, force: true});
