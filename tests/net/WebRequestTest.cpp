@@ -432,6 +432,105 @@ TEST_F(WebRequests, OnlyARequestThatAllowsFilesReadsOne) {
     }
 }
 
+// What every client checks before its transfer: a request is sent once, and a header that
+// would start another one keeps the request from being sent at all, whatever its address.
+TEST_F(WebRequests, ARequestIsSentOnceAndABrokenHeaderNever) {
+    int hits = 0;
+    server.Get("/count", [&](const httplib::Request&, httplib::Response& res) {
+        std::lock_guard lock(mutex);
+        ++hits;
+        res.set_content("counted", "text/plain");
+    });
+    auto once = gd::WebRequest::Get(Url("/count"));
+    int completions = 0;
+    once->OnCompleted([&] { ++completions; });
+    EXPECT_EQ(once->Send(), once);
+    EXPECT_EQ(once->Send(), once);
+    Await(once);
+    Frames(3);
+    EXPECT_TRUE(once->succeeded()) << once->error();
+    EXPECT_EQ(completions, 1);
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_EQ(hits, 1);
+    }
+
+    const gdtest::TempDir dir("gd-headers");
+    const auto path = dir / "local.txt";
+    std::ofstream(path, std::ios::binary) << "local";
+    struct Case {
+        std::string url;
+        gd::WebHeader header;
+    };
+    const Case cases[] = {
+        {Url("/echo"), {"X-Marker", "m\r\nX-Injected: 1"}},
+        {Url("/echo"), {"X-Marker", "m\n"}},
+        {Url("/echo"), {"X-Marker\r\nX-Injected", "1"}},
+        {Url("/echo"), {"X-Marker: m", "1"}},
+        {path.string(), {"X-Marker", "m\r\n"}},
+    };
+    for (const auto& c : cases) {
+        auto r = gd::WebRequest::Post(c.url, "body", {c.header});
+        r->allowFiles(true);
+        r->Send();
+        Await(r);
+        EXPECT_FALSE(r->succeeded()) << c.url << " " << c.header.name;
+        EXPECT_EQ(r->error(), "refused header " + c.header.name);
+        EXPECT_EQ(r->text(), "") << c.url;
+    }
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(postedBody, "");  // none of them reached the server
+}
+
+// Without an engine nothing would deliver an answer: the request fails at the next poll.
+TEST(WebRequestsWithoutAnEngine, FailAtTheNextPoll) {
+    auto r = gd::WebRequest::Get("http://127.0.0.1:9/x")->Send();
+    EXPECT_FALSE(r->isDone());
+    EXPECT_EQ(gd::WebClient::pending(), 1);
+    gd::WebClient::Poll();
+    ASSERT_TRUE(r->isDone());
+    EXPECT_FALSE(r->succeeded());
+    EXPECT_EQ(r->error(), "no engine is running to deliver the answer");
+    EXPECT_EQ(gd::WebClient::pending(), 0);
+}
+
+// Which addresses name a local file, and which file: the browser's client reads files by the
+// path, so an address must come back to the path it was made from, whatever its characters.
+TEST(WebAddresses, FileAddressesAndThePathsTheyName) {
+    struct Case {
+        std::string address;
+        bool file;
+        std::string path;  // empty: names no local file
+    };
+    const Case cases[] = {
+        {"file:///a/b.json", true, "/a/b.json"},
+        {"FILE:///a/b.json", true, "/a/b.json"},
+        {"file:///a%20b/c%2Fd%zz%4", true, "/a b/c/d%zz%4"},
+        {"file://localhost/etc/x", true, "/etc/x"},
+        {"file://LocalHost/etc/x", true, "/etc/x"},
+        {"file://server/share/x", true, ""},
+        {"file://localhost", true, ""},
+        {"file://", true, ""},
+        {"file:/a", false, ""},
+        {"/a/b.json", false, ""},  // a plain path becomes an address in TransferAddress
+        {"http://host/file:///a", false, ""},
+        {"", false, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(gd::WebRequest::IsFileAddress(c.address), c.file) << c.address;
+        EXPECT_EQ(gd::WebRequest::FilePathOf(c.address), c.path) << c.address;
+    }
+    for (const std::string path :
+         {"/a b/c.json", "/100%/x", "/\xC3\xBC/\xE9\x85\x8D", "/localhost/x", "/a?b#c"}) {
+        auto r = gd::WebRequest::Get(path);
+        r->allowFiles(true);
+        std::string refusal;
+        const std::string address = r->TransferAddress(refusal);
+        EXPECT_TRUE(gd::WebRequest::IsFileAddress(address)) << path << ": " << refusal;
+        EXPECT_EQ(gd::WebRequest::FilePathOf(address), path) << address;
+    }
+}
+
 class RoutineHost : public gd::Behaviour {};
 
 TEST_F(WebRequests, ARoutineWaitsForTheAnswerAndMayStartAnother) {
