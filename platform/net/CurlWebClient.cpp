@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <map>
 
-#include "platform/device/Device.h"
 #include "platform/engine/Engine.h"
 
 namespace gd {

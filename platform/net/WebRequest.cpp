@@ -1,5 +1,6 @@
 // What a web request is, whichever client carries it (libcurl on the desktop, the browser's
-// fetch on the web): its parts, its ending and which addresses it may reach.
+// fetch on the web): its parts, its ending, which addresses it may reach and what keeps it from
+// being sent; each client carries only the transfer itself.
 #include "platform/net/WebRequest.h"
 
 #include <algorithm>

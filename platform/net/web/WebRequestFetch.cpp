@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/device/Device.h"
 #include "platform/engine/Engine.h"
 #include "platform/net/WebRequest.h"
 
