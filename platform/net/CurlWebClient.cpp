@@ -9,15 +9,7 @@
 #include "platform/engine/Engine.h"
 
 namespace gd {
-namespace {
-
-// Marks the engine hook: when the engine that holds it goes away, so do the transfers it would
-// have delivered.
-struct HookToken {
-    ~HookToken() { WebClient::DropAll(); }
-};
-
-}  // namespace
+namespace {}  // namespace
 
 struct WebRequest::Transfer {
     std::shared_ptr<WebRequest> request;
@@ -33,7 +25,6 @@ struct Client {
     std::map<CURL*, std::unique_ptr<WebRequest::Transfer>> transfers;
     // Requests that failed before reaching libcurl: completed at the next poll like any other.
     std::vector<std::pair<std::shared_ptr<WebRequest>, std::string>> early;
-    std::weak_ptr<HookToken> hook;
 
     Client() {
         curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -84,16 +75,6 @@ class TransfersUnderWay final : public RealTimeWork {
     }
 };
 
-void EnsureHook() {
-    Client& c = client();
-    if (!c.hook.expired() || !Engine::HasCurrent()) return;
-    auto token = std::make_shared<HookToken>();
-    c.hook = token;
-    Engine::Current().AddHook(FrameStage::PollEvents, [token] { WebClient::Poll(); });
-    static TransfersUnderWay* transfers = new TransfersUnderWay;  // as long-lived as the client
-    Engine::Current().clock().Follow(transfers);
-}
-
 std::size_t OnWrite(char* data, std::size_t size, std::size_t count, void* user) {
     auto* t = static_cast<WebRequest::Transfer*>(user);
     const std::size_t n = size * count;
@@ -112,14 +93,17 @@ std::string LimitText(std::size_t limit) {
 
 }  // namespace
 
+void WebClient::Hooked(Engine& engine) {
+    static TransfersUnderWay* transfers = new TransfersUnderWay;  // as long-lived as the client
+    engine.clock().Follow(transfers);
+}
+
 void WebClient::FailLater(const std::shared_ptr<WebRequest>& request, std::string error) {
-    EnsureHook();
     client().early.emplace_back(request, std::move(error));
 }
 
 void WebClient::Start(const std::shared_ptr<WebRequest>& request, const std::string& address) {
     Client& c = client();
-    EnsureHook();
     CURL* easy = curl_easy_init();
     if (!easy) {
         c.early.emplace_back(request, "could not start a transfer");

@@ -37,6 +37,23 @@ std::string FileUrlOf(const std::string& path) {
     return out;
 }
 
+// Marks the engine hook: when the engine that holds it goes away, so do the transfers it would
+// have delivered.
+struct HookToken {
+    ~HookToken() { WebClient::DropAll(); }
+};
+
+// Polls the transfers in the running engine's frames, hooked once per engine; true when it
+// hooked this engine now.
+bool EnsureHook() {
+    static auto* hook = new std::weak_ptr<HookToken>;  // never destroyed, as the clients are not
+    if (!hook->expired() || !Engine::HasCurrent()) return false;
+    auto token = std::make_shared<HookToken>();
+    *hook = token;
+    Engine::Current().AddHook(FrameStage::PollEvents, [token] { WebClient::Poll(); });
+    return true;
+}
+
 // Why a request may not start a transfer, in any client, or empty with `address` set to what
 // the transfer fetches. Files are still read when the device is offline.
 std::string RefusalOf(const WebRequest& r, std::string& address) {
@@ -125,6 +142,7 @@ std::shared_ptr<WebRequest> WebRequest::Send() {
     auto self = shared_from_this();
     if (sent_) return self;
     sent_ = true;
+    if (EnsureHook()) WebClient::Hooked(Engine::Current());
     std::string address;
     std::string refusal = RefusalOf(*this, address);
     if (refusal.empty())

@@ -22,6 +22,8 @@
 
 namespace gd {
 
+class Engine;
+
 enum class WebAnswer { Text, Picture };
 
 struct WebHeader {
@@ -121,6 +123,8 @@ class WebClient {
     static void Start(const std::shared_ptr<WebRequest>& request, const std::string& address);
     // Completes the request as failed at the next poll.
     static void FailLater(const std::shared_ptr<WebRequest>& request, std::string error);
+    // Each client's own part of hooking onto an engine, once Poll runs in its frames.
+    static void Hooked(Engine& engine);
 };
 
 }  // namespace gd

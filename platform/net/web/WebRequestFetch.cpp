@@ -91,10 +91,6 @@ std::string LimitText(std::size_t limit) {
     return std::to_string(limit / (1u << 20)) + " MiB";
 }
 
-struct HookToken {
-    ~HookToken() { WebClient::DropAll(); }
-};
-
 struct Finished {
     std::shared_ptr<WebRequest> request;
     bool ok;
@@ -108,20 +104,11 @@ struct Client {
     // Completions wait here for the engine's next poll, whether the page answered between two
     // frames or the request failed before it started.
     std::vector<Finished> finished;
-    std::weak_ptr<HookToken> hook;
 };
 
 Client& client() {
     static Client* c = new Client;
     return *c;
-}
-
-void EnsureHook() {
-    Client& c = client();
-    if (!c.hook.expired() || !Engine::HasCurrent()) return;
-    auto token = std::make_shared<HookToken>();
-    c.hook = token;
-    Engine::Current().AddHook(FrameStage::PollEvents, [token] { WebClient::Poll(); });
 }
 
 void FailLater(const std::shared_ptr<WebRequest>& r, std::string error) {
@@ -197,14 +184,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE void gd_web_fetch_done(int id, int status, int o
     c.finished.push_back(std::move(f));
 }
 
+// The browser's client asks nothing more of the engine than its poll.
+void WebClient::Hooked(Engine&) {}
+
 void WebClient::FailLater(const std::shared_ptr<WebRequest>& request, std::string error) {
-    EnsureHook();
     gd::FailLater(request, std::move(error));
 }
 
 void WebClient::Start(const std::shared_ptr<WebRequest>& request, const std::string& address) {
     Client& c = client();
-    EnsureHook();
     if (WebRequest::IsFileAddress(address)) {
         const std::string path = WebRequest::FilePathOf(address);
         if (path.empty())
