@@ -494,6 +494,47 @@ TEST(WebRequestsWithoutAnEngine, FailAtTheNextPoll) {
     EXPECT_EQ(gd::WebClient::pending(), 0);
 }
 
+// An engine that goes takes the transfers it would have delivered with it; the next engine
+// polls its own requests again, and its clock waits on them as the first one's did.
+TEST(WebRequestsAcrossEngines, AnEngineThatGoesTakesItsTransfersWithIt) {
+    // A port that takes connections and never answers.
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::listen(fd, 8), 0);
+    ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+    const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/x";
+
+    std::shared_ptr<gd::WebRequest> first;
+    {
+        gd::Host host{true};
+        first = gd::WebRequest::Get(url)->Send();
+        host.RunFrames(3);
+        EXPECT_EQ(gd::WebClient::pending(), 1);
+    }
+    EXPECT_EQ(gd::WebClient::pending(), 0);
+    EXPECT_FALSE(first->isDone());
+
+    gd::Host host{true};
+    auto second = gd::WebRequest::Get(url);
+    second->timeoutSeconds(0.3);
+    const double startGame = gd::Time::unscaledTime();
+    const auto start = std::chrono::steady_clock::now();
+    second->Send();
+    while (!second->isDone() && std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
+        host.RunFrames(1);
+    const double real =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_TRUE(second->isDone());
+    EXPECT_NE(second->error().find("timed out"), std::string::npos) << second->error();
+    EXPECT_LE(gd::Time::unscaledTime() - startGame, real + 2.0 / 30);
+    EXPECT_FALSE(first->isDone());
+    ::close(fd);
+}
+
 // Which addresses name a local file, and which file: the browser's client reads files by the
 // path, so an address must come back to the path it was made from, whatever its characters.
 TEST(WebAddresses, FileAddressesAndThePathsTheyName) {
