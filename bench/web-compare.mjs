@@ -394,7 +394,8 @@ const startupMarks = ["checked", "gearduel.js request", "gearduel.js response", 
                       "gearduel.wasm request", "gearduel.wasm response", "gearduel.wasm end",
                       "gearduel.data request", "gearduel.data response", "gearduel.data end", "js", "wasm-compiled", "data", "script", "script-ran", "instantiate", "instantiated",
                       "data-folder-read-start", "pack-into-fs", "pack-in-fs", "data-folder-read", "main",
-                      "main-returned", "first-frame"];
+                      "main-returned", "first-frame", "gearduel-rest.data request",
+                      "gearduel-rest.data end", "rest", "rest-into-fs", "rest-in-fs"];
 async function webStartup(gpuArgs, profile, origin, cacheOff) {
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM || "/usr/bin/chromium", headless: true, userDataDir: profile,
@@ -429,7 +430,7 @@ async function webStartup(gpuArgs, profile, origin, cacheOff) {
       const nav = performance.getEntriesByType("navigation")[0];
       for (const r of performance.getEntriesByType("resource")) {
         const name = r.name.replace(/.*\//, "");
-        if (!/^gearduel\./.test(name)) continue;
+        if (!/^gearduel(\.|-rest\.)/.test(name)) continue;
         marks[name + " request"] = r.requestStart || r.fetchStart;
         marks[name + " response"] = r.responseStart;
         marks[name + " end"] = r.responseEnd;

@@ -96,14 +96,43 @@ Module.preRun.push(function() {
         removeRunDependency('gearduel-data');
     }
     var timer = setTimeout(function() { ready(new Error('no answer within 10 s')); }, 10000);
-    try {
-        FS.syncfs(true, function(err) {
+    function read() {
+        try {
+            FS.syncfs(true, function(err) {
+                clearTimeout(timer);
+                ready(err);
+            });
+        } catch (e) {
             clearTimeout(timer);
-            ready(err);
+            ready(e);
+        }
+    }
+    // What the page read from the database while the game downloaded, put into the file system
+    // as IDBFS would (directories before the files in them); when the page could not read it,
+    // IDBFS reads it and reports what goes wrong.
+    function fromPage() {
+        var entries = early.entries;
+        if (!entries) return read();
+        // Keys are paths, each once: a directory sorts before what it holds.
+        var order = entries.keys.map(function(key, i) { return [String(key), i]; });
+        order.sort(function(a, b) { return a[0] < b[0] ? -1 : 1; });
+        var failed = null;
+        order.forEach(function(item) {
+            if (failed || item[0].indexOf('/data') !== 0) return;
+            IDBFS.storeLocalEntry(item[0], entries.values[item[1]], function(err) {
+                if (err) failed = err;
+            });
         });
-    } catch (e) {
+        if (failed) return read();
         clearTimeout(timer);
-        ready(e);
+        ready(null);
+    }
+    if (early.entries === undefined || early.entries === false || !early.db) {
+        read();
+    } else if (early.entries) {
+        fromPage();
+    } else {
+        early.then = fromPage;  // still being read
     }
 });
 
