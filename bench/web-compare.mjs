@@ -18,7 +18,7 @@
 //   - peak memory: the highest resident memory (VmHWM) of the desktop process, of the page's
 //     renderer and of Chromium's GPU process, and the page's WebAssembly memory
 //   - download: every byte the page fetches until its first frame with content, as sent
-//     (gzip from tools/web/serve.mjs)
+//     (gzip from tools/web/serve.mjs), and (allBytes) until its second content pack is in
 // The desktop runs under a private Xvfb with SDL_RENDER_DRIVER=opengl (Mesa's llvmpipe: a
 // software rasteriser, as SwiftShader is for Chromium's WebGL) and SDL_RENDER_BATCHING=1 (SDL
 // turns batching off for a renderer asked for by name; the browser's is batched, as the game's
@@ -297,9 +297,12 @@ async function web(gpuArgs) {
     const cdp = await page.createCDPSession();
     await cdp.send("Network.enable");
     await cdp.send("Network.setCacheDisabled", {cacheDisabled: true});
-    let bytes = 0;
-    let counting = true;
-    cdp.on("Network.loadingFinished", (e) => { if (counting) bytes += e.encodedDataLength; });
+    let bytes = 0, allBytes = 0;
+    let counting = true, countingAll = true;
+    cdp.on("Network.loadingFinished", (e) => {
+      if (counting) bytes += e.encodedDataLength;
+      if (countingAll) allBytes += e.encodedDataLength;
+    });
     // Start-up and download, first visit: the bot then plays one battle to make a returning player.
     await page.goto(origin + "?arg=--autoplay&arg=1&arg=--autoplay-miss&arg=0&arg=--seed&arg=3",
                     {waitUntil: "domcontentloaded"});
@@ -307,6 +310,9 @@ async function web(gpuArgs) {
                                {timeout: 90000, polling: 50});
     counting = false;
     const firstFrame = await page.evaluate(() => window.gearduel.firstFrameMs / 1000);
+    // The whole content: the second pack comes while the loading screen shows.
+    await page.waitForFunction(() => Module.gdContentArriving === false, {timeout: 90000, polling: 50});
+    countingAll = false;
     const play = async (until, tick) => {
       const end = Date.now() + 240000;
       while (Date.now() < end && !until()) {
@@ -372,7 +378,7 @@ async function web(gpuArgs) {
     const procs = tree(root);
     const renderer = procs.filter((p) => /--type=renderer/.test(cmdline(p))).reduce((m, p) => Math.max(m, peakMb(p)), 0);
     const gpu = procs.filter((p) => /--type=gpu-process/.test(cmdline(p))).reduce((m, p) => Math.max(m, peakMb(p)), 0);
-    return {firstFrame, bytes, homeMsPerFrame: (c1 - c0) / (f1 - f0) * 1000, homeByKind, homeDrawing, canvas,
+    return {firstFrame, bytes, allBytes, homeMsPerFrame: (c1 - c0) / (f1 - f0) * 1000, homeByKind, homeDrawing, canvas,
             homeFps: (f1 - f0) / windowSeconds,
             battleMsPerFrame: end ? (end.cpu - start.cpu) / (end.frames - start.frames) * 1000 : NaN,
             renderer, gpu, wasm};
