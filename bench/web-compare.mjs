@@ -399,7 +399,8 @@ async function web(gpuArgs) {
 const startupMarks = ["checked", "gearduel.js request", "gearduel.js response", "gearduel.js end",
                       "gearduel.wasm request", "gearduel.wasm response", "gearduel.wasm end",
                       "gearduel.data request", "gearduel.data response", "gearduel.data end", "js", "wasm-compiled", "data", "script", "script-ran", "instantiate", "instantiated",
-                      "data-folder-read-start", "pack-into-fs", "pack-in-fs", "data-folder-read", "main",
+                      "data-folder-read-start", "pack-into-fs", "pack-in-fs", "data-folder-in-page",
+                      "data-folder-read", "main",
                       "main-returned", "first-frame", "gearduel-rest.data request",
                       "gearduel-rest.data end", "rest", "rest-into-fs", "rest-in-fs"];
 async function webStartup(gpuArgs, profile, origin, cacheOff) {

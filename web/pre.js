@@ -60,7 +60,7 @@ function describe(err) {
 }
 
 // The data folder's database, opened by the page as the downloads start (web/index.html).
-var early = (typeof gearduel !== 'undefined' && gearduel.dataFolder) || {db: null};
+var early = (typeof gearduel !== 'undefined' && gearduel.dataFolder) || {db: null, entries: false};
 
 Module.preRun.push(function() {
     mark('data-folder-read-start');
@@ -127,13 +127,10 @@ Module.preRun.push(function() {
         clearTimeout(timer);
         ready(null);
     }
-    if (early.entries === undefined || early.entries === false || !early.db) {
-        read();
-    } else if (early.entries) {
-        fromPage();
-    } else {
+    if (early.entries === null)
         early.then = fromPage;  // still being read
-    }
+    else
+        fromPage();
 });
 
 // A tab put away may be closed without notice: write through what is pending.
