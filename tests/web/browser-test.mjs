@@ -472,21 +472,30 @@ async function main() {
     await restLate(browser, origin);
     // A content pack cannot be downloaded: the page says so instead of a blank screen or a
     // loading screen that never ends.
-    for (const file of ["gearduel.data", "gearduel-rest.data"]) {
-      const name = "content-missing-" + file.replace(/\W+/g, "-");
+    const cases = [
+      ["content-missing-gearduel-data", "gearduel.data", {status: 404, body: "not found"},
+       /could not be downloaded \(gearduel\.data: Not Found\)/],
+      ["content-missing-gearduel-rest-data", "gearduel-rest.data", {status: 404, body: "not found"},
+       /could not be downloaded \(gearduel-rest\.data: Not Found\)/],
+      // The second pack's table of contents broken: the game must not leave its loading screen
+      // without the files.
+      ["content-rest-loader-broken", "gearduel-rest.js",
+       {status: 200, contentType: "text/javascript", body: "loadPackage({\"files\": [{"},
+       /could not read its content \(gearduel-rest\.js: SyntaxError/]];
+    for (const [name, file, answer, says] of cases) {
       const p = await openPage(browser, name, "none:");
       await p.page.setRequestInterception(true);
-      p.page.on("request", (r) => r.url().endsWith("/" + file)
-                                      ? r.respond({status: 404, body: "not found"})
-                                      : r.continue());
+      p.page.on("request", (r) => r.url().endsWith("/" + file) ? r.respond(answer) : r.continue());
       await p.page.goto(origin, {waitUntil: "domcontentloaded"});
       check(await waitFor(p.page, () => document.getElementById("cover").classList.contains("failed"),
                           30000), name + ": the page says the game could not go on");
       await sleep(1000);  // what the loader does after the failure must not replace the message
       await shot(p.page, name);
-      const says = await p.page.evaluate(() => document.getElementById("status").textContent);
-      check(new RegExp(`could not be downloaded \\(${file.replace(/\./g, "\\.")}: Not Found\\)`).test(says),
-            `${name}: the message names the file and stays ("${says}")`);
+      const shown = await p.page.evaluate(() => document.getElementById("status").textContent);
+      check(says.test(shown), `${name}: the message names the file and stays ("${shown}")`);
+      if (file !== "gearduel.data")
+        check(await p.page.evaluate(() => Module.gdContentArriving === true),
+              `${name}: the game stays on its loading screen`);
       p.save();
       await p.context.close();
     }
