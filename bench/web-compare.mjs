@@ -316,7 +316,11 @@ async function webFloor(gpuArgs, layers) {
     await sleep(10000);
     const f1 = await frames(), c1 = cpuOfTree(root);
     const lost = await page.evaluate(() => document.getElementById("c").getContext("webgl").isContextLost());
-    if (lost) throw new Error("the floor page lost its WebGL context");
+    // Said, not thrown: a lost floor would otherwise throw away the run's other figures.
+    if (lost) {
+      console.error("web-compare: the floor page lost its WebGL context: no floor for " + gpuArgs.join(" "));
+      return {msPerFrame: NaN, fps: NaN, lost: true};
+    }
     return {msPerFrame: (c1 - c0) / (f1 - f0) * 1000, fps: (f1 - f0) / 10};
   } finally {
     await browser.close();
