@@ -88,11 +88,47 @@ const CachedTexture* TextureCache::Find(const std::string& address) {
     return p ? &p->c : nullptr;
 }
 
+namespace {
+// The size a PNG file declares in its header; false for a file that is no PNG or cannot be read.
+bool PngSize(const std::string& file, int& w, int& h) {
+    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+    if (!rw) return false;
+    Uint8 b[24];
+    const bool read = SDL_RWread(rw, b, 1, sizeof b) == sizeof b;
+    SDL_RWclose(rw);
+    static const Uint8 signature[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
+                                        0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+    if (!read || !std::equal(signature, signature + 16, b)) return false;
+    auto be32 = [](const Uint8* q) {
+        return Uint32(q[0]) << 24 | Uint32(q[1]) << 16 | Uint32(q[2]) << 8 | q[3];
+    };
+    const Uint32 pw = be32(b + 16), ph = be32(b + 20);
+    if (pw == 0 || ph == 0 || pw > 1u << 24 || ph > 1u << 24) return false;
+    w = static_cast<int>(pw);
+    h = static_cast<int>(ph);
+    return true;
+}
+}  // namespace
+
+// A picture first asked for is only measured: how it is drawn (at its own size or from a copy)
+// depends on its size alone, and a screen's first frame would otherwise decode a new picture
+// while the copies of the screen it leaves are still there. Its pixels are decoded when they
+// are first needed.
 TextureCache::Picture* TextureCache::Entry(const std::string& address) {
     if (auto it = textures_.find(address); it != textures_.end()) return &it->second;
     if (missing_.count(address)) return nullptr;
     Picture p;
-    if (!Load(address, p)) return nullptr;
+    int w = 0, h = 0;
+    if (SDL_Surface* registered = Textures::Registered(address)) {
+        w = registered->w;
+        h = registered->h;
+    } else if (const std::string file = FileOf(address); !file.empty()) {
+        PngSize(file, w, h);
+    }
+    if (w > 0 && h > 0)
+        p.c = {nullptr, w, h};
+    else if (!Load(address, p))  // says why it is missing
+        return nullptr;
     return &(textures_[address] = p);
 }
 
@@ -117,6 +153,46 @@ bool TextureCache::Pixels(const std::string& address, Picture& p) {
 }
 
 namespace {
+// An opaque picture decoded as three bytes a pixel (the backgrounds), widened to ARGB8888 in its
+// own block: the block grows (a mapping of its own grows in place) and the pixels move out from
+// the last one back, each landing at or past where it was read. A converted copy would have the
+// screen-sized picture in memory at three and at four bytes a pixel at once, at the moment a
+// new screen's pictures are being loaded. Null, with `s` untouched, when that cannot be done.
+SDL_Surface* WidenedRgb(SDL_Surface* s) {
+    const Uint32 f = s->format->format;
+    if (f != SDL_PIXELFORMAT_RGB24 || SDL_HasColorKey(s) || (s->flags & SDL_PREALLOC) ||
+        SDL_MUSTLOCK(s) || s->w <= 0 || s->h <= 0 || s->w > SDL_MAX_SINT32 / 4)
+        return nullptr;
+    const int w = s->w, h = s->h, from = s->pitch, to = w * 4;
+    if (from < w * 3 || from > to) return nullptr;
+    SDL_Surface* argb =
+        SDL_CreateRGBSurfaceWithFormatFrom(s->pixels, w, h, 32, to, SDL_PIXELFORMAT_ARGB8888);
+    if (!argb) return nullptr;
+    const size_t bytes = static_cast<size_t>(to) * h;
+    const bool aligned = s->flags & SDL_SIMD_ALIGNED;
+    void* grown = aligned ? SDL_SIMDRealloc(s->pixels, bytes) : SDL_realloc(s->pixels, bytes);
+    if (!grown) {
+        SDL_FreeSurface(argb);  // a header only: the pixels stay the old one's
+        return nullptr;
+    }
+    // RGB24 is three bytes R G B in memory order; ARGB8888 is a native word.
+    Uint8* base = static_cast<Uint8*>(grown);
+    for (int y = h - 1; y >= 0; --y) {
+        const Uint8* in = base + static_cast<size_t>(y) * from;
+        Uint32* out = reinterpret_cast<Uint32*>(base + static_cast<size_t>(y) * to);
+        for (int x = w - 1; x >= 0; --x) {
+            const Uint8* p = in + 3 * x;
+            out[x] = 0xff000000u | Uint32(p[0]) << 16 | Uint32(p[1]) << 8 | p[2];
+        }
+    }
+    // The new header takes the pixels over, to free them as they were allocated.
+    argb->pixels = grown;
+    argb->flags = (argb->flags & ~SDL_PREALLOC) | (aligned ? SDL_SIMD_ALIGNED : 0);
+    s->flags |= SDL_PREALLOC;
+    SDL_FreeSurface(s);
+    return argb;
+}
+
 // The decoded picture as ARGB8888, converted in place where only the order of the channels
 // differs (the PNGs the art is rasterised to decode as RGBA), so that a picture being loaded is
 // in memory once; other layouts go through a converted copy. Null when it cannot be converted.
@@ -143,6 +219,7 @@ SDL_Surface* AsArgb(SDL_Surface* s) {
         SDL_FreeSurface(s);
         return argb;
     }
+    if (SDL_Surface* wide = WidenedRgb(s)) return wide;
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(s);
     return argb;
@@ -243,13 +320,17 @@ bool TextureCache::Load(const std::string& address, Picture& p) {
     ++p.loads;
     ++decodes_;
     fullBytes_ += static_cast<size_t>(w) * h * 4;
+    peakBytes_ = std::max(peakBytes_, fullBytes_ + scaledBytes_);
     if (decoded) released_ += static_cast<size_t>(w) * h * 4;
     return true;
 }
 
-void TextureCache::Drop(Picture& p) {
+void TextureCache::Drop(Picture& p, bool now) {
     if (!p.c.texture && !p.source) return;
-    if (p.c.texture) Free(p.c.texture);
+    if (p.c.texture && now)
+        SDL_DestroyTexture(p.c.texture);
+    else if (p.c.texture)
+        Free(p.c.texture);
     SDL_FreeSurface(p.source);  // read only while a copy is made, never by a frame's commands
     p.c.texture = nullptr;
     p.source = nullptr;
@@ -281,11 +362,13 @@ const CachedTexture* TextureCache::Scaled(const std::string& address, const SDL_
     // A new size of a picture that already has a copy is a size animation (or a second place
     // that draws it at another size): its pixels stay warm from now on.
     if (p->copies > 0) p->warm = true;
+    if (madeBytes_ + static_cast<size_t>(w) * h * 4 >= kNewScreenBytes) LeaveOldScreen(p);
     if (!Pixels(address, *p)) return nullptr;
     p->lastSource = frame_;
     SDL_Texture* t =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
     if (!t) return nullptr;
+    peakBytes_ = std::max(peakBytes_, fullBytes_ + scaledBytes_ + static_cast<size_t>(w) * h * 4);
     void *from = nullptr, *to = nullptr;
     int fromPitch = 0, toPitch = 0;
     SDL_Surface *source = nullptr, *out = nullptr;
@@ -357,9 +440,10 @@ void TextureCache::Release(std::string_view address) {
 
 bool TextureCache::Hold(const std::string& address) {
     Picture* p = Entry(address);
-    if (!p || !Pixels(address, *p)) return false;
+    if (!p) return false;
     ++p->held;
     p->warm = true;
+    if (!p->c.texture && !p->source && !missing_.count(address)) toDecode_.push_back(address);
     return true;
 }
 
@@ -399,6 +483,33 @@ std::map<TextureCache::ScaledKey, TextureCache::ScaledEntry>::iterator TextureCa
     deferred_.push_back(it->second.texture.texture);
     --it->second.owner->copies;
     return scaled_.erase(it);
+}
+
+// A frame making a screenful of new copies shows a new screen: the copies not drawn in it so far
+// belong to the screen it left and go now rather than once it is drawn, so that the new screen's
+// pictures are not decoded and copied while the old screen's copies are all still there. None
+// of them is in this frame's commands, so they are freed at once, and so are the pictures not
+// held that the frame has not drawn or resampled so far (but the source of the copy about to be
+// made). One that the new screen does draw further on is made again.
+void TextureCache::LeaveOldScreen(const Picture* source) {
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        if (it->second.lastUsed == frame_) {
+            ++it;
+            continue;
+        }
+        const size_t bytes =
+            static_cast<size_t>(it->second.texture.width) * it->second.texture.height * 4;
+        scaledBytes_ -= bytes;
+        released_ += bytes;
+        SDL_DestroyTexture(it->second.texture.texture);
+        --it->second.owner->copies;
+        it = scaled_.erase(it);
+    }
+    for (auto& [address, p] : textures_)
+        if (&p != source && p.held == 0 && p.lastSource != frame_ && p.lastDrawn != frame_) {
+            Drop(p, true);
+            p.warm = false;
+        }
 }
 
 // Copies not drawn this frame go when they were drawn in one frame only, when another size of
@@ -443,14 +554,17 @@ void TextureCache::TrimScaled() {
 
 void TextureCache::EndFrame() {
     drawing_ = false;
+    const bool newScreen = madeBytes_ >= kNewScreenBytes;
     TrimScaled();
     // A picture no longer resized gives its pixels up and is cold again: when its screen comes
-    // back, its copies are made from a fresh decode that goes at once.
+    // back, its copies are made from a fresh decode that goes at once. So does one that a new
+    // screen does not draw: it belonged to the screen that was left, like the copies.
     if (resample_)
         for (auto& [address, p] : textures_)
             if ((p.c.texture || p.source) && p.held == 0 &&
-                frame_ - p.lastSource >= (p.warm ? kWarmFrames : 0) &&
-                (p.lastDrawn < 0 || frame_ - p.lastDrawn >= kIdleFrames)) {
+                (newScreen ? p.lastSource != frame_ && p.lastDrawn != frame_
+                           : frame_ - p.lastSource >= (p.warm ? kWarmFrames : 0) &&
+                                 (p.lastDrawn < 0 || frame_ - p.lastDrawn >= kIdleFrames))) {
                 Drop(p);
                 p.warm = false;
             }
@@ -459,6 +573,14 @@ void TextureCache::EndFrame() {
     deferred_.clear();
     if (released_ >= kReturnBytes) ReturnFreePages();
     released_ = 0;
+    // Pictures held while the frame was made are decoded now that it is drawn: a screen holds
+    // its pictures as it starts, in the frame that first draws it, whose new copies and the
+    // copies of the screen it leaves would otherwise share the moment with them.
+    std::vector<std::string> held;
+    held.swap(toDecode_);
+    for (const std::string& address : held)
+        if (auto it = textures_.find(address); it != textures_.end() && it->second.held > 0)
+            Pixels(address, it->second);
 }
 
 void TextureCache::Clear() {
@@ -469,6 +591,7 @@ void TextureCache::Clear() {
     textures_.clear();
     fullBytes_ = 0;
     missing_.clear();
+    toDecode_.clear();
     if (!drawing_) EndFrame();
 }
 

@@ -46,8 +46,8 @@ class TextureCache {
     // The picture at `address` with its full-size texture, loading it (again) when needed; null
     // when it is missing.
     const CachedTexture* Get(const std::string& address);
-    // The picture's size, loading it on first use; its texture may be null (see above). Null
-    // when it is missing.
+    // The picture's size, read from its file's header on first use without decoding it; its
+    // texture may be null (see above). Null when it is missing.
     const CachedTexture* Find(const std::string& address);
     // A part of a picture resampled to w x h pixels, made once and kept while it is used, so
     // that the software renderer copies it 1:1 instead of stretching it every frame (which it
@@ -56,12 +56,14 @@ class TextureCache {
     // more than kMaxScaledPixels (a picture zoomed far past the screen is stretched instead).
     const CachedTexture* Scaled(const std::string& address, const SDL_Rect& part, int w, int h,
                                 SDL_Color tint = {255, 255, 255, 255});
-    // Decodes the picture now, unless its full-size pixels are at hand, and keeps them until as
-    // many Unhold calls: a screen about to resize its pictures (a battle's fighters, its effects
-    // and bars) has them decoded while it starts instead of at its first blows. Counted, so
-    // screens may hold the same picture. Let go, a picture stays as one being resized does: five
-    // seconds after its last use as the source of a copy (for what still moves behind the next
-    // screen), so one not resized lately goes at once. False when the picture is missing.
+    // Has the picture's full-size pixels decoded once the frame being made is drawn (at once
+    // when it draws the picture itself), unless they are at hand, and keeps them until as many
+    // Unhold calls: a screen about to resize its pictures (a battle's fighters, its effects and
+    // bars) has them decoded as it starts instead of at its first blows, but not while its first
+    // frame makes its copies. Counted, so screens may hold the same picture. Let go, a picture
+    // stays as one being resized does: five seconds after its last use as the source of a copy
+    // (for what still moves behind the next screen), so one not resized lately goes at once.
+    // False when the picture is missing.
     bool Hold(const std::string& address);
     void Unhold(std::string_view address);
     void ResampleCopies(bool on) { resample_ = on; }
@@ -82,6 +84,9 @@ class TextureCache {
     // Pixel bytes held: full-size textures and resampled copies.
     size_t bytes() const { return fullBytes_ + scaledBytes_; }
     size_t scaledBytes() const { return scaledBytes_; }
+    // The most pixel bytes held at once, a copy being made counted with its source.
+    size_t peakBytes() const { return peakBytes_; }
+    void ResetPeak() { peakBytes_ = bytes(); }
     size_t scaledCount() const { return scaled_.size(); }
     void Clear();
 
@@ -148,11 +153,14 @@ class TextureCache {
     bool Pixels(const std::string& address, Picture& p);
     bool Load(const std::string& address, Picture& p);
     SDL_Texture* MakeTexture(SDL_Surface* picture, const std::string& what);
-    void Drop(Picture& p);
+    // Frees the picture's full-size pixels; `now`, a texture no command of this frame refers to
+    // goes at once rather than once the frame is drawn.
+    void Drop(Picture& p, bool now = false);
     void Free(SDL_Texture* t);
     std::map<ScaledKey, ScaledEntry>::iterator EraseCopy(
         std::map<ScaledKey, ScaledEntry>::iterator it);
     void TrimScaled();
+    void LeaveOldScreen(const Picture* source);
 
     SDL_Renderer* renderer_;
     std::map<std::string, Picture, std::less<>> textures_;
@@ -160,6 +168,8 @@ class TextureCache {
     std::map<ScaledKey, ScaledEntry> scaled_;
     size_t scaledBytes_ = 0, fullBytes_ = 0, decodes_ = 0;
     size_t madeBytes_ = 0;  // bytes of the copies made this frame
+    size_t peakBytes_ = 0;
+    std::vector<std::string> toDecode_;  // held while a frame was made, decoded once it is drawn
     size_t released_ = 0;   // pixel bytes freed since the last frame ended
     size_t scaledBudget_ = 16u << 20;
     long long frame_ = 0;

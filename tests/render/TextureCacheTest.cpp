@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "RenderSupport.h"
 #include "platform/render/TextureCache.h"
@@ -44,14 +46,28 @@ class TextureCacheTest : public RenderTest {
         return out;
     }
 
-    // The picture drawn w x h output pixels large with its top-left corner at (10, 10).
-    static gd::DrawList At(int w, int h, gd::Rect uv = {0, 0, 1, 1}) {
+    // A picture drawn w x h output pixels large with its top-left corner at (10, 10).
+    static gd::DrawCommand Draw(const std::string& address, int w, int h,
+                                gd::Rect uv = {0, 0, 1, 1}) {
+        return Quad(
+            {10, 1280 - 10 - static_cast<float>(h), static_cast<float>(w), static_cast<float>(h)},
+            gd::Color::white(), address, uv);
+    }
+    static gd::DrawList List(std::initializer_list<gd::DrawCommand> commands) {
         gd::DrawList list;
         list.clearColor = gd::Color::black();
-        list.commands.push_back(Quad(
-            {10, 1280 - 10 - static_cast<float>(h), static_cast<float>(w), static_cast<float>(h)},
-            gd::Color::white(), kPicture, uv));
+        list.commands = commands;
         return list;
+    }
+    static gd::DrawList At(int w, int h, gd::Rect uv = {0, 0, 1, 1}) {
+        return List({Draw(kPicture, w, h, uv)});
+    }
+    // Another picture of the content folder: the gradient's file again under another name.
+    std::string Another(const std::string& name) {
+        const std::string address = "Bundle/test/" + name + ".png";
+        std::filesystem::copy_file(file_, root_ / address,
+                                   std::filesystem::copy_options::overwrite_existing);
+        return address;
     }
 
     // Output pixels at (10, 10) that differ from `expected`.
@@ -259,8 +275,12 @@ TEST_F(TextureCacheTest, ATintedCopyIsEveryChannelTimesTheTintRounded) {
 // rules of a picture loaded again: its pixels stay a while after their last use as a source.
 TEST_F(TextureCacheTest, AHeldPictureIsDecodedOnceAndResizedWithoutItsFile) {
     OpenDisplay();
+    const std::string other = Another("other");
     EXPECT_TRUE(cache().Hold(kPicture));
+    EXPECT_FALSE(FullSizeKept()) << "decoded once the frame being made is drawn";
+    display->Draw(gd::DrawList{});
     EXPECT_TRUE(FullSizeKept());
+    EXPECT_EQ(cache().decodes(), 1u);
     const gd::SurfacePtr larger = Expected(120, 90);
     std::filesystem::remove(file_);
     display->Draw(At(100, 75));
@@ -285,6 +305,119 @@ TEST_F(TextureCacheTest, AHeldPictureIsDecodedOnceAndResizedWithoutItsFile) {
     display->Draw(At(130, 95));
     EXPECT_FALSE(FullSizeKept());
     EXPECT_FALSE(cache().Hold("Bundle/test/none.png"));
+    EXPECT_EQ(cache().decodes(), 1u);
+
+    // Held and drawn by the same frame, a picture is decoded once, for its copy, and kept.
+    EXPECT_TRUE(cache().Hold(other));
+    display->Draw(List({Draw(other, 100, 75)}));
+    display->Draw(gd::DrawList{});
+    EXPECT_TRUE(cache().FullSizeKept(other));
+    EXPECT_EQ(cache().decodes(), 2u);
+}
+
+// A picture is measured from its file's header, not decoded, until its pixels are needed. A file
+// that is no PNG is decoded to learn its size (and named when it cannot be); one whose header
+// reads well but whose pixels do not draws nothing and is named once.
+TEST_F(TextureCacheTest, APictureIsMeasuredWithoutBeingDecoded) {
+    OpenDisplay();
+    const gd::CachedTexture* found = cache().Find(kPicture);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->width, 64);
+    EXPECT_EQ(found->height, 48);
+    EXPECT_EQ(cache().decodes(), 0u);
+    EXPECT_FALSE(FullSizeKept());
+    EXPECT_EQ(Differing(Shot(At(64, 48)).get(), Expected(64, 48).get()), 0);
+    EXPECT_EQ(cache().decodes(), 1u);
+
+    const std::string garbage = "Bundle/test/garbage.png", broken = "Bundle/test/broken.png";
+    {
+        std::ofstream(root_ / garbage, std::ios::binary) << "not a picture at all";
+        std::ifstream in(file_, std::ios::binary);
+        std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        png.resize(40);  // the header and the start of the pixels
+        std::ofstream(root_ / broken, std::ios::binary) << png;
+    }
+    EXPECT_EQ(cache().Find(garbage), nullptr);
+    EXPECT_TRUE(Logged("garbage.png"));
+    const gd::CachedTexture* measured = cache().Find(broken);
+    ASSERT_NE(measured, nullptr);
+    EXPECT_EQ(measured->width, 64);
+    for (int i = 0; i < 3; ++i) {
+        gd::SurfacePtr shot = Shot(List({Draw(broken, 100, 75), Draw(broken, 64, 48)}));
+        EXPECT_TRUE(PixelAt(shot.get(), 40, 40).Near({0, 0, 0, 255}));
+    }
+    int reported = 0;
+    for (const std::string& line : log->Texts())
+        reported += line.find("broken.png") != std::string::npos;
+    EXPECT_EQ(reported, 1);
+}
+
+// An opaque picture (a background) decodes as three bytes a pixel and is widened to four in
+// place: its copies and the picture drawn at its own size show what SDL's converter makes of
+// it, an odd width (rows padded in the decoded picture) included.
+TEST_F(TextureCacheTest, AnOpaquePictureShowsAsConverted) {
+    OpenDisplay();
+    const std::string address = "Bundle/test/opaque.png";
+    const std::string file = (root_ / address).string();
+    {
+        gd::SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 63, 47, 24, SDL_PIXELFORMAT_RGB24));
+        for (int y = 0; y < s->h; ++y)
+            for (int x = 0; x < s->w; ++x) {
+                Uint8* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + 3 * x;
+                p[0] = static_cast<Uint8>(x * 4);
+                p[1] = static_cast<Uint8>(y * 5);
+                p[2] = static_cast<Uint8>((x * y) & 255);
+            }
+        ASSERT_EQ(IMG_SavePNG(s.get(), file.c_str()), 0) << IMG_GetError();
+        gd::SurfacePtr decoded(IMG_Load(file.c_str()));
+        ASSERT_TRUE(decoded);
+        ASSERT_EQ(decoded->format->format, SDL_PIXELFORMAT_RGB24) << "decoded as three bytes";
+        ASSERT_NE(decoded->pitch, 63 * 3) << "rows padded";
+    }
+    auto expected = [&](int w, int h) {
+        gd::SurfacePtr loaded(IMG_Load(file.c_str()));
+        gd::SurfacePtr argb(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+        gd::SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+        EXPECT_EQ(SDL_SoftStretchLinear(argb.get(), nullptr, out.get(), nullptr), 0);
+        return out;
+    };
+    for (auto [w, h] : {std::pair{100, 75}, std::pair{40, 30}, std::pair{63, 47}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        gd::SurfacePtr shot = Shot(List({Draw(address, w, h)}));
+        EXPECT_EQ(Differing(shot.get(), expected(w, h).get()), 0);
+    }
+    EXPECT_FALSE(Logged("opaque"));
+}
+
+// A frame that makes a screenful of new copies shows a new screen: what it has not drawn before
+// its first large copy (the old screen's copies and pictures) goes before that copy's picture
+// is decoded, and a picture held meanwhile is decoded once the frame is drawn, so the old
+// screen, the new one's copies and the held pictures are never in memory together. What the
+// new screen draws of the old one further on is made again, right.
+TEST_F(TextureCacheTest, ANewScreenLetsTheOldOneGoBeforeItsPicturesAreDecoded) {
+    OpenDisplay();
+    const std::string own = Another("own"), held = Another("held");
+    const size_t picture = 64u * 48 * 4;
+    for (int i = 0; i < 3; ++i) display->Draw(List({Draw(kPicture, 700, 700), Draw(own, 64, 48)}));
+    ASSERT_GE(700u * 700 * 4, gd::TextureCache::kNewScreenBytes);
+    ASSERT_TRUE(cache().FullSizeKept(own));
+    ASSERT_EQ(cache().scaledBytes(), 700u * 700 * 4);
+
+    EXPECT_TRUE(cache().Hold(held));
+    cache().ResetPeak();
+    const gd::SurfacePtr shot =
+        Shot(List({Draw(kPicture, 720, 720, {0, 0, 0.5f, 0.5f}), Draw(own, 64, 48)}));
+    // The new copy with its source, the old screen's picture drawn again at its own size and,
+    // once the frame is drawn, the held one: never the old screen's copy besides.
+    EXPECT_LE(cache().peakBytes(), 720u * 720 * 4 + 3 * picture);
+    EXPECT_LT(cache().peakBytes(), 720u * 720 * 4 + 700u * 700 * 4);
+    EXPECT_EQ(cache().scaledBytes(), 720u * 720 * 4);
+    EXPECT_EQ(Differing(shot.get(), Expected(64, 48).get()), 0) << "drawn again on top";
+    EXPECT_TRUE(cache().FullSizeKept(held));
+    EXPECT_TRUE(cache().FullSizeKept(own));
+
+    // The old screen's copy is made again when it comes back.
+    EXPECT_EQ(Differing(Shot(At(700, 700)).get(), Expected(700, 700).get()), 0);
 }
 
 }  // namespace
