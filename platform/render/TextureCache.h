@@ -168,14 +168,14 @@ class TextureCache {
     std::map<ScaledKey, ScaledEntry> scaled_;
     size_t scaledBytes_ = 0, fullBytes_ = 0, decodes_ = 0;
     size_t madeBytes_ = 0;  // bytes of the copies made this frame
-    size_t peakBytes_ = 0;
-    std::vector<std::string> toDecode_;  // held while a frame was made, decoded once it is drawn
     size_t released_ = 0;   // pixel bytes freed since the last frame ended
     size_t scaledBudget_ = 16u << 20;
     long long frame_ = 0;
     bool resample_ = false;
     std::vector<SDL_Texture*> deferred_;
     bool drawing_ = false;
+    size_t peakBytes_ = 0;
+    std::vector<std::string> toDecode_;  // held while a frame was made, decoded once it is drawn
 };
 
 // Pictures by address for those without a renderer at hand: the asset store frees them
