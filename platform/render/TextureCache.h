@@ -17,7 +17,8 @@
 // renderer hands out as they are, so a picture is never in memory twice. A copy goes when the
 // next frame does not draw it if it was drawn in one frame only, or if another size of the same
 // part was drawn in its place (the steps of a size animation), or if the frame made a screenful
-// of new copies (a new screen came up: what it did not draw belongs to the screen it left); the
+// of new copies (a new screen came up: what it did not draw belongs to the screen it left, and
+// goes, with the pictures not held, before the new screen's first large copy is decoded); the
 // others go one second after they were last drawn, or earlier, the longest unused first, once
 // they take more than their budget.
 #include <SDL.h>
