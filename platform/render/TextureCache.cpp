@@ -14,6 +14,7 @@
 
 #include "platform/assets/ContentPaths.h"
 #include "platform/engine/Debug.h"
+#include "platform/render/PicturePrefetch.h"
 
 namespace gd {
 namespace {
@@ -241,7 +242,8 @@ bool TextureCache::Load(const std::string& address, Picture& p) {
             missing_.insert(address);
             return false;
         }
-        SDL_Surface* loaded = IMG_Load(file.c_str());
+        SDL_Surface* loaded = PicturePrefetch::Take(file);
+        if (!loaded) loaded = IMG_Load(file.c_str());
         if (!loaded) {
             Debug::LogError("cannot load picture " + file + ": " + IMG_GetError());
             missing_.insert(address);

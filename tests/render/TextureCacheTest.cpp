@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "RenderSupport.h"
+#include "platform/render/PicturePrefetch.h"
 #include "platform/render/TextureCache.h"
 #include "support/TempDir.h"
 
@@ -311,6 +312,43 @@ TEST_F(TextureCacheTest, AHitsFlashIsTintedFromThePartsOwnCopyPixelForPixel) {
     EXPECT_EQ(cache().copiesOf(kPicture), 1u);
     EXPECT_EQ(cache().decodes(), decodes);
     EXPECT_FALSE(Logged("gradient"));
+}
+
+// A picture decoded ahead (the loading screen's, while the window opens) is what the cache draws
+// when it is first asked for: the same pixels, without decoding the file again. One never asked
+// for goes with Clear; an address with no file is left out, and one decoded ahead is taken once.
+TEST_F(TextureCacheTest, APictureDecodedAheadIsDrawnWithoutDecodingItsFileAgainAndTakenOnce) {
+    gd::PicturePrefetch::Start({kPicture, "Bundle/test/none.png"});
+    const gd::SurfacePtr expected = Expected(100, 75);
+    gd::PicturePrefetch::Wait();
+    // The file now holds another picture: what shows was decoded before.
+    gd::SurfacePtr black(SDL_CreateRGBSurfaceWithFormat(0, 64, 48, 32, SDL_PIXELFORMAT_ARGB8888));
+    SDL_FillRect(black.get(), nullptr, SDL_MapRGBA(black->format, 0, 0, 0, 255));
+    ASSERT_EQ(IMG_SavePNG(black.get(), file_.c_str()), 0);
+    OpenDisplay();
+    display->Draw(At(100, 75));
+    EXPECT_EQ(Differing(display->Capture().get(), expected.get()), 0);
+    EXPECT_FALSE(Logged("gradient"));
+    EXPECT_EQ(gd::PicturePrefetch::Take(gd::TextureCache::FileOf(kPicture)), nullptr);
+    gd::PicturePrefetch::Clear();
+
+    // Decoded ahead and never drawn: Clear frees it (the leak check sees it otherwise).
+    gd::PicturePrefetch::Start({kPicture});
+    gd::PicturePrefetch::Clear();
+    EXPECT_EQ(gd::PicturePrefetch::Take(gd::TextureCache::FileOf(kPicture)), nullptr);
+}
+
+// The loading screen's pictures, decoded ahead in the order it draws them: its background first.
+TEST(PicturePrefetch, TheLoadingScreensPicturesAreItsSpritesBackgroundFirst) {
+    const std::string authored = gd::ContentPaths::authoredRoot();
+    gd::ContentPaths::authoredRoot(GD_TEST_DATA_DIR "/../content");
+    const std::vector<std::string> sprites =
+        gd::PicturePrefetch::SpritesOf("Bundle/UIPrefab/UILoadingPanel.prefab");
+    gd::ContentPaths::authoredRoot(authored);
+    ASSERT_GE(sprites.size(), 3u);
+    EXPECT_EQ(sprites[0], "Bundle/UI/bg/bg_loading.png");
+    EXPECT_EQ(sprites[1], "Bundle/UI/common/logo.png");
+    EXPECT_TRUE(gd::PicturePrefetch::SpritesOf("Bundle/UIPrefab/none.prefab").empty());
 }
 
 // A held picture is decoded when it is held and keeps its full-size pixels through its copies:
