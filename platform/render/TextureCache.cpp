@@ -377,8 +377,23 @@ const CachedTexture* TextureCache::Tinted(const ScaledKey& key, Picture& p, SDL_
     const CachedTexture* plain = Scaled(key.address, part, key.dw, key.dh);
     if (!plain) return nullptr;
     const int w = key.dw, h = key.dh;
-    SDL_Texture* t =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    // A tint of the same part at the same size not drawn this frame (the flash's last step) lends
+    // its texture: a new one is allocated and cleared first, which cost more than the tinting.
+    ScaledKey first = key;
+    first.tint = 0;
+    auto reuse = scaled_.lower_bound(first);
+    for (; reuse != scaled_.end(); ++reuse) {
+        const ScaledKey& o = reuse->first;
+        if (o.address != key.address || o.x != key.x || o.y != key.y || o.w != key.w ||
+            o.h != key.h || o.dw != w || o.dh != h || o.tint == kUntinted) {
+            reuse = scaled_.end();
+            break;
+        }
+        if (reuse->second.lastUsed != frame_) break;
+    }
+    SDL_Texture* t = reuse != scaled_.end() ? reuse->second.texture.texture
+                                            : SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                                                SDL_TEXTUREACCESS_STREAMING, w, h);
     if (!t) return nullptr;
     void *from = nullptr, *to = nullptr;
     int fromPitch = 0, toPitch = 0;
@@ -391,6 +406,15 @@ const CachedTexture* TextureCache::Tinted(const ScaledKey& key, Picture& p, SDL_
             ok = true;
         }
         SDL_UnlockTexture(plain->texture);
+    }
+    if (reuse != scaled_.end()) {
+        if (!ok) return nullptr;  // the lent copy is as it was
+        auto node = scaled_.extract(reuse);
+        node.key() = key;
+        node.mapped().lastUsed = frame_;
+        node.mapped().frames = 1;
+        madeBytes_ += static_cast<size_t>(w) * h * 4;
+        return &scaled_.insert(std::move(node)).position->second.texture;
     }
     if (!ok) {
         SDL_DestroyTexture(t);
