@@ -45,21 +45,17 @@ probe="$build/bin/libgearduel-sdlprobe.so"
 for p in "$game" "$replay" "$empty" "$probe" /usr/bin/time; do
     [ -e "$p" ] || { echo "compare: $p is missing (build with -DGD_BUILD_BENCH=ON)" >&2; exit 1; }
 done
-command -v Xvfb >/dev/null || { echo "compare: Xvfb is missing (apt-get install xvfb)" >&2; exit 1; }
+. "$here/xvfb.sh"
 
 work=$(mktemp -d)
-xvfb_pid=
 cleanup() {
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    xvfb_stop
     rm -rf "$work"
 }
 trap cleanup EXIT
-for n in $(seq 90 130); do [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break; done
-Xvfb ":$n" -screen 0 540x960x24 >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=":$n"
+xvfb_start compare "$work" || exit 1
+export DISPLAY=$xvfb_display
 unset WAYLAND_DISPLAY
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
 export SDL_AUDIODRIVER=dummy
 tick=$(getconf CLK_TCK)
 

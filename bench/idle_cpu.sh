@@ -6,6 +6,8 @@
 # -DGD_BUILD_BENCH=ON; a Release build measures what players get). Without a display the two
 # run on a private Xvfb server.
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/xvfb.sh"
 build=${1:-build}
 seconds=${2:-10}
 game="$build/bin/gearduel"
@@ -15,19 +17,14 @@ for p in "$game" "$empty"; do
 done
 
 work=$(mktemp -d)
-xvfb_pid=
 cleanup() {
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    xvfb_stop
     rm -rf "$work"
 }
 trap cleanup EXIT
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-    command -v Xvfb >/dev/null || { echo "idle_cpu: no display and no Xvfb (apt-get install xvfb)" >&2; exit 1; }
-    for n in $(seq 90 120); do [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break; done
-    Xvfb ":$n" -screen 0 540x960x24 >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    export DISPLAY=":$n"
-    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+    xvfb_start idle_cpu "$work" || exit 1
+    export DISPLAY=$xvfb_display
     echo "display: private Xvfb $DISPLAY"
 else
     echo "display: ${DISPLAY:-$WAYLAND_DISPLAY}"

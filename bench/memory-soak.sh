@@ -15,6 +15,8 @@
 # that content being edited in the tree meanwhile cannot break a run (the pictures the build
 # rasterised come from BUILD_DIR as usual).
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/xvfb.sh"
 build=${1:-build}
 minutes=${2:-10}
 every=${3:-5}
@@ -24,25 +26,19 @@ game="$build/bin/gearduel"
 [ "$minutes" -ge 3 ] || { echo "memory-soak: MINUTES must be at least 3 (minute 2 is the baseline)" >&2; exit 1; }
 
 work=$(mktemp -d)
-xvfb_pid=
 pids=()
 cleanup() {
     for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    xvfb_stop
     if [ -n "${GD_SOAK_KEEP:-}" ]; then mkdir -p "$GD_SOAK_KEEP" && cp "$work"/*.rss "$work"/*.log "$GD_SOAK_KEEP"/ 2>/dev/null || true; fi
     rm -rf "$work"
 }
 trap cleanup EXIT
-here=$(cd "$(dirname "$0")" && pwd)
 cp -r "$(dirname "$here")/content" "$work/content"
 
 if [[ " $modes " == *" window "* ]]; then
-    command -v Xvfb >/dev/null || { echo "memory-soak: Xvfb is missing (apt-get install xvfb)" >&2; exit 1; }
-    for n in $(seq 90 130); do [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break; done
-    Xvfb ":$n" -screen 0 540x960x24 >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-    display=":$n"
+    xvfb_start memory-soak "$work" || exit 1
+    display=$xvfb_display
 fi
 
 # Samples one process's resident memory until it is gone or the time is up, then stops it.

@@ -7,6 +7,8 @@
 # of a 20 s home screen run.
 #   bench/renderer_paths.sh [BUILD_DIR] [RUNS]     (defaults: build, 5)
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/xvfb.sh"
 build=$(cd "${1:-build}" && pwd)
 runs=${2:-5}
 game="$build/bin/gearduel"
@@ -14,20 +16,15 @@ probe="$build/bin/libgearduel-sdlprobe.so"
 for p in "$game" "$probe" /usr/bin/time; do
     [ -e "$p" ] || { echo "renderer_paths: $p is missing (build with -DGD_BUILD_BENCH=ON)" >&2; exit 1; }
 done
-command -v Xvfb >/dev/null || { echo "renderer_paths: Xvfb is missing (apt-get install xvfb)" >&2; exit 1; }
 work=$(mktemp -d)
-xvfb_pid=
 cleanup() {
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    xvfb_stop
     rm -rf "$work"
 }
 trap cleanup EXIT
-for n in $(seq 90 130); do [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break; done
-Xvfb ":$n" -screen 0 540x960x24 >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=":$n" SDL_AUDIODRIVER=dummy
+xvfb_start renderer_paths "$work" || exit 1
+export DISPLAY=$xvfb_display SDL_AUDIODRIVER=dummy
 unset WAYLAND_DISPLAY SDL_RENDER_DRIVER
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
 "$game" --headless --autoplay 1 --seed 3 --data-dir "$work/seed" >/dev/null 2>&1
 : >"$work/samples"
 for i in $(seq "$runs"); do

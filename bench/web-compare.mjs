@@ -18,7 +18,7 @@
 //   - peak memory: the highest resident memory (VmHWM) of the desktop process, of the page's
 //     renderer and of Chromium's GPU process, and the page's WebAssembly memory
 //   - download: every byte the page fetches until its first frame with content, as sent
-//     (gzip from tools/web/serve.mjs)
+//     (gzip from tools/web/serve.mjs), and (allBytes) until its second content pack is in
 // The desktop runs under a private Xvfb with SDL_RENDER_DRIVER=opengl (Mesa's llvmpipe: a
 // software rasteriser, as SwiftShader is for Chromium's WebGL) and SDL_RENDER_BATCHING=1 (SDL
 // turns batching off for a renderer asked for by name; the browser's is batched, as the game's
@@ -297,9 +297,12 @@ async function web(gpuArgs) {
     const cdp = await page.createCDPSession();
     await cdp.send("Network.enable");
     await cdp.send("Network.setCacheDisabled", {cacheDisabled: true});
-    let bytes = 0;
-    let counting = true;
-    cdp.on("Network.loadingFinished", (e) => { if (counting) bytes += e.encodedDataLength; });
+    let bytes = 0, allBytes = 0;
+    let counting = true, countingAll = true;
+    cdp.on("Network.loadingFinished", (e) => {
+      if (counting) bytes += e.encodedDataLength;
+      if (countingAll) allBytes += e.encodedDataLength;
+    });
     // Start-up and download, first visit: the bot then plays one battle to make a returning player.
     await page.goto(origin + "?arg=--autoplay&arg=1&arg=--autoplay-miss&arg=0&arg=--seed&arg=3",
                     {waitUntil: "domcontentloaded"});
@@ -307,6 +310,9 @@ async function web(gpuArgs) {
                                {timeout: 90000, polling: 50});
     counting = false;
     const firstFrame = await page.evaluate(() => window.gearduel.firstFrameMs / 1000);
+    // The whole content: the second pack comes while the loading screen shows.
+    await page.waitForFunction(() => Module.gdContentArriving === false, {timeout: 90000, polling: 50});
+    countingAll = false;
     const play = async (until, tick) => {
       const end = Date.now() + 240000;
       while (Date.now() < end && !until()) {
@@ -372,7 +378,7 @@ async function web(gpuArgs) {
     const procs = tree(root);
     const renderer = procs.filter((p) => /--type=renderer/.test(cmdline(p))).reduce((m, p) => Math.max(m, peakMb(p)), 0);
     const gpu = procs.filter((p) => /--type=gpu-process/.test(cmdline(p))).reduce((m, p) => Math.max(m, peakMb(p)), 0);
-    return {firstFrame, bytes, homeMsPerFrame: (c1 - c0) / (f1 - f0) * 1000, homeByKind, homeDrawing, canvas,
+    return {firstFrame, bytes, allBytes, homeMsPerFrame: (c1 - c0) / (f1 - f0) * 1000, homeByKind, homeDrawing, canvas,
             homeFps: (f1 - f0) / windowSeconds,
             battleMsPerFrame: end ? (end.cpu - start.cpu) / (end.frames - start.frames) * 1000 : NaN,
             renderer, gpu, wasm};
@@ -393,8 +399,10 @@ async function web(gpuArgs) {
 const startupMarks = ["checked", "gearduel.js request", "gearduel.js response", "gearduel.js end",
                       "gearduel.wasm request", "gearduel.wasm response", "gearduel.wasm end",
                       "gearduel.data request", "gearduel.data response", "gearduel.data end", "js", "wasm-compiled", "data", "script", "script-ran", "instantiate", "instantiated",
-                      "data-folder-read-start", "pack-into-fs", "pack-in-fs", "data-folder-read", "main",
-                      "main-returned", "first-frame"];
+                      "data-folder-read-start", "pack-into-fs", "pack-in-fs", "data-folder-in-page",
+                      "data-folder-read", "main",
+                      "main-returned", "first-frame", "gearduel-rest.data request",
+                      "gearduel-rest.data end", "rest", "rest-into-fs", "rest-in-fs"];
 async function webStartup(gpuArgs, profile, origin, cacheOff) {
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM || "/usr/bin/chromium", headless: true, userDataDir: profile,
@@ -429,7 +437,7 @@ async function webStartup(gpuArgs, profile, origin, cacheOff) {
       const nav = performance.getEntriesByType("navigation")[0];
       for (const r of performance.getEntriesByType("resource")) {
         const name = r.name.replace(/.*\//, "");
-        if (!/^gearduel\./.test(name)) continue;
+        if (!/^gearduel(\.|-rest\.)/.test(name)) continue;
         marks[name + " request"] = r.requestStart || r.fetchStart;
         marks[name + " response"] = r.responseStart;
         marks[name + " end"] = r.responseEnd;

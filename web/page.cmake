@@ -1,9 +1,40 @@
 # cmake -DSRC=<web/> -DOUT=<build folder> -P page.cmake: puts the page next to the game's
-# .js, .wasm and .data, the service worker's cache named after what it caches, so that a new
-# build replaces the old files as a whole and an unchanged one keeps its cache. The page is
-# told the cache's name too (it puts what it downloads there) and the content pack's size.
+# .js, .wasm and content packs, the service worker's cache named after what it caches, so that a
+# new build replaces the old files as a whole and an unchanged one keeps its cache. The page is
+# told the cache's name too (it puts what it downloads there) and the first pack's size.
+
+# Every content file is in one of the two packs (web/web.cmake lists their folders): a folder
+# added to content/ and to neither pack would be missing in the browser only.
+file(READ ${OUT}/gearduel.js first)
+file(READ ${OUT}/gearduel-rest.js rest)
+get_filename_component(source ${SRC}/.. ABSOLUTE)
+set(missing "")
+foreach(root authored generated)
+    if(root STREQUAL "authored")
+        set(dir ${source}/content)
+        file(GLOB_RECURSE files RELATIVE ${dir} ${dir}/resources/* ${dir}/Bundle/*
+             ${dir}/scenes/* ${dir}/packaged/* ${dir}/fonts/*)
+        list(APPEND files settings.json)
+    else()
+        set(dir ${OUT}/content)
+        file(GLOB_RECURSE files RELATIVE ${dir} ${dir}/resources/* ${dir}/Bundle/*)
+    endif()
+    foreach(f ${files})
+        set(name "\"/content/${root}/${f}\"")
+        string(FIND "${first}" "${name}" a)
+        string(FIND "${rest}" "${name}" b)
+        if(a EQUAL -1 AND b EQUAL -1)
+            list(APPEND missing "content/${f} (${root})")
+        endif()
+    endforeach()
+endforeach()
+if(missing)
+    list(JOIN missing "\n  " missing)
+    message(FATAL_ERROR "in neither content pack of the page (web/web.cmake):\n  ${missing}")
+endif()
+
 set(id "")
-foreach(f gearduel.js gearduel.wasm gearduel.data)
+foreach(f gearduel.js gearduel.wasm gearduel.data gearduel-rest.js gearduel-rest.data)
     file(SHA256 ${OUT}/${f} h)
     string(APPEND id ${h})
 endforeach()
@@ -15,5 +46,6 @@ string(SHA256 id "${id}")
 string(SUBSTRING ${id} 0 16 GD_WEB_BUILD_ID)
 configure_file(${SRC}/sw.js ${OUT}/sw.js @ONLY)
 file(SIZE ${OUT}/gearduel.data GD_WEB_DATA_SIZE)
+file(SIZE ${OUT}/gearduel-rest.data GD_WEB_REST_SIZE)
 configure_file(${SRC}/index.html ${OUT}/index.html @ONLY)
 configure_file(${SRC}/manifest.webmanifest ${OUT}/manifest.webmanifest COPYONLY)

@@ -60,7 +60,7 @@ function describe(err) {
 }
 
 // The data folder's database, opened by the page as the downloads start (web/index.html).
-var early = (typeof gearduel !== 'undefined' && gearduel.dataFolder) || {db: null};
+var early = (typeof gearduel !== 'undefined' && gearduel.dataFolder) || {db: null, entries: false};
 
 Module.preRun.push(function() {
     mark('data-folder-read-start');
@@ -96,15 +96,41 @@ Module.preRun.push(function() {
         removeRunDependency('gearduel-data');
     }
     var timer = setTimeout(function() { ready(new Error('no answer within 10 s')); }, 10000);
-    try {
-        FS.syncfs(true, function(err) {
+    function read() {
+        try {
+            FS.syncfs(true, function(err) {
+                clearTimeout(timer);
+                ready(err);
+            });
+        } catch (e) {
             clearTimeout(timer);
-            ready(err);
-        });
-    } catch (e) {
-        clearTimeout(timer);
-        ready(e);
+            ready(e);
+        }
     }
+    // What the page read from the database while the game downloaded, put into the file system
+    // as IDBFS would (directories before the files in them); when the page could not read it,
+    // IDBFS reads it and reports what goes wrong.
+    function fromPage() {
+        var entries = early.entries;
+        if (!entries) return read();
+        // Keys are paths, each once: a directory sorts before what it holds.
+        var order = entries.keys.map(function(key, i) { return [String(key), i]; });
+        order.sort(function(a, b) { return a[0] < b[0] ? -1 : 1; });
+        var failed = null;
+        order.forEach(function(item) {
+            if (failed || item[0].indexOf('/data') !== 0) return;
+            IDBFS.storeLocalEntry(item[0], entries.values[item[1]], function(err) {
+                if (err) failed = err;
+            });
+        });
+        if (failed) return read();
+        clearTimeout(timer);
+        ready(null);
+    }
+    if (early.entries === null)
+        early.then = fromPage;  // still being read
+    else
+        fromPage();
 });
 
 // A tab put away may be closed without notice: write through what is pending.

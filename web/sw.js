@@ -5,8 +5,8 @@
 const VERSION = '@GD_WEB_BUILD_ID@';
 const CACHE = 'gearduel-' + VERSION;
 const FILES = [
-    './', 'index.html', 'gearduel.js', 'gearduel.wasm', 'gearduel.data', 'manifest.webmanifest',
-    'icon-192.png', 'icon-512.png'
+    './', 'index.html', 'gearduel.js', 'gearduel.wasm', 'gearduel.data', 'gearduel-rest.js',
+    'gearduel-rest.data', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png'
 ];
 
 // On the first visit the page has put what it downloaded into this cache already (it knows the

@@ -41,20 +41,63 @@ add_library(Threads::Threads INTERFACE IMPORTED)
 # The desktop files that a web/ folder stands in for.
 set(GD_DESKTOP_ONLY_SOURCES ${CMAKE_SOURCE_DIR}/platform/net/CurlWebClient.cpp)
 
-# The content pack: what the game reads from content/ (the shipped font cuts included) and what
-# the build generates from it (rasterised art), at the paths the game looks for them.
+# The content, in two packs: gearduel.data holds what the game reads up to its loading screen
+# (tables, scenes, settings, prefabs, the font cuts, the loading screen's pictures), which the
+# page waits for; gearduel-rest.data (and its table of contents, gearduel-rest.js) the rest
+# (music, skeletons, the other pictures), downloaded while the loading screen shows, which the
+# game leaves only once it is in (gd::ContentPaths::Arrived). Both at the paths the game looks
+# for them: the authored content/ and what the build generates from it (rasterised art).
 set(GD_CONTENT_DEFINES
     GD_SOURCE_CONTENT_DIR="/content/authored"
     GD_GENERATED_CONTENT_DIR="/content/generated"
     GD_VERSION="${PROJECT_VERSION}")
-set(GD_WEB_PACK_ARGS
-    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content/resources@/content/authored/resources"
-    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content/Bundle@/content/authored/Bundle"
-    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content/scenes@/content/authored/scenes"
-    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content/packaged@/content/authored/packaged"
-    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content/fonts@/content/authored/fonts"
-    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content/settings.json@/content/authored/settings.json"
-    "SHELL:--preload-file ${CMAKE_BINARY_DIR}/content@/content/generated")
+set(GD_WEB_FIRST_PACK
+    "${CMAKE_SOURCE_DIR}/content/resources@/content/authored/resources"
+    "${CMAKE_SOURCE_DIR}/content/Bundle/UIPrefab@/content/authored/Bundle/UIPrefab"
+    "${CMAKE_SOURCE_DIR}/content/scenes@/content/authored/scenes"
+    "${CMAKE_SOURCE_DIR}/content/packaged@/content/authored/packaged"
+    "${CMAKE_SOURCE_DIR}/content/fonts@/content/authored/fonts"
+    "${CMAKE_SOURCE_DIR}/content/settings.json@/content/authored/settings.json"
+    "${CMAKE_BINARY_DIR}/content/Bundle/UI/common@/content/generated/Bundle/UI/common")
+# The loading screen's pictures go into the first pack as tools/web/raw-png.py rewrites them:
+# decoding them is then a copy, where the page's first frame spent most of its time decoding
+# them otherwise (the transfer's gzip keeps them about as small as they were).
+set(GD_WEB_RAW_PICTURES Bundle/UI/bg/bg_loading.png Bundle/UI/common/logo.png
+    Bundle/UI/common/loading_track.png Bundle/UI/common/loading_fill.png)
+set(GD_WEB_RAW_ARGS)
+set(GD_WEB_RAW_FILES)
+set(GD_WEB_RAW_SOURCES)
+foreach(picture ${GD_WEB_RAW_PICTURES})
+    list(APPEND GD_WEB_RAW_ARGS ${CMAKE_BINARY_DIR}/content/${picture}
+         ${CMAKE_BINARY_DIR}/content-raw/${picture})
+    list(APPEND GD_WEB_RAW_FILES ${CMAKE_BINARY_DIR}/content-raw/${picture})
+    list(APPEND GD_WEB_RAW_SOURCES ${CMAKE_BINARY_DIR}/content/${picture})
+    list(APPEND GD_WEB_FIRST_PACK
+         "${CMAKE_BINARY_DIR}/content-raw/${picture}@/content/generated/${picture}")
+endforeach()
+set(GD_WEB_REST_PACK
+    "${CMAKE_SOURCE_DIR}/content/Bundle/Music@/content/authored/Bundle/Music"
+    "${CMAKE_SOURCE_DIR}/content/Bundle/Spine@/content/authored/Bundle/Spine"
+    "${CMAKE_BINARY_DIR}/content/resources@/content/generated/resources"
+    "${CMAKE_BINARY_DIR}/content/Bundle/AppOpenUI@/content/generated/Bundle/AppOpenUI"
+    "${CMAKE_BINARY_DIR}/content/Bundle/Equip@/content/generated/Bundle/Equip"
+    "${CMAKE_BINARY_DIR}/content/Bundle/Spine@/content/generated/Bundle/Spine")
+foreach(dir dialog result home guide battle)
+    list(APPEND GD_WEB_REST_PACK
+        "${CMAKE_BINARY_DIR}/content/Bundle/UI/${dir}@/content/generated/Bundle/UI/${dir}")
+endforeach()
+foreach(picture bg_home bg_battle)
+    list(APPEND GD_WEB_REST_PACK
+        "${CMAKE_BINARY_DIR}/content/Bundle/UI/bg/${picture}.png@/content/generated/Bundle/UI/bg/${picture}.png")
+endforeach()
+set(GD_WEB_PACK_ARGS)
+foreach(entry ${GD_WEB_FIRST_PACK})
+    list(APPEND GD_WEB_PACK_ARGS "SHELL:--preload-file ${entry}")
+endforeach()
+foreach(picture ${GD_WEB_RAW_PICTURES})  # the originals, in a folder of the first pack
+    list(APPEND GD_WEB_PACK_ARGS "SHELL:--exclude-file ${CMAKE_BINARY_DIR}/content/${picture}")
+endforeach()
+find_program(GD_PYTHON python3 REQUIRED)
 # The home-screen icons.
 find_program(GD_RSVG_CONVERT rsvg-convert REQUIRED)
 set(GD_WEB_ICONS)
@@ -102,6 +145,22 @@ function(gd_web_finish)
     if(TARGET art)
         add_dependencies(gearduel art)
     endif()
+    add_custom_command(OUTPUT ${GD_WEB_RAW_FILES}
+        COMMAND ${GD_PYTHON} ${CMAKE_SOURCE_DIR}/tools/web/raw-png.py ${GD_WEB_RAW_ARGS}
+        DEPENDS ${CMAKE_SOURCE_DIR}/tools/web/raw-png.py ${GD_WEB_RAW_SOURCES}
+        COMMENT "the loading screen's pictures for the browser's first content pack" VERBATIM)
+    add_custom_target(web_raw_pictures DEPENDS ${GD_WEB_RAW_FILES})
+    if(TARGET art)
+        add_dependencies(web_raw_pictures art)
+    endif()
+    add_dependencies(gearduel web_raw_pictures)
+    set_property(TARGET gearduel APPEND PROPERTY LINK_DEPENDS ${GD_WEB_RAW_FILES})
+    # The second pack, made by emscripten's file packager as emcc makes the first.
+    add_custom_command(TARGET gearduel POST_BUILD
+        COMMAND ${GD_PYTHON} ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py gearduel-rest.data
+                --preload ${GD_WEB_REST_PACK} --js-output=gearduel-rest.js --no-node
+        WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+        VERBATIM)
     add_custom_command(TARGET gearduel POST_BUILD
         COMMAND ${CMAKE_COMMAND} -DSRC=${CMAKE_SOURCE_DIR}/web -DOUT=${CMAKE_BINARY_DIR}
                 -P ${CMAKE_SOURCE_DIR}/web/page.cmake

@@ -7,10 +7,12 @@
 #include "framework/core/IAnalytics.h"
 #include "framework/ui/UIComponent.h"
 #include "framework/ui/UILoadingPanel.h"
+#include "platform/assets/ContentPaths.h"
 #include "platform/assets/SceneManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/StartupWork.h"
 #include "platform/engine/TypeRegistry.h"
+#include "platform/render/PicturePrefetch.h"
 
 namespace LW {
 
@@ -24,11 +26,17 @@ void ShowProgress(int percent) {
     if (auto* ui = GameEntity::UI())
         if (auto* panel = ui->Get<UILoadingPanel>()) panel->UpdateProgressValue(percent);
 }
-// How far the load has come: the scene's own load, and the start-up work that the launch screen
-// did not wait for (one piece of it runs each frame the bar is up), whichever is behind. Ready
-// (0.9) once both are.
+// The start-up work reads content that may still be on its way (the browser's second pack):
+// it waits for it, and so does the bar.
+void RunStartupPiece() {
+    if (gd::ContentPaths::Arrived()) gd::StartupWork::RunNext();
+}
+// How far the load has come: the scene's own load, the start-up work that the launch screen
+// did not wait for (one piece of it runs each frame the bar is up) and the content's arrival,
+// whichever is behind. Ready (0.9) once all are.
 float Progress(const gd::SceneLoadOperation& op) {
     const float scene = op.progress();
+    if (!gd::ContentPaths::Arrived()) return std::min(scene, 0.5f);
     const int left = gd::StartupWork::pending();
     if (left == 0) return scene;
     const int done = gd::StartupWork::done();
@@ -63,7 +71,7 @@ gd::Routine SceneComponent::FuncLoadScene(std::string _SceneName, SceneType _Sce
     op->allowSceneActivation = false;
     // The panel has been drawn by now (this resumes at the end of a frame in which it was open):
     // the start-up work it did not need runs from here on, a piece a frame.
-    gd::StartupWork::RunNext();
+    RunStartupPiece();
     while (Progress(*op) < 0.9f) {
         LoadPercent = static_cast<int>(Progress(*op) * 100);
         if (DisplayPercent < LoadPercent) {
@@ -71,11 +79,11 @@ gd::Routine SceneComponent::FuncLoadScene(std::string _SceneName, SceneType _Sce
                 ++DisplayPercent;
                 ShowProgress(DisplayPercent);
                 co_await gd::EndOfFrame{};
-                gd::StartupWork::RunNext();
+                RunStartupPiece();
             }
         } else {
             co_await gd::EndOfFrame{};
-            gd::StartupWork::RunNext();
+            RunStartupPiece();
         }
     }
     LoadPercent = 100;
@@ -90,6 +98,8 @@ gd::Routine SceneComponent::FuncLoadScene(std::string _SceneName, SceneType _Sce
     CurScene = _SceneType;
     co_await gd::WaitForSeconds{0.5};
     if (ui) ui->Hide<UILoadingPanel>();
+    // The loading screen's pictures decoded ahead of it and never drawn are not needed now.
+    gd::PicturePrefetch::Clear();
     if (SceneAction) SceneAction();
     Report("intergame");
 }

@@ -5,6 +5,10 @@
 #include <sstream>
 #include <system_error>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace gd {
 namespace {
 std::string& Authored() {
@@ -15,7 +19,27 @@ std::string& Generated() {
     static std::string dir = GD_GENERATED_CONTENT_DIR;
     return dir;
 }
+bool& HeldBack() {
+    static bool held = false;
+    return held;
+}
 }  // namespace
+
+bool ContentPaths::Arrived() {
+    if (HeldBack()) return false;
+#ifdef __EMSCRIPTEN__
+    // The page says when its second pack is in the file system (web/index.html); a page that
+    // never said it has but the one pack. Once in, it stays in.
+    static bool in = false;
+    if (!in) in = EM_ASM_INT({ return Module.gdContentArriving ? 0 : 1; }) != 0;
+    return in;
+#else
+    return true;
+#endif
+}
+void ContentPaths::arrived(bool yes) {
+    HeldBack() = !yes;
+}
 
 const std::string& ContentPaths::authoredRoot() {
     return Authored();

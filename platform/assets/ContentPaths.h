@@ -21,6 +21,12 @@ class ContentPaths {
     // Reads a whole content file; nullopt when missing or unreadable.
     static std::optional<std::string> ReadText(std::string_view relative);
     static bool IsSafeRelative(std::string_view relative);
+
+    // False while part of the content is still on its way: the browser's page downloads what
+    // the loading screen does not show as a second pack while that screen is up. Always true
+    // on the desktop, unless a test holds it back with arrived(false).
+    static bool Arrived();
+    static void arrived(bool yes);
 };
 
 }  // namespace gd

@@ -4,31 +4,12 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 
-#include "platform/device/Device.h"
 #include "platform/engine/Engine.h"
 
 namespace gd {
-namespace {
-
-bool StartsWith(const std::string& s, std::string_view prefix) {
-    return s.rfind(prefix, 0) == 0;
-}
-
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    return s;
-}
-
-// Marks the engine hook: when the engine that holds it goes away, so do the transfers it would
-// have delivered.
-struct HookToken {
-    ~HookToken() { WebClient::DropAll(); }
-};
-
-}  // namespace
+namespace {}  // namespace
 
 struct WebRequest::Transfer {
     std::shared_ptr<WebRequest> request;
@@ -44,7 +25,6 @@ struct Client {
     std::map<CURL*, std::unique_ptr<WebRequest::Transfer>> transfers;
     // Requests that failed before reaching libcurl: completed at the next poll like any other.
     std::vector<std::pair<std::shared_ptr<WebRequest>, std::string>> early;
-    std::weak_ptr<HookToken> hook;
 
     Client() {
         curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -95,16 +75,6 @@ class TransfersUnderWay final : public RealTimeWork {
     }
 };
 
-void EnsureHook() {
-    Client& c = client();
-    if (!c.hook.expired() || !Engine::HasCurrent()) return;
-    auto token = std::make_shared<HookToken>();
-    c.hook = token;
-    Engine::Current().AddHook(FrameStage::PollEvents, [token] { WebClient::Poll(); });
-    static TransfersUnderWay* transfers = new TransfersUnderWay;  // as long-lived as the client
-    Engine::Current().clock().Follow(transfers);
-}
-
 std::size_t OnWrite(char* data, std::size_t size, std::size_t count, void* user) {
     auto* t = static_cast<WebRequest::Transfer*>(user);
     const std::size_t n = size * count;
@@ -123,39 +93,27 @@ std::string LimitText(std::size_t limit) {
 
 }  // namespace
 
-std::shared_ptr<WebRequest> WebRequest::Send() {
-    auto self = shared_from_this();
-    if (sent_) return self;
-    sent_ = true;
+void WebClient::Hooked(Engine& engine) {
+    static TransfersUnderWay* transfers = new TransfersUnderWay;  // as long-lived as the client
+    engine.clock().Follow(transfers);
+}
+
+void WebClient::FailLater(const std::shared_ptr<WebRequest>& request, std::string error) {
+    client().early.emplace_back(request, std::move(error));
+}
+
+void WebClient::Start(const std::shared_ptr<WebRequest>& request, const std::string& address) {
     Client& c = client();
-    EnsureHook();
-    if (!Engine::HasCurrent()) {
-        c.early.emplace_back(self, "no engine is running to deliver the answer");
-        return self;
-    }
-
-    std::string refusal;
-    const std::string address = TransferAddress(refusal);
-    if (address.empty()) {
-        c.early.emplace_back(self, refusal);
-        return self;
-    }
-    const bool isFile = StartsWith(Lower(address), "file://");
-
-    if (!isFile && Device::offline()) {
-        c.early.emplace_back(self, "offline: no network");
-        return self;
-    }
-
     CURL* easy = curl_easy_init();
     if (!easy) {
-        c.early.emplace_back(self, "could not start a transfer");
-        return self;
+        c.early.emplace_back(request, "could not start a transfer");
+        return;
     }
-    auto t = std::make_unique<Transfer>();
-    t->request = self;
+    auto t = std::make_unique<WebRequest::Transfer>();
+    t->request = request;
     curl_easy_setopt(easy, CURLOPT_URL, address.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, allowFiles_ ? "http,https,file" : "http,https");
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR,
+                     request->allowFiles() ? "http,https,file" : "http,https");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
@@ -163,39 +121,31 @@ std::shared_ptr<WebRequest> WebRequest::Send() {
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(1.0, timeout_ * 1000)));
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(answerLimit()));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
+                     static_cast<long>(std::max(1.0, request->timeoutSeconds() * 1000)));
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+                     static_cast<curl_off_t>(request->answerLimit()));
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnWrite);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->errorBuffer);
     curl_easy_setopt(easy, CURLOPT_PRIVATE, t.get());
-    if (method_ == "POST") {
+    if (request->method() == "POST") {
+        const std::string& body = request->requestBody();
         curl_easy_setopt(easy, CURLOPT_POST, 1L);
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, requestBody_.data());
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
-                         static_cast<curl_off_t>(requestBody_.size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.data());
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
     }
-    for (const auto& h : headers_) {
-        // A header value may not carry a line break: it would start another header.
-        if (h.name.find_first_of("\r\n:") != std::string::npos ||
-            h.value.find_first_of("\r\n") != std::string::npos) {
-            curl_easy_cleanup(easy);
-            curl_slist_free_all(t->headers);
-            c.early.emplace_back(self, "refused header " + h.name);
-            return self;
-        }
+    for (const auto& h : request->requestHeaders())
         t->headers = curl_slist_append(t->headers, (h.name + ":" + h.value).c_str());
-    }
     if (t->headers) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t->headers);
 
     if (curl_multi_add_handle(c.multi, easy) != CURLM_OK) {
         curl_easy_cleanup(easy);
         curl_slist_free_all(t->headers);
-        c.early.emplace_back(self, "could not start a transfer");
-        return self;
+        c.early.emplace_back(request, "could not start a transfer");
+        return;
     }
     c.transfers.emplace(easy, std::move(t));
-    return self;
 }
 
 void WebRequest::Abort() {
@@ -239,7 +189,7 @@ void WebClient::Poll() {
             curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
             char* scheme = nullptr;
             curl_easy_getinfo(easy, CURLINFO_SCHEME, &scheme);
-            const bool http = scheme && Lower(scheme).rfind("http", 0) == 0;
+            const bool http = scheme && curl_strnequal(scheme, "http", 4);
             Done d{t.request, false, code, {}};
             const std::string limit = LimitText(t.request->answerLimit());
             if (t.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {

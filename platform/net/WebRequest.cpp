@@ -1,9 +1,13 @@
 // What a web request is, whichever client carries it (libcurl on the desktop, the browser's
-// fetch on the web): its parts, its ending and which addresses it may reach.
+// fetch on the web): its parts, its ending, which addresses it may reach and what keeps it from
+// being sent; each client carries only the transfer itself.
 #include "platform/net/WebRequest.h"
 
 #include <algorithm>
 #include <cctype>
+
+#include "platform/device/Device.h"
+#include "platform/engine/Engine.h"
 
 namespace gd {
 namespace {
@@ -31,6 +35,40 @@ std::string FileUrlOf(const std::string& path) {
         }
     }
     return out;
+}
+
+// Marks the engine hook: when the engine that holds it goes away, so do the transfers it would
+// have delivered.
+struct HookToken {
+    ~HookToken() { WebClient::DropAll(); }
+};
+
+// Polls the transfers in the running engine's frames, hooked once per engine; true when it
+// hooked this engine now.
+bool EnsureHook() {
+    static auto* hook = new std::weak_ptr<HookToken>;  // never destroyed, as the clients are not
+    if (!hook->expired() || !Engine::HasCurrent()) return false;
+    auto token = std::make_shared<HookToken>();
+    *hook = token;
+    Engine::Current().AddHook(FrameStage::PollEvents, [token] { WebClient::Poll(); });
+    return true;
+}
+
+// Why a request may not start a transfer, in any client, or empty with `address` set to what
+// the transfer fetches. Files are still read when the device is offline.
+std::string RefusalOf(const WebRequest& r, std::string& address) {
+    if (!Engine::HasCurrent()) return "no engine is running to deliver the answer";
+    std::string refusal;
+    address = r.TransferAddress(refusal);
+    if (address.empty()) return refusal;
+    if (!WebRequest::IsFileAddress(address) && Device::offline()) return "offline: no network";
+    for (const auto& h : r.requestHeaders()) {
+        // A header value may not carry a line break: it would start another header.
+        if (h.name.find_first_of("\r\n:") != std::string::npos ||
+            h.value.find_first_of("\r\n") != std::string::npos)
+            return "refused header " + h.name;
+    }
+    return {};
 }
 
 }  // namespace
@@ -66,13 +104,52 @@ std::string WebRequest::TransferAddress(std::string& refusal) const {
     if (StartsWith(address, "/")) address = FileUrlOf(address);
     const std::string lower = Lower(address);
     if (StartsWith(lower, "http://") || StartsWith(lower, "https://")) return address;
-    if (StartsWith(lower, "file://")) {
+    if (IsFileAddress(address)) {
         if (allowFiles_) return address;
         refusal = "refused: only http and https addresses may be fetched here: " + url_;
         return {};
     }
     refusal = "unsupported address: " + url_;
     return {};
+}
+
+bool WebRequest::IsFileAddress(const std::string& address) {
+    return StartsWith(Lower(address.substr(0, 7)), "file://");
+}
+
+std::string WebRequest::FilePathOf(const std::string& address) {
+    if (!IsFileAddress(address)) return {};
+    std::string rest = address.substr(7);
+    if (StartsWith(Lower(rest.substr(0, 10)), "localhost/")) rest = rest.substr(9);
+    if (rest.empty() || rest.front() != '/') return {};
+    std::string out;
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        if (rest[i] == '%' && i + 2 < rest.size() &&
+            std::isxdigit(static_cast<unsigned char>(rest[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(rest[i + 2]))) {
+            out += static_cast<char>(std::stoi(rest.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            out += rest[i];
+        }
+    }
+    return out;
+}
+
+// Sent once; whatever keeps it from a transfer completes it as failed in a later frame, as a
+// transfer's own failure would.
+std::shared_ptr<WebRequest> WebRequest::Send() {
+    auto self = shared_from_this();
+    if (sent_) return self;
+    sent_ = true;
+    if (EnsureHook()) WebClient::Hooked(Engine::Current());
+    std::string address;
+    std::string refusal = RefusalOf(*this, address);
+    if (refusal.empty())
+        WebClient::Start(self, address);
+    else
+        WebClient::FailLater(self, std::move(refusal));
+    return self;
 }
 
 }  // namespace gd

@@ -22,6 +22,8 @@
 
 namespace gd {
 
+class Engine;
+
 enum class WebAnswer { Text, Picture };
 
 struct WebHeader {
@@ -52,6 +54,11 @@ class WebRequest : public AsyncOperation, public std::enable_shared_from_this<We
     // The address as a transfer fetches it (an absolute path becomes a file:// address), or
     // empty with `refusal` saying why this request may not fetch it.
     std::string TransferAddress(std::string& refusal) const;
+    // Whether an address is a file:// one (the scheme in any case).
+    static bool IsFileAddress(const std::string& address);
+    // The path a file:// address names ("file:///a%20b" -> "/a b", file://localhost/ too), or
+    // empty when it names no local file.
+    static std::string FilePathOf(const std::string& address);
 
     // Starts the transfer and returns this request; the engine must be running (it polls the
     // transfers). An address it cannot or may not fetch (relative paths included: a file is
@@ -108,6 +115,16 @@ class WebClient {
     static int pending();
     // Drops every transfer without completing it (the engine that would deliver them is gone).
     static void DropAll();
+
+  private:
+    friend class WebRequest;
+    // Each client's own part of WebRequest::Send, once the request has passed the checks that
+    // every client makes: starts the transfer of `address` (as TransferAddress gives it).
+    static void Start(const std::shared_ptr<WebRequest>& request, const std::string& address);
+    // Completes the request as failed at the next poll.
+    static void FailLater(const std::shared_ptr<WebRequest>& request, std::string error);
+    // Each client's own part of hooking onto an engine, once Poll runs in its frames.
+    static void Hooked(Engine& engine);
 };
 
 }  // namespace gd

@@ -3,13 +3,18 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
 #include "platform/assets/ContentPaths.h"
 #include "platform/engine/Debug.h"
+#include "platform/render/PicturePrefetch.h"
 
 namespace gd {
 namespace {
@@ -27,21 +32,45 @@ std::vector<TextureCache*>& Caches() {
     static std::vector<TextureCache*> caches;
     return caches;
 }
-// Multiplies every pixel of an ARGB8888 surface by the tint, channel by channel.
-void Tint(SDL_Surface* s, SDL_Color tint) {
-    // One table per channel (by shift 0, 8, 16, 24), each entry already in place, so a pixel
-    // costs four lookups instead of four multiplications and divisions: tinted copies are made
-    // anew at every step of a fade, on the frame's thread.
-    const Uint32 m[4] = {tint.b, tint.g, tint.r, tint.a};
-    Uint32 table[4][256];
-    for (int k = 0; k < 4; ++k)
-        for (Uint32 v = 0; v < 256; ++v) table[k][v] = (v * m[k] + 127) / 255 << (8 * k);
-    for (int y = 0; y < s->h; ++y) {
-        Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x) {
-            const Uint32 p = row[x];
-            row[x] = table[0][p & 255] | table[1][p >> 8 & 255] | table[2][p >> 16 & 255] |
-                     table[3][p >> 24];
+// Rows of ARGB8888 pixels from `from` into `to` with every channel multiplied by the tint's,
+// rounded to the nearest ((v * m + 127) / 255). A hit's flash tints every part of the fighter hit
+// anew each frame, on the frame's thread, so this is one pass over the copy's pixels.
+void TintRows(const Uint8* from, int fromPitch, Uint8* to, int toPitch, int w, int h,
+              SDL_Color tint) {
+#if defined(__SSE2__)
+    // Four pixels at a time in 16-bit lanes: t = v * m + 128, then (t + (t >> 8)) >> 8 is the
+    // nearest whole of v * m / 255 for every v and m (no lane passes 65535).
+    const __m128i m =
+        _mm_setr_epi16(tint.b, tint.g, tint.r, tint.a, tint.b, tint.g, tint.r, tint.a);
+    const __m128i half = _mm_set1_epi16(128), zero = _mm_setzero_si128();
+    auto scale = [&](__m128i v) {
+        const __m128i t = _mm_add_epi16(_mm_mullo_epi16(v, m), half);
+        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    };
+#endif
+    const Uint32 k[4] = {tint.b, tint.g, tint.r, tint.a};
+    for (int y = 0; y < h; ++y) {
+        const Uint8* in = from + static_cast<size_t>(y) * fromPitch;
+        Uint8* out = to + static_cast<size_t>(y) * toPitch;
+        int x = 0;
+#if defined(__SSE2__)
+        for (; x + 4 <= w; x += 4) {
+            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 4 * x));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x),
+                             _mm_packus_epi16(scale(_mm_unpacklo_epi8(p, zero)),
+                                              scale(_mm_unpackhi_epi8(p, zero))));
+        }
+#endif
+        // Bytes in memory order: blue, green, red, alpha on a little-endian machine.
+        for (; x < w; ++x) {
+            Uint32 p;
+            std::memcpy(&p, in + 4 * x, 4);
+            Uint32 q = 0;
+            for (int c = 0; c < 4; ++c) {
+                const Uint32 t = (p >> (8 * c) & 255) * k[c] + 128;
+                q |= (t + (t >> 8)) >> 8 << (8 * c);
+            }
+            std::memcpy(out + 4 * x, &q, 4);
         }
     }
 }
@@ -290,7 +319,8 @@ bool TextureCache::Load(const std::string& address, Picture& p) {
             missing_.insert(address);
             return false;
         }
-        SDL_Surface* loaded = IMG_Load(file.c_str());
+        SDL_Surface* loaded = PicturePrefetch::Take(file);
+        if (!loaded) loaded = IMG_Load(file.c_str());
         if (!loaded) {
             Debug::LogError("cannot load picture " + file + ": " + IMG_GetError());
             missing_.insert(address);
@@ -359,6 +389,7 @@ const CachedTexture* TextureCache::Scaled(const std::string& address, const SDL_
         it->second.lastUsed = frame_;
         return &it->second.texture;
     }
+    if (tintKey != kUntinted) return Tinted(key, *p, tint);
     // A new size of a picture that already has a copy is a size animation (or a second place
     // that draws it at another size): its pixels stay warm from now on.
     if (p->copies > 0) p->warm = true;
@@ -382,7 +413,6 @@ const CachedTexture* TextureCache::Scaled(const std::string& address, const SDL_
                 SDL_CreateRGBSurfaceWithFormatFrom(to, w, h, 32, toPitch, SDL_PIXELFORMAT_ARGB8888);
             SDL_Rect src = part;
             ok = source && out && SDL_SoftStretchLinear(source, &src, out, nullptr) == 0;
-            if (ok && tintKey != 0xffffffffu) Tint(out, tint);
             SDL_UnlockTexture(t);
         } else {
             ok = false;
@@ -415,6 +445,72 @@ const CachedTexture* TextureCache::Scaled(const std::string& address, const SDL_
     e.lastUsed = frame_;
     e.owner = p;
     ++p->copies;
+    return &e.texture;
+}
+
+// A tinted copy is the part's untinted copy at the same size with the tint multiplied in, made
+// from that copy (which is made first if need be, and stays while its tints are drawn): a hit's
+// flash, which tints every part of the fighter hit anew each frame, then costs one pass over the
+// copy's pixels, not a stretch of the picture, and needs none of the picture's full-size pixels.
+// The tint stays in the copy's pixels rather than in SDL's colour and alpha modulation of the
+// untinted copy: the software renderer blends a modulated copy several times slower than the
+// making of a tinted one and its plain blit together (bench/RESULTS.md, "A part's tint").
+const CachedTexture* TextureCache::Tinted(const ScaledKey& key, Picture& p, SDL_Color tint) {
+    const SDL_Rect part{key.x, key.y, key.w, key.h};
+    const CachedTexture* plain = Scaled(key.address, part, key.dw, key.dh);
+    if (!plain) return nullptr;
+    const int w = key.dw, h = key.dh;
+    // A tint of the same part at the same size not drawn this frame (the flash's last step) lends
+    // its texture: a new one is allocated and cleared first, which cost more than the tinting.
+    ScaledKey first = key;
+    first.tint = 0;
+    auto reuse = scaled_.lower_bound(first);
+    for (; reuse != scaled_.end(); ++reuse) {
+        const ScaledKey& o = reuse->first;
+        if (o.address != key.address || o.x != key.x || o.y != key.y || o.w != key.w ||
+            o.h != key.h || o.dw != w || o.dh != h || o.tint == kUntinted) {
+            reuse = scaled_.end();
+            break;
+        }
+        if (reuse->second.lastUsed != frame_) break;
+    }
+    SDL_Texture* t = reuse != scaled_.end() ? reuse->second.texture.texture
+                                            : SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                                                SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!t) return nullptr;
+    void *from = nullptr, *to = nullptr;
+    int fromPitch = 0, toPitch = 0;
+    bool ok = false;
+    if (SDL_LockTexture(plain->texture, nullptr, &from, &fromPitch) == 0) {
+        if (SDL_LockTexture(t, nullptr, &to, &toPitch) == 0) {
+            TintRows(static_cast<const Uint8*>(from), fromPitch, static_cast<Uint8*>(to), toPitch,
+                     w, h, tint);
+            SDL_UnlockTexture(t);
+            ok = true;
+        }
+        SDL_UnlockTexture(plain->texture);
+    }
+    if (reuse != scaled_.end()) {
+        if (!ok) return nullptr;  // the lent copy is as it was
+        auto node = scaled_.extract(reuse);
+        node.key() = key;
+        node.mapped().lastUsed = frame_;
+        node.mapped().frames = 1;
+        madeBytes_ += static_cast<size_t>(w) * h * 4;
+        return &scaled_.insert(std::move(node)).position->second.texture;
+    }
+    if (!ok) {
+        SDL_DestroyTexture(t);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    scaledBytes_ += static_cast<size_t>(w) * h * 4;
+    madeBytes_ += static_cast<size_t>(w) * h * 4;
+    ScaledEntry& e = scaled_[key];
+    e.texture = {t, w, h};
+    e.lastUsed = frame_;
+    e.owner = &p;
+    ++p.copies;
     return &e.texture;
 }
 
@@ -515,7 +611,8 @@ void TextureCache::LeaveOldScreen(const Picture* source) {
 // Copies not drawn this frame go when they were drawn in one frame only, when another size of
 // the same part of the picture was drawn this frame instead (the steps of a size animation that
 // each lasted a few frames), or when they have not been drawn for kUnusedFrames; of the others,
-// the longest unused go first until the rest fit the budget.
+// the longest unused go first until the rest fit the budget. An untinted copy whose tint was
+// drawn counts as drawn: the next step of a fade or a flash is made from it.
 void TextureCache::TrimScaled() {
     std::vector<decltype(scaled_)::iterator> unused;
     for (auto group = scaled_.begin(); group != scaled_.end();) {
@@ -529,9 +626,18 @@ void TextureCache::TrimScaled() {
                 break;
             drawn = drawn || end->second.lastUsed == frame_;
         }
+        // Of one size, the tinted copies come before the untinted one, their source.
+        bool tintDrawn = false;
         for (auto it = group; it != end;) {
-            const ScaledEntry& e = it->second;
+            ScaledEntry& e = it->second;
+            if (it == group || it->first.dw != std::prev(it)->first.dw ||
+                it->first.dh != std::prev(it)->first.dh)
+                tintDrawn = false;
             if (e.lastUsed == frame_) {
+                tintDrawn = true;
+                ++it;
+            } else if (it->first.tint == kUntinted && tintDrawn) {
+                e.lastUsed = frame_;  // the source of the tinted copy drawn: it stays with it
                 ++it;
             } else if (drawn || e.frames == 1 || frame_ - e.lastUsed >= kUnusedFrames ||
                        madeBytes_ >= kNewScreenBytes) {

@@ -53,8 +53,9 @@ class TextureCache {
     // A part of a picture resampled to w x h pixels, made once and kept while it is used, so
     // that the software renderer copies it 1:1 instead of stretching it every frame (which it
     // does slowly, through a temporary surface). A tint other than white is multiplied into the
-    // copy's pixels (colour and alpha). Null when resampled copies are off, and for a copy of
-    // more than kMaxScaledPixels (a picture zoomed far past the screen is stretched instead).
+    // copy's pixels (colour and alpha), made from the untinted copy of the same size. Null when
+    // resampled copies are off, and for a copy of more than kMaxScaledPixels (a picture zoomed far
+    // past the screen is stretched instead).
     const CachedTexture* Scaled(const std::string& address, const SDL_Rect& part, int w, int h,
                                 SDL_Color tint = {255, 255, 255, 255});
     // Has the picture's full-size pixels decoded once the frame being made is drawn (at once
@@ -149,6 +150,8 @@ class TextureCache {
                    std::tie(o.address, o.x, o.y, o.w, o.h, o.dw, o.dh, o.tint);
         }
     };
+    static constexpr Uint32 kUntinted = 0xffffffffu;
+    const CachedTexture* Tinted(const ScaledKey& key, Picture& p, SDL_Color tint);
     Picture* Entry(const std::string& address);
     // Loads the picture's full-size pixels unless they are at hand; false when it is missing.
     bool Pixels(const std::string& address, Picture& p);

@@ -13,6 +13,7 @@
 #include "framework/core/GameEntity.h"
 #include "framework/ui/UIComponent.h"
 #include "framework/ui/UILoadingPanel.h"
+#include "platform/assets/ContentPaths.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/StartupWork.h"
 #include "screens/UIPlayerModelInfoPanel.h"
@@ -93,6 +94,40 @@ TEST(DeferredStartUp, RunsAfterTheLoadingScreensFirstFrameAndIsDoneBeforeTheHome
     EXPECT_EQ(Lines(game, kFrontBase), 1);
     EXPECT_EQ(Lines(game, kSideBase), 1);
     EXPECT_TRUE(game.Logged("audio: virtual clock: running silent"));
+}
+
+// Content still on its way (the browser's second pack): the loading screen shows and stays, the
+// work it defers waits too, and the game goes on once the content is in.
+TEST(DeferredStartUp, TheLoadingScreenWaitsForContentStillOnItsWay) {
+    TempDir shots{"gd-arriving"};
+    LaunchOptions options;
+    options.seed = 7;
+    options.language = gd::SystemLanguage::English;
+    options.screenshots = shots.str();
+    GameLaunch game{options};
+    auto first = std::make_shared<FirstPicture>();
+    gd::Debug::AddSink(first);
+    gd::ContentPaths::arrived(false);
+    game.Launch();
+    const int queued = gd::StartupWork::pending();
+    game.Frames(240);  // eight seconds, longer than the whole load takes
+    const bool loading = game.ui()->Get<LW::UILoadingPanel>() != nullptr;
+    const bool home = game.ui()->Get<LW::UIPlayerModelInfoPanel>() != nullptr;
+    const int pendingWhileArriving = gd::StartupWork::pending();
+    gd::ContentPaths::arrived(true);
+    int homeFrame = -1;
+    for (int frame = 0; frame < 600 && homeFrame < 0; ++frame) {
+        game.Frames(1);
+        if (game.ui()->Get<LW::UIPlayerModelInfoPanel>()) homeFrame = frame;
+    }
+    gd::Debug::RemoveSink(first);
+    EXPECT_TRUE(first->seen && first->loadingOpen) << "the loading screen is drawn without it";
+    EXPECT_TRUE(loading) << "the loading screen stays up while content is on its way";
+    EXPECT_FALSE(home);
+    EXPECT_EQ(pendingWhileArriving, queued) << "the deferred work waits for the content too";
+    ASSERT_GE(homeFrame, 0) << "the home screen never opened once the content was in";
+    EXPECT_EQ(gd::StartupWork::pending(), 0);
+    EXPECT_EQ(Lines(game, kFrontBase), 1);
 }
 
 }  // namespace

@@ -432,6 +432,146 @@ TEST_F(WebRequests, OnlyARequestThatAllowsFilesReadsOne) {
     }
 }
 
+// What every client checks before its transfer: a request is sent once, and a header that
+// would start another one keeps the request from being sent at all, whatever its address.
+TEST_F(WebRequests, ARequestIsSentOnceAndABrokenHeaderNever) {
+    int hits = 0;
+    server.Get("/count", [&](const httplib::Request&, httplib::Response& res) {
+        std::lock_guard lock(mutex);
+        ++hits;
+        res.set_content("counted", "text/plain");
+    });
+    auto once = gd::WebRequest::Get(Url("/count"));
+    int completions = 0;
+    once->OnCompleted([&] { ++completions; });
+    EXPECT_EQ(once->Send(), once);
+    EXPECT_EQ(once->Send(), once);
+    Await(once);
+    Frames(3);
+    EXPECT_TRUE(once->succeeded()) << once->error();
+    EXPECT_EQ(completions, 1);
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_EQ(hits, 1);
+    }
+
+    const gdtest::TempDir dir("gd-headers");
+    const auto path = dir / "local.txt";
+    std::ofstream(path, std::ios::binary) << "local";
+    struct Case {
+        std::string url;
+        gd::WebHeader header;
+    };
+    const Case cases[] = {
+        {Url("/echo"), {"X-Marker", "m\r\nX-Injected: 1"}},
+        {Url("/echo"), {"X-Marker", "m\n"}},
+        {Url("/echo"), {"X-Marker\r\nX-Injected", "1"}},
+        {Url("/echo"), {"X-Marker: m", "1"}},
+        {path.string(), {"X-Marker", "m\r\n"}},
+    };
+    for (const auto& c : cases) {
+        auto r = gd::WebRequest::Post(c.url, "body", {c.header});
+        r->allowFiles(true);
+        r->Send();
+        Await(r);
+        EXPECT_FALSE(r->succeeded()) << c.url << " " << c.header.name;
+        EXPECT_EQ(r->error(), "refused header " + c.header.name);
+        EXPECT_EQ(r->text(), "") << c.url;
+    }
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(postedBody, "");  // none of them reached the server
+}
+
+// Without an engine nothing would deliver an answer: the request fails at the next poll.
+TEST(WebRequestsWithoutAnEngine, FailAtTheNextPoll) {
+    auto r = gd::WebRequest::Get("http://127.0.0.1:9/x")->Send();
+    EXPECT_FALSE(r->isDone());
+    EXPECT_EQ(gd::WebClient::pending(), 1);
+    gd::WebClient::Poll();
+    ASSERT_TRUE(r->isDone());
+    EXPECT_FALSE(r->succeeded());
+    EXPECT_EQ(r->error(), "no engine is running to deliver the answer");
+    EXPECT_EQ(gd::WebClient::pending(), 0);
+}
+
+// An engine that goes takes the transfers it would have delivered with it; the next engine
+// polls its own requests again, and its clock waits on them as the first one's did.
+TEST(WebRequestsAcrossEngines, AnEngineThatGoesTakesItsTransfersWithIt) {
+    // A port that takes connections and never answers.
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::listen(fd, 8), 0);
+    ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+    const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/x";
+
+    std::shared_ptr<gd::WebRequest> first;
+    {
+        gd::Host host{true};
+        first = gd::WebRequest::Get(url)->Send();
+        host.RunFrames(3);
+        EXPECT_EQ(gd::WebClient::pending(), 1);
+    }
+    EXPECT_EQ(gd::WebClient::pending(), 0);
+    EXPECT_FALSE(first->isDone());
+
+    gd::Host host{true};
+    auto second = gd::WebRequest::Get(url);
+    second->timeoutSeconds(0.3);
+    const double startGame = gd::Time::unscaledTime();
+    const auto start = std::chrono::steady_clock::now();
+    second->Send();
+    while (!second->isDone() && std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
+        host.RunFrames(1);
+    const double real =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_TRUE(second->isDone());
+    EXPECT_NE(second->error().find("timed out"), std::string::npos) << second->error();
+    EXPECT_LE(gd::Time::unscaledTime() - startGame, real + 2.0 / 30);
+    EXPECT_FALSE(first->isDone());
+    ::close(fd);
+}
+
+// Which addresses name a local file, and which file: the browser's client reads files by the
+// path, so an address must come back to the path it was made from, whatever its characters.
+TEST(WebAddresses, FileAddressesAndThePathsTheyName) {
+    struct Case {
+        std::string address;
+        bool file;
+        std::string path;  // empty: names no local file
+    };
+    const Case cases[] = {
+        {"file:///a/b.json", true, "/a/b.json"},
+        {"FILE:///a/b.json", true, "/a/b.json"},
+        {"file:///a%20b/c%2Fd%zz%4", true, "/a b/c/d%zz%4"},
+        {"file://localhost/etc/x", true, "/etc/x"},
+        {"file://LocalHost/etc/x", true, "/etc/x"},
+        {"file://server/share/x", true, ""},
+        {"file://localhost", true, ""},
+        {"file://", true, ""},
+        {"file:/a", false, ""},
+        {"/a/b.json", false, ""},  // a plain path becomes an address in TransferAddress
+        {"http://host/file:///a", false, ""},
+        {"", false, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(gd::WebRequest::IsFileAddress(c.address), c.file) << c.address;
+        EXPECT_EQ(gd::WebRequest::FilePathOf(c.address), c.path) << c.address;
+    }
+    for (const std::string path :
+         {"/a b/c.json", "/100%/x", "/\xC3\xBC/\xE9\x85\x8D", "/localhost/x", "/a?b#c"}) {
+        auto r = gd::WebRequest::Get(path);
+        r->allowFiles(true);
+        std::string refusal;
+        const std::string address = r->TransferAddress(refusal);
+        EXPECT_TRUE(gd::WebRequest::IsFileAddress(address)) << path << ": " << refusal;
+        EXPECT_EQ(gd::WebRequest::FilePathOf(address), path) << address;
+    }
+}
+
 class RoutineHost : public gd::Behaviour {};
 
 TEST_F(WebRequests, ARoutineWaitsForTheAnswerAndMayStartAnother) {

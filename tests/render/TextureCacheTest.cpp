@@ -10,8 +10,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "RenderSupport.h"
+#include "platform/render/PicturePrefetch.h"
 #include "platform/render/TextureCache.h"
 #include "support/TempDir.h"
 
@@ -244,21 +246,24 @@ TEST_F(TextureCacheTest, AScreenShownAgainDecodesItsPicturesAgainAndKeepsOnlyThe
 // tint's and rounded to the nearest: a fade's steps and a hit's flash are these copies.
 TEST_F(TextureCacheTest, ATintedCopyIsEveryChannelTimesTheTintRounded) {
     OpenDisplay();
-    const gd::SurfacePtr plain = Expected(100, 75);
-    const SDL_Color tints[] = {
+    const gd::SurfacePtr plain = Expected(103, 75);  // rows of a width no multiple of four
+    std::vector<SDL_Color> tints = {
         {128, 64, 255, 200}, {0, 0, 0, 0}, {255, 255, 255, 1}, {3, 250, 77, 128}};
+    for (int m = 0; m < 256; m += 3)
+        tints.push_back({static_cast<Uint8>(m), static_cast<Uint8>(255 - m),
+                         static_cast<Uint8>(m / 2), static_cast<Uint8>((m * 7) & 255)});
     const SDL_Rect whole{0, 0, 64, 48};
     for (const SDL_Color& tint : tints) {
         SCOPED_TRACE(testing::Message() << int(tint.r) << "," << int(tint.g) << "," << int(tint.b)
                                         << "," << int(tint.a));
-        const gd::CachedTexture* copy = cache().Scaled(kPicture, whole, 100, 75, tint);
+        const gd::CachedTexture* copy = cache().Scaled(kPicture, whole, 103, 75, tint);
         ASSERT_NE(copy, nullptr);
         void* pixels = nullptr;
         int pitch = 0;
         ASSERT_EQ(SDL_LockTexture(copy->texture, nullptr, &pixels, &pitch), 0) << SDL_GetError();
         int wrong = 0;
         for (int y = 0; y < 75; ++y)
-            for (int x = 0; x < 100; ++x) {
+            for (int x = 0; x < 103; ++x) {
                 const Uint32 got = static_cast<Uint32*>(pixels)[y * pitch / 4 + x];
                 const Uint32 from = static_cast<Uint32*>(plain->pixels)[y * plain->pitch / 4 + x];
                 const Uint32 m[4] = {tint.b, tint.g, tint.r, tint.a};
@@ -268,6 +273,98 @@ TEST_F(TextureCacheTest, ATintedCopyIsEveryChannelTimesTheTintRounded) {
         SDL_UnlockTexture(copy->texture);
         EXPECT_EQ(wrong, 0);
     }
+}
+
+// A hit's flash tints a turned part anew every frame (a skeleton's slot colours animate). Each
+// tinted copy is made from the part's untinted copy, which stays through the flash: the flash
+// needs neither the picture's full-size pixels nor its file, keeps no more than the untinted copy
+// and the frame's tint, and every frame shows exactly what that tint drawn from a fresh cache
+// shows. After it the untinted copy is drawn again as it was.
+TEST_F(TextureCacheTest, AHitsFlashIsTintedFromThePartsOwnCopyPixelForPixel) {
+    OpenDisplay();
+    auto turned = [](gd::Color tint) {
+        gd::DrawCommand q = Quad({0, 0, 1, 1}, tint, kPicture);
+        const float r = 30 * 3.14159265f / 180;
+        const gd::Vector2 centre{360, 640};
+        const gd::Vector2 ax = gd::Vector2{std::cos(r), std::sin(r)} * 91.0f,
+                          ay = gd::Vector2{-std::sin(r), std::cos(r)} * 63.0f;
+        const gd::Vector2 corners[4] = {centre - ax - ay, centre + ax - ay, centre + ax + ay,
+                                        centre - ax + ay};
+        for (int i = 0; i < 4; ++i) q.vertices[i].position = corners[i];
+        gd::DrawList list;
+        list.clearColor = {0.2f, 0.3f, 0.4f, 1};
+        list.commands.push_back(q);
+        return list;
+    };
+    auto differing = [](SDL_Surface* a, SDL_Surface* b) {
+        int n = 0;
+        for (int y = 0; y < a->h; ++y)
+            for (int x = 0; x < a->w; ++x) n += !PixelAt(a, x, y).Near(PixelAt(b, x, y), 0);
+        return n;
+    };
+    std::vector<gd::Color> flash;  // towards red and a little faded, and back
+    for (int i : {1, 3, 5, 8, 6, 4, 2})
+        flash.push_back({1, 1 - 0.09f * i, 1 - 0.11f * i, 1 - 0.04f * i});
+    std::vector<gd::SurfacePtr> expected;
+    for (const gd::Color& tint : flash) {
+        cache().Clear();
+        expected.push_back(Shot(turned(tint)));
+        EXPECT_EQ(display->renderer().stats().turned, 1);
+    }
+    cache().Clear();
+    const gd::SurfacePtr plain = Shot(turned(gd::Color::white()));
+    EXPECT_GT(differing(plain.get(), expected[3].get()), 1000) << "the flash shows";
+    EXPECT_FALSE(FullSizeKept());
+    const size_t decodes = cache().decodes();
+    std::filesystem::remove(file_);
+    for (size_t i = 0; i < flash.size(); ++i) {
+        SCOPED_TRACE(i);
+        const gd::SurfacePtr shot = Shot(turned(flash[i]));
+        EXPECT_EQ(display->renderer().stats().turned, 1);
+        EXPECT_EQ(differing(shot.get(), expected[i].get()), 0);
+        EXPECT_EQ(cache().copiesOf(kPicture), 2u) << "the untinted copy and this frame's tint";
+    }
+    EXPECT_EQ(differing(Shot(turned(gd::Color::white())).get(), plain.get()), 0);
+    EXPECT_EQ(cache().copiesOf(kPicture), 1u);
+    EXPECT_EQ(cache().decodes(), decodes);
+    EXPECT_FALSE(Logged("gradient"));
+}
+
+// A picture decoded ahead (the loading screen's, while the window opens) is what the cache draws
+// when it is first asked for: the same pixels, without decoding the file again. One never asked
+// for goes with Clear; an address with no file is left out, and one decoded ahead is taken once.
+TEST_F(TextureCacheTest, APictureDecodedAheadIsDrawnWithoutDecodingItsFileAgainAndTakenOnce) {
+    gd::PicturePrefetch::Start({kPicture, "Bundle/test/none.png"});
+    const gd::SurfacePtr expected = Expected(100, 75);
+    gd::PicturePrefetch::Wait();
+    // The file now holds another picture: what shows was decoded before.
+    gd::SurfacePtr black(SDL_CreateRGBSurfaceWithFormat(0, 64, 48, 32, SDL_PIXELFORMAT_ARGB8888));
+    SDL_FillRect(black.get(), nullptr, SDL_MapRGBA(black->format, 0, 0, 0, 255));
+    ASSERT_EQ(IMG_SavePNG(black.get(), file_.c_str()), 0);
+    OpenDisplay();
+    display->Draw(At(100, 75));
+    EXPECT_EQ(Differing(display->Capture().get(), expected.get()), 0);
+    EXPECT_FALSE(Logged("gradient"));
+    EXPECT_EQ(gd::PicturePrefetch::Take(gd::TextureCache::FileOf(kPicture)), nullptr);
+    gd::PicturePrefetch::Clear();
+
+    // Decoded ahead and never drawn: Clear frees it (the leak check sees it otherwise).
+    gd::PicturePrefetch::Start({kPicture});
+    gd::PicturePrefetch::Clear();
+    EXPECT_EQ(gd::PicturePrefetch::Take(gd::TextureCache::FileOf(kPicture)), nullptr);
+}
+
+// The loading screen's pictures, decoded ahead in the order it draws them: its background first.
+TEST(PicturePrefetch, TheLoadingScreensPicturesAreItsSpritesBackgroundFirst) {
+    const std::string authored = gd::ContentPaths::authoredRoot();
+    gd::ContentPaths::authoredRoot(GD_TEST_DATA_DIR "/../content");
+    const std::vector<std::string> sprites =
+        gd::PicturePrefetch::SpritesOf("Bundle/UIPrefab/UILoadingPanel.prefab");
+    gd::ContentPaths::authoredRoot(authored);
+    ASSERT_GE(sprites.size(), 3u);
+    EXPECT_EQ(sprites[0], "Bundle/UI/bg/bg_loading.png");
+    EXPECT_EQ(sprites[1], "Bundle/UI/common/logo.png");
+    EXPECT_TRUE(gd::PicturePrefetch::SpritesOf("Bundle/UIPrefab/none.prefab").empty());
 }
 
 // A held picture is decoded when it is held and keeps its full-size pixels through its copies:

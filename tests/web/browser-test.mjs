@@ -188,6 +188,18 @@ async function mainFlow(browser, origin, requests) {
   check(await waitFor(p.page, () => window.gearduel && window.gearduel.state === "running", 90000),
         "the first frame with content is drawn");
   await shot(p.page, "02-game-loading");
+  // The second content pack is asked for once the first frame is up, and goes into the game's
+  // file system after it: the first frame waits for the first pack only.
+  const order = await p.page.evaluate(() => {
+    const at = (name) => (performance.getEntriesByName("gd:" + name)[0] || {}).startTime;
+    return {frame: at("first-frame"), asked: at("rest-request"),
+            data: (performance.getEntriesByType("resource")
+                       .find((r) => r.name.endsWith("/gearduel.data")) || {}).responseEnd};
+  });
+  check(order.data < order.frame && order.frame <= order.asked,
+        `the first frame comes with the first content pack, before the second is asked for ` +
+            `(first pack in at ${Math.round(order.data)} ms, first frame ${Math.round(order.frame)}, ` +
+            `second pack asked for at ${Math.round(order.asked)})`);
   check(await p.page.evaluate(() => {
     const gl = document.getElementById("canvas").getContext("webgl2") ||
                document.getElementById("canvas").getContext("webgl");
@@ -253,17 +265,19 @@ async function mainFlow(browser, origin, requests) {
     const names = await caches.keys();
     if (!names.length) return false;
     const cache = await caches.open(names[0]);
-    return (await cache.keys()).length >= 8;
+    return (await cache.keys()).length >= 10;
   }, 60000);
   check(await cacheFull(), "the service worker's cache holds the page's files");
   // The first visit downloads each of the page's files once: the worker's cache takes what the
   // page downloaded (a 304, the browser's copy confirmed, is no download). Counted before the page is loaded
   // again: a later navigation may be sent to the network while the worker starts up.
   const files = ["/", "/index.html", "/gearduel.js", "/gearduel.wasm", "/gearduel.data",
-                 "/manifest.webmanifest", "/icon-192.png", "/icon-512.png"];
+                 "/gearduel-rest.js", "/gearduel-rest.data", "/manifest.webmanifest",
+                 "/icon-192.png", "/icon-512.png"];
   const downloads = files.map((f) => [f, requests.filter((r) => r === `GET ${f} 200`).length]);
   const twice = downloads.filter(([, n]) => n > 1);
-  check(twice.length === 0 && downloads.find(([f]) => f === "/gearduel.data")[1] === 1,
+  check(twice.length === 0 && downloads.find(([f]) => f === "/gearduel.data")[1] === 1 &&
+            downloads.find(([f]) => f === "/gearduel-rest.data")[1] === 1,
         "the first visit downloads each file once (" +
             downloads.map(([f, n]) => `${f} ${n}`).join(", ") + ")");
   if (twice.length) console.log("  the page server answered: " + requests.join(", "));
@@ -363,6 +377,43 @@ async function badCase(browser, origin, name,
   await p.context.close();
 }
 
+// The second content pack held back by the network: the game shows its loading screen without
+// it and stays there, then goes on once it is in, with nothing missing.
+async function restLate(browser, origin) {
+  const holdMs = 6000;
+  let released = false;
+  const p = await openPage(browser, "content-second-pack-late", origin, async (page) => {
+    await page.setRequestInterception(true);
+    page.on("request", (r) => {
+      if (!r.url().endsWith("/gearduel-rest.data")) return r.continue();
+      setTimeout(() => {
+        released = true;
+        r.continue();
+      }, holdMs);
+    });
+  });
+  await p.page.goto(origin, {waitUntil: "domcontentloaded"});
+  check(await waitFor(p.page, () => window.gearduel && window.gearduel.state === "running", 90000),
+        "second pack late: the first frame comes without it");
+  await sleep(2500);
+  const held = await p.page.evaluate(() => Module.gdContentArriving);
+  check(!released && held === true && !logHas(p.log, /Analytics->intergame/),
+        "second pack late: the game stays on its loading screen while it is on its way");
+  await shot(p.page, "content-second-pack-late-loading");
+  check(await waitFor(p.page, () => Module.gdContentArriving === false, holdMs + 30000),
+        "second pack late: it goes into the game's file system once it comes");
+  const end = Date.now() + 20000;
+  while (Date.now() < end && !logHas(p.log, /Analytics->intergame/)) await sleep(100);
+  check(logHas(p.log, /Analytics->intergame/), "second pack late: the game then leaves the loading screen");
+  await sleep(3000);
+  await shot(p.page, "content-second-pack-late-home");
+  for (const e of p.problems) fail("second pack late: " + e);
+  for (const e of p.log.filter((l) => /^\[\w+\] \[error\]/.test(l)))
+    fail("second pack late: the game logged an error: " + e);
+  p.save();
+  await p.context.close();
+}
+
 async function main() {
   if (!existsSync(path.join(build, "index.html"))) {
     console.error("no web build in " + build + " (make web)");
@@ -418,22 +469,36 @@ async function main() {
                                             (t) => "x" + t.slice(1))),
       args: ["--autoplay", "1", "--autoplay-miss", "0"], expectMs: 90000, waitMs: 1000,
       expect: /UILoadingPanel\.prefab: not a JSON object/, andThen: /autoplay: battle 1: level/});
-    // The content pack cannot be downloaded: the page says so instead of a blank screen.
-    const p = await openPage(browser, "content-missing", "none:");
-    await p.page.setRequestInterception(true);
-    p.page.on("request", (r) => r.url().endsWith("gearduel.data")
-                                    ? r.respond({status: 404, body: "not found"})
-                                    : r.continue());
-    await p.page.goto(origin, {waitUntil: "domcontentloaded"});
-    check(await waitFor(p.page, () => document.getElementById("cover").classList.contains("failed"),
-                        30000), "content-missing: the page says the game could not start");
-    await sleep(1000);  // what the loader does after the failure must not replace the message
-    await shot(p.page, "content-missing");
-    const says = await p.page.evaluate(() => document.getElementById("status").textContent);
-    check(/could not be downloaded \(gearduel\.data: Not Found\)/.test(says),
-          `content-missing: the message names the file and stays ("${says}")`);
-    p.save();
-    await p.context.close();
+    await restLate(browser, origin);
+    // A content pack cannot be downloaded: the page says so instead of a blank screen or a
+    // loading screen that never ends.
+    const cases = [
+      ["content-missing-gearduel-data", "gearduel.data", {status: 404, body: "not found"},
+       /could not be downloaded \(gearduel\.data: Not Found\)/],
+      ["content-missing-gearduel-rest-data", "gearduel-rest.data", {status: 404, body: "not found"},
+       /could not be downloaded \(gearduel-rest\.data: Not Found\)/],
+      // The second pack's table of contents broken: the game must not leave its loading screen
+      // without the files.
+      ["content-rest-loader-broken", "gearduel-rest.js",
+       {status: 200, contentType: "text/javascript", body: "loadPackage({\"files\": [{"},
+       /could not read its content \(gearduel-rest\.js: SyntaxError/]];
+    for (const [name, file, answer, says] of cases) {
+      const p = await openPage(browser, name, "none:");
+      await p.page.setRequestInterception(true);
+      p.page.on("request", (r) => r.url().endsWith("/" + file) ? r.respond(answer) : r.continue());
+      await p.page.goto(origin, {waitUntil: "domcontentloaded"});
+      check(await waitFor(p.page, () => document.getElementById("cover").classList.contains("failed"),
+                          30000), name + ": the page says the game could not go on");
+      await sleep(1000);  // what the loader does after the failure must not replace the message
+      await shot(p.page, name);
+      const shown = await p.page.evaluate(() => document.getElementById("status").textContent);
+      check(says.test(shown), `${name}: the message names the file and stays ("${shown}")`);
+      if (file !== "gearduel.data")
+        check(await p.page.evaluate(() => Module.gdContentArriving === true),
+              `${name}: the game stays on its loading screen`);
+      p.save();
+      await p.context.close();
+    }
   } catch (e) {
     fail("the driver stopped: " + (e.stack || e));
   } finally {

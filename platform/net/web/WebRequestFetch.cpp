@@ -6,13 +6,11 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <cctype>
 #include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "platform/device/Device.h"
 #include "platform/engine/Engine.h"
 #include "platform/net/WebRequest.h"
 
@@ -89,40 +87,9 @@ namespace {
 // What the page's side reports about a transfer (see gd_fetch_start).
 enum FetchOutcome { kAnswered = 0, kTooLarge = 1, kTimedOut = 2, kNetworkError = 3 };
 
-bool StartsWith(const std::string& s, std::string_view prefix) {
-    return s.rfind(prefix, 0) == 0;
-}
-
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    return s;
-}
-
 std::string LimitText(std::size_t limit) {
     return std::to_string(limit / (1u << 20)) + " MiB";
 }
-
-// "file:///a%20b" -> "/a b"; empty when the address names no local file.
-std::string FilePathOf(const std::string& url) {
-    std::string rest = url.substr(7);  // after "file://"
-    if (StartsWith(Lower(rest), "localhost/")) rest = rest.substr(9);
-    if (rest.empty() || rest.front() != '/') return {};
-    std::string out;
-    for (size_t i = 0; i < rest.size(); ++i) {
-        if (rest[i] == '%' && i + 2 < rest.size() && std::isxdigit(rest[i + 1]) &&
-            std::isxdigit(rest[i + 2])) {
-            out += static_cast<char>(std::stoi(rest.substr(i + 1, 2), nullptr, 16));
-            i += 2;
-        } else {
-            out += rest[i];
-        }
-    }
-    return out;
-}
-
-struct HookToken {
-    ~HookToken() { WebClient::DropAll(); }
-};
 
 struct Finished {
     std::shared_ptr<WebRequest> request;
@@ -137,20 +104,11 @@ struct Client {
     // Completions wait here for the engine's next poll, whether the page answered between two
     // frames or the request failed before it started.
     std::vector<Finished> finished;
-    std::weak_ptr<HookToken> hook;
 };
 
 Client& client() {
     static Client* c = new Client;
     return *c;
-}
-
-void EnsureHook() {
-    Client& c = client();
-    if (!c.hook.expired() || !Engine::HasCurrent()) return;
-    auto token = std::make_shared<HookToken>();
-    c.hook = token;
-    Engine::Current().AddHook(FrameStage::PollEvents, [token] { WebClient::Poll(); });
 }
 
 void FailLater(const std::shared_ptr<WebRequest>& r, std::string error) {
@@ -226,53 +184,36 @@ extern "C" EMSCRIPTEN_KEEPALIVE void gd_web_fetch_done(int id, int status, int o
     c.finished.push_back(std::move(f));
 }
 
-std::shared_ptr<WebRequest> WebRequest::Send() {
-    auto self = shared_from_this();
-    if (sent_) return self;
-    sent_ = true;
+// The browser's client asks nothing more of the engine than its poll.
+void WebClient::Hooked(Engine&) {}
+
+void WebClient::FailLater(const std::shared_ptr<WebRequest>& request, std::string error) {
+    gd::FailLater(request, std::move(error));
+}
+
+void WebClient::Start(const std::shared_ptr<WebRequest>& request, const std::string& address) {
     Client& c = client();
-    EnsureHook();
-    if (!Engine::HasCurrent()) {
-        FailLater(self, "no engine is running to deliver the answer");
-        return self;
-    }
-    std::string refusal;
-    const std::string address = TransferAddress(refusal);
-    if (address.empty()) {
-        FailLater(self, refusal);
-        return self;
-    }
-    if (StartsWith(Lower(address), "file://")) {
-        const std::string path = StartsWith(url_, "/") ? url_ : FilePathOf(address);
+    if (WebRequest::IsFileAddress(address)) {
+        const std::string path = WebRequest::FilePathOf(address);
         if (path.empty())
-            FailLater(self, "unsupported address: " + url_);
+            gd::FailLater(request, "unsupported address: " + request->url());
         else
-            ReadFileAnswer(self, path);
-        return self;
-    }
-    if (Device::offline()) {
-        FailLater(self, "offline: no network");
-        return self;
+            ReadFileAnswer(request, path);
+        return;
     }
     std::string headers = "[";
-    for (const auto& h : headers_) {
-        // A header value may not carry a line break: it would start another header.
-        if (h.name.find_first_of("\r\n:") != std::string::npos ||
-            h.value.find_first_of("\r\n") != std::string::npos) {
-            FailLater(self, "refused header " + h.name);
-            return self;
-        }
+    for (const auto& h : request->requestHeaders()) {
         if (headers.size() > 1) headers += ",";
         headers += "[" + JsonString(h.name) + "," + JsonString(h.value) + "]";
     }
     headers += "]";
+    const std::string& body = request->requestBody();
     const int id = c.nextId++;
-    c.running.emplace(id, self);
-    gd_fetch_start(id, method_.c_str(), address.c_str(), requestBody_.data(),
-                   static_cast<int>(requestBody_.size()), headers.c_str(),
-                   static_cast<int>(std::max(1.0, timeout_ * 1000)),
-                   static_cast<int>(answerLimit()));
-    return self;
+    c.running.emplace(id, request);
+    gd_fetch_start(id, request->method().c_str(), address.c_str(), body.data(),
+                   static_cast<int>(body.size()), headers.c_str(),
+                   static_cast<int>(std::max(1.0, request->timeoutSeconds() * 1000)),
+                   static_cast<int>(request->answerLimit()));
 }
 
 void WebRequest::Abort() {
