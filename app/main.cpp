@@ -11,6 +11,7 @@
 #include "framework/core/GameComponent.h"
 #include "framework/core/GameEntity.h"
 #include "framework/core/InIt.h"
+#include "framework/ui/UIDefine.h"
 #include "platform/ads/AdsSimulator.h"
 #include "platform/assets/ContentPaths.h"
 #include "platform/assets/SceneManager.h"
@@ -23,6 +24,7 @@
 #include "platform/engine/Random.h"
 #include "platform/render/Display.h"
 #include "platform/render/Fonts.h"
+#include "platform/render/PicturePrefetch.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -129,6 +131,15 @@ int main(int argc, char** argv) {
     run->options = *options;
     run->host = std::make_unique<gd::Host>(options->headless);
     gd::Host& host = *run->host;
+    // A headless bot's frames are seen by nobody: they are drawn only when a screenshot is asked
+    // for.
+    const bool unseen = options->headless && options->autoplay > 0 && options->screenshot.empty() &&
+                        options->screenshotEvery == 0;
+    // The loading screen's pictures decode on a thread of their own while the window opens: its
+    // first frame, the first with content, then only makes their textures.
+    if (!unseen)
+        gd::PicturePrefetch::Start(
+            gd::PicturePrefetch::SpritesOf(LW::UIDefine::ResourcesPath + "UILoadingPanel.prefab"));
     gd::DisplaySettings display;
     display.headless = options->headless;
     display.width = options->width;
@@ -142,10 +153,7 @@ int main(int argc, char** argv) {
         delete run;
         return 1;
     }
-    // First, so that the UI's event router sees this frame's pointer events. A headless bot's
-    // frames are seen by nobody: they are drawn only when a screenshot is asked for.
-    const bool unseen = options->headless && options->autoplay > 0 && options->screenshot.empty() &&
-                        options->screenshotEvery == 0;
+    // First, so that the UI's event router sees this frame's pointer events.
     if (!unseen) run->screen->Attach(host.engine());
     // The desktop advertising SDK; in a window its overlays wait for their close button.
     gd::AdsSimulator::Install(!options->headless);

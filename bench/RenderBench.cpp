@@ -9,6 +9,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Host.h"
 #include "platform/render/Display.h"
+#include "platform/render/TextureCache.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -104,6 +105,56 @@ void BM_UnchangedFrame(benchmark::State& state) {
     for (auto _ : state) s.display->RenderFrame();
 }
 BENCHMARK(BM_UnchangedFrame)->Unit(benchmark::kMicrosecond);
+
+// A part's tint on the software renderer, per pixel of a 220x146 part turned (or upright) onto a
+// 540x960 surface: SDL's colour and alpha modulation of the part's copy against the copy with the
+// tint in its pixels, made anew every frame as a hit's flash does (from the part's untinted copy,
+// by the texture cache) and drawn unmodulated. Arguments: 0 turned, 1 turned and modulated,
+// 2 upright, 3 upright and modulated, 4 a tinted copy made and drawn turned.
+void BM_PartTint(benchmark::State& state) {
+    gd::ContentPaths::authoredRoot(GD_BENCH_PICTURES);
+    gd::ContentPaths::generatedRoot("");
+    SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(screen);
+    {
+        gd::TextureCache cache(r);
+        cache.ResampleCopies(true);
+        const int w = 220, h = 146;
+        const SDL_Rect part{0, 0, 300, 200};
+        if (!cache.Scaled("Bundle/test/quarters.png", part, w, h)) {
+            state.SkipWithError("no copy of Bundle/test/quarters.png");
+            return;
+        }
+        const SDL_FRect dst{160, 400, static_cast<float>(w), static_cast<float>(h)};
+        const int mode = static_cast<int>(state.range(0));
+        Uint8 step = 0;
+        for (auto _ : state) {
+            ++step;
+            cache.BeginFrame();
+            SDL_Texture* t = cache.Scaled("Bundle/test/quarters.png", part, w, h)->texture;
+            const bool modulated = mode == 1 || mode == 3;
+            SDL_SetTextureColorMod(t, 255, modulated ? 120 + (step & 15) : 255,
+                                   modulated ? 90 : 255);
+            SDL_SetTextureAlphaMod(t, modulated ? 230 : 255);
+            if (mode == 4)
+                t = cache
+                        .Scaled("Bundle/test/quarters.png", part, w, h,
+                                {255, static_cast<Uint8>(120 + (step & 15)), 90, 230})
+                        ->texture;
+            if (mode >= 2 && mode <= 3)
+                SDL_RenderCopyF(r, t, nullptr, &dst);
+            else
+                SDL_RenderCopyExF(r, t, nullptr, &dst, 17 + (step & 1), nullptr, SDL_FLIP_NONE);
+            SDL_RenderFlush(r);
+            cache.EndFrame();
+        }
+        state.counters["px"] = benchmark::Counter(
+            w * h, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(screen);
+}
+BENCHMARK(BM_PartTint)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/StartupWork.h"
 #include "platform/engine/TypeRegistry.h"
+#include "platform/render/PicturePrefetch.h"
 
 namespace LW {
 
@@ -97,6 +98,8 @@ gd::Routine SceneComponent::FuncLoadScene(std::string _SceneName, SceneType _Sce
     CurScene = _SceneType;
     co_await gd::WaitForSeconds{0.5};
     if (ui) ui->Hide<UILoadingPanel>();
+    // The loading screen's pictures decoded ahead of it and never drawn are not needed now.
+    gd::PicturePrefetch::Clear();
     if (SceneAction) SceneAction();
     Report("intergame");
 }

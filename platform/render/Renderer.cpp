@@ -108,8 +108,9 @@ bool Renderer::DrawAsRect(const DrawCommand& c, const CachedTexture* t, const SD
 // A whole-texel part of a picture on a rectangle that is turned or mirrored, as a skeleton's
 // parts are. The software renderer fills triangles pixel by pixel through its generic blender
 // (about 20 ns a pixel here) but turns a picture already at its size on screen three times as
-// fast; the tint goes into that copy, since it turns a tinted picture slowest of all. Positions
-// land on whole pixels, as copies do; a quad that is not a rectangle (sheared) stays triangles.
+// fast; the tint goes into that copy, since it turns a modulated picture about three times
+// slower still (bench/RESULTS.md, "A part's tint"). Positions land on whole pixels, as copies
+// do; a quad that is not a rectangle (sheared) stays triangles.
 bool Renderer::DrawAsTurnedRect(const DrawCommand& c, const CachedTexture* t,
                                 const SDL_Rect& clip) {
     if (!t || c.vertices.size() != 4 || !TwoTriangles(c.indices)) return false;

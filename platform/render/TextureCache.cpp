@@ -3,13 +3,18 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
 #include "platform/assets/ContentPaths.h"
 #include "platform/engine/Debug.h"
+#include "platform/render/PicturePrefetch.h"
 
 namespace gd {
 namespace {
@@ -27,21 +32,45 @@ std::vector<TextureCache*>& Caches() {
     static std::vector<TextureCache*> caches;
     return caches;
 }
-// Multiplies every pixel of an ARGB8888 surface by the tint, channel by channel.
-void Tint(SDL_Surface* s, SDL_Color tint) {
-    // One table per channel (by shift 0, 8, 16, 24), each entry already in place, so a pixel
-    // costs four lookups instead of four multiplications and divisions: tinted copies are made
-    // anew at every step of a fade, on the frame's thread.
-    const Uint32 m[4] = {tint.b, tint.g, tint.r, tint.a};
-    Uint32 table[4][256];
-    for (int k = 0; k < 4; ++k)
-        for (Uint32 v = 0; v < 256; ++v) table[k][v] = (v * m[k] + 127) / 255 << (8 * k);
-    for (int y = 0; y < s->h; ++y) {
-        Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x) {
-            const Uint32 p = row[x];
-            row[x] = table[0][p & 255] | table[1][p >> 8 & 255] | table[2][p >> 16 & 255] |
-                     table[3][p >> 24];
+// Rows of ARGB8888 pixels from `from` into `to` with every channel multiplied by the tint's,
+// rounded to the nearest ((v * m + 127) / 255). A hit's flash tints every part of the fighter hit
+// anew each frame, on the frame's thread, so this is one pass over the copy's pixels.
+void TintRows(const Uint8* from, int fromPitch, Uint8* to, int toPitch, int w, int h,
+              SDL_Color tint) {
+#if defined(__SSE2__)
+    // Four pixels at a time in 16-bit lanes: t = v * m + 128, then (t + (t >> 8)) >> 8 is the
+    // nearest whole of v * m / 255 for every v and m (no lane passes 65535).
+    const __m128i m =
+        _mm_setr_epi16(tint.b, tint.g, tint.r, tint.a, tint.b, tint.g, tint.r, tint.a);
+    const __m128i half = _mm_set1_epi16(128), zero = _mm_setzero_si128();
+    auto scale = [&](__m128i v) {
+        const __m128i t = _mm_add_epi16(_mm_mullo_epi16(v, m), half);
+        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    };
+#endif
+    const Uint32 k[4] = {tint.b, tint.g, tint.r, tint.a};
+    for (int y = 0; y < h; ++y) {
+        const Uint8* in = from + static_cast<size_t>(y) * fromPitch;
+        Uint8* out = to + static_cast<size_t>(y) * toPitch;
+        int x = 0;
+#if defined(__SSE2__)
+        for (; x + 4 <= w; x += 4) {
+            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 4 * x));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x),
+                             _mm_packus_epi16(scale(_mm_unpacklo_epi8(p, zero)),
+                                              scale(_mm_unpackhi_epi8(p, zero))));
+        }
+#endif
+        // Bytes in memory order: blue, green, red, alpha on a little-endian machine.
+        for (; x < w; ++x) {
+            Uint32 p;
+            std::memcpy(&p, in + 4 * x, 4);
+            Uint32 q = 0;
+            for (int c = 0; c < 4; ++c) {
+                const Uint32 t = (p >> (8 * c) & 255) * k[c] + 128;
+                q |= (t + (t >> 8)) >> 8 << (8 * c);
+            }
+            std::memcpy(out + 4 * x, &q, 4);
         }
     }
 }
@@ -88,11 +117,47 @@ const CachedTexture* TextureCache::Find(const std::string& address) {
     return p ? &p->c : nullptr;
 }
 
+namespace {
+// The size a PNG file declares in its header; false for a file that is no PNG or cannot be read.
+bool PngSize(const std::string& file, int& w, int& h) {
+    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+    if (!rw) return false;
+    Uint8 b[24];
+    const bool read = SDL_RWread(rw, b, 1, sizeof b) == sizeof b;
+    SDL_RWclose(rw);
+    static const Uint8 signature[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
+                                        0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+    if (!read || !std::equal(signature, signature + 16, b)) return false;
+    auto be32 = [](const Uint8* q) {
+        return Uint32(q[0]) << 24 | Uint32(q[1]) << 16 | Uint32(q[2]) << 8 | q[3];
+    };
+    const Uint32 pw = be32(b + 16), ph = be32(b + 20);
+    if (pw == 0 || ph == 0 || pw > 1u << 24 || ph > 1u << 24) return false;
+    w = static_cast<int>(pw);
+    h = static_cast<int>(ph);
+    return true;
+}
+}  // namespace
+
+// A picture first asked for is only measured: how it is drawn (at its own size or from a copy)
+// depends on its size alone, and a screen's first frame would otherwise decode a new picture
+// while the copies of the screen it leaves are still there. Its pixels are decoded when they
+// are first needed.
 TextureCache::Picture* TextureCache::Entry(const std::string& address) {
     if (auto it = textures_.find(address); it != textures_.end()) return &it->second;
     if (missing_.count(address)) return nullptr;
     Picture p;
-    if (!Load(address, p)) return nullptr;
+    int w = 0, h = 0;
+    if (SDL_Surface* registered = Textures::Registered(address)) {
+        w = registered->w;
+        h = registered->h;
+    } else if (const std::string file = FileOf(address); !file.empty()) {
+        PngSize(file, w, h);
+    }
+    if (w > 0 && h > 0)
+        p.c = {nullptr, w, h};
+    else if (!Load(address, p))  // says why it is missing
+        return nullptr;
     return &(textures_[address] = p);
 }
 
@@ -117,6 +182,46 @@ bool TextureCache::Pixels(const std::string& address, Picture& p) {
 }
 
 namespace {
+// An opaque picture decoded as three bytes a pixel (the backgrounds), widened to ARGB8888 in its
+// own block: the block grows (a mapping of its own grows in place) and the pixels move out from
+// the last one back, each landing at or past where it was read. A converted copy would have the
+// screen-sized picture in memory at three and at four bytes a pixel at once, at the moment a
+// new screen's pictures are being loaded. Null, with `s` untouched, when that cannot be done.
+SDL_Surface* WidenedRgb(SDL_Surface* s) {
+    const Uint32 f = s->format->format;
+    if (f != SDL_PIXELFORMAT_RGB24 || SDL_HasColorKey(s) || (s->flags & SDL_PREALLOC) ||
+        SDL_MUSTLOCK(s) || s->w <= 0 || s->h <= 0 || s->w > SDL_MAX_SINT32 / 4)
+        return nullptr;
+    const int w = s->w, h = s->h, from = s->pitch, to = w * 4;
+    if (from < w * 3 || from > to) return nullptr;
+    SDL_Surface* argb =
+        SDL_CreateRGBSurfaceWithFormatFrom(s->pixels, w, h, 32, to, SDL_PIXELFORMAT_ARGB8888);
+    if (!argb) return nullptr;
+    const size_t bytes = static_cast<size_t>(to) * h;
+    const bool aligned = s->flags & SDL_SIMD_ALIGNED;
+    void* grown = aligned ? SDL_SIMDRealloc(s->pixels, bytes) : SDL_realloc(s->pixels, bytes);
+    if (!grown) {
+        SDL_FreeSurface(argb);  // a header only: the pixels stay the old one's
+        return nullptr;
+    }
+    // RGB24 is three bytes R G B in memory order; ARGB8888 is a native word.
+    Uint8* base = static_cast<Uint8*>(grown);
+    for (int y = h - 1; y >= 0; --y) {
+        const Uint8* in = base + static_cast<size_t>(y) * from;
+        Uint32* out = reinterpret_cast<Uint32*>(base + static_cast<size_t>(y) * to);
+        for (int x = w - 1; x >= 0; --x) {
+            const Uint8* p = in + 3 * x;
+            out[x] = 0xff000000u | Uint32(p[0]) << 16 | Uint32(p[1]) << 8 | p[2];
+        }
+    }
+    // The new header takes the pixels over, to free them as they were allocated.
+    argb->pixels = grown;
+    argb->flags = (argb->flags & ~SDL_PREALLOC) | (aligned ? SDL_SIMD_ALIGNED : 0);
+    s->flags |= SDL_PREALLOC;
+    SDL_FreeSurface(s);
+    return argb;
+}
+
 // The decoded picture as ARGB8888, converted in place where only the order of the channels
 // differs (the PNGs the art is rasterised to decode as RGBA), so that a picture being loaded is
 // in memory once; other layouts go through a converted copy. Null when it cannot be converted.
@@ -143,6 +248,7 @@ SDL_Surface* AsArgb(SDL_Surface* s) {
         SDL_FreeSurface(s);
         return argb;
     }
+    if (SDL_Surface* wide = WidenedRgb(s)) return wide;
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(s);
     return argb;
@@ -213,7 +319,8 @@ bool TextureCache::Load(const std::string& address, Picture& p) {
             missing_.insert(address);
             return false;
         }
-        SDL_Surface* loaded = IMG_Load(file.c_str());
+        SDL_Surface* loaded = PicturePrefetch::Take(file);
+        if (!loaded) loaded = IMG_Load(file.c_str());
         if (!loaded) {
             Debug::LogError("cannot load picture " + file + ": " + IMG_GetError());
             missing_.insert(address);
@@ -243,13 +350,17 @@ bool TextureCache::Load(const std::string& address, Picture& p) {
     ++p.loads;
     ++decodes_;
     fullBytes_ += static_cast<size_t>(w) * h * 4;
+    peakBytes_ = std::max(peakBytes_, fullBytes_ + scaledBytes_);
     if (decoded) released_ += static_cast<size_t>(w) * h * 4;
     return true;
 }
 
-void TextureCache::Drop(Picture& p) {
+void TextureCache::Drop(Picture& p, bool now) {
     if (!p.c.texture && !p.source) return;
-    if (p.c.texture) Free(p.c.texture);
+    if (p.c.texture && now)
+        SDL_DestroyTexture(p.c.texture);
+    else if (p.c.texture)
+        Free(p.c.texture);
     SDL_FreeSurface(p.source);  // read only while a copy is made, never by a frame's commands
     p.c.texture = nullptr;
     p.source = nullptr;
@@ -278,14 +389,17 @@ const CachedTexture* TextureCache::Scaled(const std::string& address, const SDL_
         it->second.lastUsed = frame_;
         return &it->second.texture;
     }
+    if (tintKey != kUntinted) return Tinted(key, *p, tint);
     // A new size of a picture that already has a copy is a size animation (or a second place
     // that draws it at another size): its pixels stay warm from now on.
     if (p->copies > 0) p->warm = true;
+    if (madeBytes_ + static_cast<size_t>(w) * h * 4 >= kNewScreenBytes) LeaveOldScreen(p);
     if (!Pixels(address, *p)) return nullptr;
     p->lastSource = frame_;
     SDL_Texture* t =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
     if (!t) return nullptr;
+    peakBytes_ = std::max(peakBytes_, fullBytes_ + scaledBytes_ + static_cast<size_t>(w) * h * 4);
     void *from = nullptr, *to = nullptr;
     int fromPitch = 0, toPitch = 0;
     SDL_Surface *source = nullptr, *out = nullptr;
@@ -299,7 +413,6 @@ const CachedTexture* TextureCache::Scaled(const std::string& address, const SDL_
                 SDL_CreateRGBSurfaceWithFormatFrom(to, w, h, 32, toPitch, SDL_PIXELFORMAT_ARGB8888);
             SDL_Rect src = part;
             ok = source && out && SDL_SoftStretchLinear(source, &src, out, nullptr) == 0;
-            if (ok && tintKey != 0xffffffffu) Tint(out, tint);
             SDL_UnlockTexture(t);
         } else {
             ok = false;
@@ -335,6 +448,72 @@ const CachedTexture* TextureCache::Scaled(const std::string& address, const SDL_
     return &e.texture;
 }
 
+// A tinted copy is the part's untinted copy at the same size with the tint multiplied in, made
+// from that copy (which is made first if need be, and stays while its tints are drawn): a hit's
+// flash, which tints every part of the fighter hit anew each frame, then costs one pass over the
+// copy's pixels, not a stretch of the picture, and needs none of the picture's full-size pixels.
+// The tint stays in the copy's pixels rather than in SDL's colour and alpha modulation of the
+// untinted copy: the software renderer blends a modulated copy several times slower than the
+// making of a tinted one and its plain blit together (bench/RESULTS.md, "A part's tint").
+const CachedTexture* TextureCache::Tinted(const ScaledKey& key, Picture& p, SDL_Color tint) {
+    const SDL_Rect part{key.x, key.y, key.w, key.h};
+    const CachedTexture* plain = Scaled(key.address, part, key.dw, key.dh);
+    if (!plain) return nullptr;
+    const int w = key.dw, h = key.dh;
+    // A tint of the same part at the same size not drawn this frame (the flash's last step) lends
+    // its texture: a new one is allocated and cleared first, which cost more than the tinting.
+    ScaledKey first = key;
+    first.tint = 0;
+    auto reuse = scaled_.lower_bound(first);
+    for (; reuse != scaled_.end(); ++reuse) {
+        const ScaledKey& o = reuse->first;
+        if (o.address != key.address || o.x != key.x || o.y != key.y || o.w != key.w ||
+            o.h != key.h || o.dw != w || o.dh != h || o.tint == kUntinted) {
+            reuse = scaled_.end();
+            break;
+        }
+        if (reuse->second.lastUsed != frame_) break;
+    }
+    SDL_Texture* t = reuse != scaled_.end() ? reuse->second.texture.texture
+                                            : SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                                                SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!t) return nullptr;
+    void *from = nullptr, *to = nullptr;
+    int fromPitch = 0, toPitch = 0;
+    bool ok = false;
+    if (SDL_LockTexture(plain->texture, nullptr, &from, &fromPitch) == 0) {
+        if (SDL_LockTexture(t, nullptr, &to, &toPitch) == 0) {
+            TintRows(static_cast<const Uint8*>(from), fromPitch, static_cast<Uint8*>(to), toPitch,
+                     w, h, tint);
+            SDL_UnlockTexture(t);
+            ok = true;
+        }
+        SDL_UnlockTexture(plain->texture);
+    }
+    if (reuse != scaled_.end()) {
+        if (!ok) return nullptr;  // the lent copy is as it was
+        auto node = scaled_.extract(reuse);
+        node.key() = key;
+        node.mapped().lastUsed = frame_;
+        node.mapped().frames = 1;
+        madeBytes_ += static_cast<size_t>(w) * h * 4;
+        return &scaled_.insert(std::move(node)).position->second.texture;
+    }
+    if (!ok) {
+        SDL_DestroyTexture(t);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    scaledBytes_ += static_cast<size_t>(w) * h * 4;
+    madeBytes_ += static_cast<size_t>(w) * h * 4;
+    ScaledEntry& e = scaled_[key];
+    e.texture = {t, w, h};
+    e.lastUsed = frame_;
+    e.owner = &p;
+    ++p.copies;
+    return &e.texture;
+}
+
 void TextureCache::Release(std::string_view address) {
     if (auto m = missing_.find(address); m != missing_.end()) missing_.erase(m);
     for (auto it = scaled_.begin(); it != scaled_.end();) {
@@ -357,9 +536,10 @@ void TextureCache::Release(std::string_view address) {
 
 bool TextureCache::Hold(const std::string& address) {
     Picture* p = Entry(address);
-    if (!p || !Pixels(address, *p)) return false;
+    if (!p) return false;
     ++p->held;
     p->warm = true;
+    if (!p->c.texture && !p->source && !missing_.count(address)) toDecode_.push_back(address);
     return true;
 }
 
@@ -401,10 +581,38 @@ std::map<TextureCache::ScaledKey, TextureCache::ScaledEntry>::iterator TextureCa
     return scaled_.erase(it);
 }
 
+// A frame making a screenful of new copies shows a new screen: the copies not drawn in it so far
+// belong to the screen it left and go now rather than once it is drawn, so that the new screen's
+// pictures are not decoded and copied while the old screen's copies are all still there. None
+// of them is in this frame's commands, so they are freed at once, and so are the pictures not
+// held that the frame has not drawn or resampled so far (but the source of the copy about to be
+// made). One that the new screen does draw further on is made again.
+void TextureCache::LeaveOldScreen(const Picture* source) {
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        if (it->second.lastUsed == frame_) {
+            ++it;
+            continue;
+        }
+        const size_t bytes =
+            static_cast<size_t>(it->second.texture.width) * it->second.texture.height * 4;
+        scaledBytes_ -= bytes;
+        released_ += bytes;
+        SDL_DestroyTexture(it->second.texture.texture);
+        --it->second.owner->copies;
+        it = scaled_.erase(it);
+    }
+    for (auto& [address, p] : textures_)
+        if (&p != source && p.held == 0 && p.lastSource != frame_ && p.lastDrawn != frame_) {
+            Drop(p, true);
+            p.warm = false;
+        }
+}
+
 // Copies not drawn this frame go when they were drawn in one frame only, when another size of
 // the same part of the picture was drawn this frame instead (the steps of a size animation that
 // each lasted a few frames), or when they have not been drawn for kUnusedFrames; of the others,
-// the longest unused go first until the rest fit the budget.
+// the longest unused go first until the rest fit the budget. An untinted copy whose tint was
+// drawn counts as drawn: the next step of a fade or a flash is made from it.
 void TextureCache::TrimScaled() {
     std::vector<decltype(scaled_)::iterator> unused;
     for (auto group = scaled_.begin(); group != scaled_.end();) {
@@ -418,9 +626,18 @@ void TextureCache::TrimScaled() {
                 break;
             drawn = drawn || end->second.lastUsed == frame_;
         }
+        // Of one size, the tinted copies come before the untinted one, their source.
+        bool tintDrawn = false;
         for (auto it = group; it != end;) {
-            const ScaledEntry& e = it->second;
+            ScaledEntry& e = it->second;
+            if (it == group || it->first.dw != std::prev(it)->first.dw ||
+                it->first.dh != std::prev(it)->first.dh)
+                tintDrawn = false;
             if (e.lastUsed == frame_) {
+                tintDrawn = true;
+                ++it;
+            } else if (it->first.tint == kUntinted && tintDrawn) {
+                e.lastUsed = frame_;  // the source of the tinted copy drawn: it stays with it
                 ++it;
             } else if (drawn || e.frames == 1 || frame_ - e.lastUsed >= kUnusedFrames ||
                        madeBytes_ >= kNewScreenBytes) {
@@ -443,14 +660,17 @@ void TextureCache::TrimScaled() {
 
 void TextureCache::EndFrame() {
     drawing_ = false;
+    const bool newScreen = madeBytes_ >= kNewScreenBytes;
     TrimScaled();
     // A picture no longer resized gives its pixels up and is cold again: when its screen comes
-    // back, its copies are made from a fresh decode that goes at once.
+    // back, its copies are made from a fresh decode that goes at once. So does one that a new
+    // screen does not draw: it belonged to the screen that was left, like the copies.
     if (resample_)
         for (auto& [address, p] : textures_)
             if ((p.c.texture || p.source) && p.held == 0 &&
-                frame_ - p.lastSource >= (p.warm ? kWarmFrames : 0) &&
-                (p.lastDrawn < 0 || frame_ - p.lastDrawn >= kIdleFrames)) {
+                (newScreen ? p.lastSource != frame_ && p.lastDrawn != frame_
+                           : frame_ - p.lastSource >= (p.warm ? kWarmFrames : 0) &&
+                                 (p.lastDrawn < 0 || frame_ - p.lastDrawn >= kIdleFrames))) {
                 Drop(p);
                 p.warm = false;
             }
@@ -459,6 +679,14 @@ void TextureCache::EndFrame() {
     deferred_.clear();
     if (released_ >= kReturnBytes) ReturnFreePages();
     released_ = 0;
+    // Pictures held while the frame was made are decoded now that it is drawn: a screen holds
+    // its pictures as it starts, in the frame that first draws it, whose new copies and the
+    // copies of the screen it leaves would otherwise share the moment with them.
+    std::vector<std::string> held;
+    held.swap(toDecode_);
+    for (const std::string& address : held)
+        if (auto it = textures_.find(address); it != textures_.end() && it->second.held > 0)
+            Pixels(address, it->second);
 }
 
 void TextureCache::Clear() {
@@ -469,6 +697,7 @@ void TextureCache::Clear() {
     textures_.clear();
     fullBytes_ = 0;
     missing_.clear();
+    toDecode_.clear();
     if (!drawing_) EndFrame();
 }
 

@@ -17,7 +17,8 @@
 // renderer hands out as they are, so a picture is never in memory twice. A copy goes when the
 // next frame does not draw it if it was drawn in one frame only, or if another size of the same
 // part was drawn in its place (the steps of a size animation), or if the frame made a screenful
-// of new copies (a new screen came up: what it did not draw belongs to the screen it left); the
+// of new copies (a new screen came up: what it did not draw belongs to the screen it left, and
+// goes, with the pictures not held, before the new screen's first large copy is decoded); the
 // others go one second after they were last drawn, or earlier, the longest unused first, once
 // they take more than their budget.
 #include <SDL.h>
@@ -46,22 +47,25 @@ class TextureCache {
     // The picture at `address` with its full-size texture, loading it (again) when needed; null
     // when it is missing.
     const CachedTexture* Get(const std::string& address);
-    // The picture's size, loading it on first use; its texture may be null (see above). Null
-    // when it is missing.
+    // The picture's size, read from its file's header on first use without decoding it; its
+    // texture may be null (see above). Null when it is missing.
     const CachedTexture* Find(const std::string& address);
     // A part of a picture resampled to w x h pixels, made once and kept while it is used, so
     // that the software renderer copies it 1:1 instead of stretching it every frame (which it
     // does slowly, through a temporary surface). A tint other than white is multiplied into the
-    // copy's pixels (colour and alpha). Null when resampled copies are off, and for a copy of
-    // more than kMaxScaledPixels (a picture zoomed far past the screen is stretched instead).
+    // copy's pixels (colour and alpha), made from the untinted copy of the same size. Null when
+    // resampled copies are off, and for a copy of more than kMaxScaledPixels (a picture zoomed far
+    // past the screen is stretched instead).
     const CachedTexture* Scaled(const std::string& address, const SDL_Rect& part, int w, int h,
                                 SDL_Color tint = {255, 255, 255, 255});
-    // Decodes the picture now, unless its full-size pixels are at hand, and keeps them until as
-    // many Unhold calls: a screen about to resize its pictures (a battle's fighters, its effects
-    // and bars) has them decoded while it starts instead of at its first blows. Counted, so
-    // screens may hold the same picture. Let go, a picture stays as one being resized does: five
-    // seconds after its last use as the source of a copy (for what still moves behind the next
-    // screen), so one not resized lately goes at once. False when the picture is missing.
+    // Has the picture's full-size pixels decoded once the frame being made is drawn (at once
+    // when it draws the picture itself), unless they are at hand, and keeps them until as many
+    // Unhold calls: a screen about to resize its pictures (a battle's fighters, its effects and
+    // bars) has them decoded as it starts instead of at its first blows, but not while its first
+    // frame makes its copies. Counted, so screens may hold the same picture. Let go, a picture
+    // stays as one being resized does: five seconds after its last use as the source of a copy
+    // (for what still moves behind the next screen), so one not resized lately goes at once.
+    // False when the picture is missing.
     bool Hold(const std::string& address);
     void Unhold(std::string_view address);
     void ResampleCopies(bool on) { resample_ = on; }
@@ -82,6 +86,9 @@ class TextureCache {
     // Pixel bytes held: full-size textures and resampled copies.
     size_t bytes() const { return fullBytes_ + scaledBytes_; }
     size_t scaledBytes() const { return scaledBytes_; }
+    // The most pixel bytes held at once, a copy being made counted with its source.
+    size_t peakBytes() const { return peakBytes_; }
+    void ResetPeak() { peakBytes_ = bytes(); }
     size_t scaledCount() const { return scaled_.size(); }
     void Clear();
 
@@ -143,16 +150,21 @@ class TextureCache {
                    std::tie(o.address, o.x, o.y, o.w, o.h, o.dw, o.dh, o.tint);
         }
     };
+    static constexpr Uint32 kUntinted = 0xffffffffu;
+    const CachedTexture* Tinted(const ScaledKey& key, Picture& p, SDL_Color tint);
     Picture* Entry(const std::string& address);
     // Loads the picture's full-size pixels unless they are at hand; false when it is missing.
     bool Pixels(const std::string& address, Picture& p);
     bool Load(const std::string& address, Picture& p);
     SDL_Texture* MakeTexture(SDL_Surface* picture, const std::string& what);
-    void Drop(Picture& p);
+    // Frees the picture's full-size pixels; `now`, a texture no command of this frame refers to
+    // goes at once rather than once the frame is drawn.
+    void Drop(Picture& p, bool now = false);
     void Free(SDL_Texture* t);
     std::map<ScaledKey, ScaledEntry>::iterator EraseCopy(
         std::map<ScaledKey, ScaledEntry>::iterator it);
     void TrimScaled();
+    void LeaveOldScreen(const Picture* source);
 
     SDL_Renderer* renderer_;
     std::map<std::string, Picture, std::less<>> textures_;
@@ -166,6 +178,8 @@ class TextureCache {
     bool resample_ = false;
     std::vector<SDL_Texture*> deferred_;
     bool drawing_ = false;
+    size_t peakBytes_ = 0;
+    std::vector<std::string> toDecode_;  // held while a frame was made, decoded once it is drawn
 };
 
 // Pictures by address for those without a renderer at hand: the asset store frees them
