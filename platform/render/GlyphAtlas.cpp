@@ -231,6 +231,10 @@ void TextRuns::Trim() {
     }
 }
 
+void TextRuns::LeaveOldScreen() {
+    while (!lru_.empty() && lru_.back().lastFrame != frame_) Erase(std::prev(lru_.end()));
+}
+
 const TextRuns::Run* TextRuns::Find(std::string_view text, const TextStyle& style, int pixelSize,
                                     float advanceScale, int outline) {
     const int scale = static_cast<int>(std::lround(advanceScale * 4096));

@@ -104,6 +104,8 @@ class TextRuns {
                     float advanceScale, int outline);
     // Between frames: lets go of runs past their time or the budget.
     void Trim();
+    // After a frame that showed a new screen: the runs it did not draw were the old screen's.
+    void LeaveOldScreen();
     void Clear();
 
     size_t bytes() const { return bytes_; }

@@ -246,6 +246,9 @@ void Renderer::Draw(const DrawList& list) {
     Flush();
     SDL_RenderSetClipRect(renderer_, nullptr);
     textures_.EndFrame();
+    // Kept for their idle time, the runs of a screen left behind would share the memory peak
+    // of the next screen's first frames with its new pictures.
+    if (textures_.leftScreen()) runs_.LeaveOldScreen();
 }
 
 void Renderer::Batch(SDL_Texture* texture, const SDL_Rect& clip) {

@@ -661,6 +661,7 @@ void TextureCache::TrimScaled() {
 void TextureCache::EndFrame() {
     drawing_ = false;
     const bool newScreen = madeBytes_ >= kNewScreenBytes;
+    leftScreen_ = newScreen;
     TrimScaled();
     // A picture no longer resized gives its pixels up and is cold again: when its screen comes
     // back, its copies are made from a fresh decode that goes at once. So does one that a new

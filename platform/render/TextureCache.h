@@ -77,6 +77,9 @@ class TextureCache {
     bool IsLoaded(std::string_view address) const;
     // Whether the picture's full-size pixels are in memory (as a texture or as decoded).
     bool FullSizeKept(std::string_view address) const;
+    // Whether the frame last drawn made a screenful of new copies: a new screen, which let the
+    // old one's pictures and copies go.
+    bool leftScreen() const { return leftScreen_; }
     // Pictures decoded from files or made from registered ones, since the cache was made.
     size_t decodes() const { return decodes_; }
     // Pictures held (see Hold), and the resampled copies kept of one picture.
@@ -172,6 +175,7 @@ class TextureCache {
     std::map<ScaledKey, ScaledEntry> scaled_;
     size_t scaledBytes_ = 0, fullBytes_ = 0, decodes_ = 0;
     size_t madeBytes_ = 0;  // bytes of the copies made this frame
+    bool leftScreen_ = false;
     size_t released_ = 0;   // pixel bytes freed since the last frame ended
     size_t scaledBudget_ = 16u << 20;
     long long frame_ = 0;

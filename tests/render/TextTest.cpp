@@ -449,5 +449,33 @@ TEST_F(RenderTest, BakedRunsStayWithinTheirBudgetAndAFrameOfNewOnesLooksTheSame)
     EXPECT_NEAR(a.y1, b.y1, 1);
 }
 
+// A frame that shows a new screen lets the runs it did not draw go at once rather than after
+// their idle time, so that they do not share the new screen's first frames with its pictures;
+// an ordinary frame keeps them, and the new screen's own runs stay baked.
+TEST_F(RenderTest, ANewScreenLetsTheOldScreensRunsGo) {
+    OpenDisplay();
+    gd::Renderer& r = display->renderer();
+    const gd::TextStyle style{"default", 40};
+    gd::DrawList old;
+    old.commands.push_back(TextLine("The old screen", style, {20, 600}, gd::Color::white()));
+    display->Draw(old);
+    ASSERT_EQ(r.runs().runCount(), 1u);
+    display->Draw(gd::DrawList{});
+    EXPECT_FALSE(r.textures().leftScreen());
+    EXPECT_EQ(r.runs().runCount(), 1u) << "kept through a frame that does not draw it";
+
+    gd::DrawList next;
+    next.commands.push_back(Quad({0, 0, 720, 1280}, gd::Color::white(), "Bundle/test/white.png"));
+    next.commands.push_back(TextLine("The new screen", style, {20, 600}, gd::Color::black()));
+    display->Draw(next);
+    ASSERT_TRUE(r.textures().leftScreen());
+    EXPECT_EQ(r.runs().runCount(), 1u) << "only the new screen's run";
+    const long long baked = r.runs().baked();
+    display->Draw(next);
+    EXPECT_FALSE(r.textures().leftScreen());
+    EXPECT_EQ(r.runs().baked(), baked) << "the new screen's run stays baked";
+    EXPECT_EQ(r.runs().runCount(), 1u);
+}
+
 }  // namespace
 }  // namespace rendertest
