@@ -176,7 +176,7 @@ class TextureCache {
     size_t scaledBytes_ = 0, fullBytes_ = 0, decodes_ = 0;
     size_t madeBytes_ = 0;  // bytes of the copies made this frame
     bool leftScreen_ = false;
-    size_t released_ = 0;   // pixel bytes freed since the last frame ended
+    size_t released_ = 0;  // pixel bytes freed since the last frame ended
     size_t scaledBudget_ = 16u << 20;
     long long frame_ = 0;
     bool resample_ = false;
