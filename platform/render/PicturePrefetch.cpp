@@ -41,17 +41,11 @@ State& Shared() {
     return state;
 }
 
-// What the texture cache would make of the decoded picture, done here so that the frame that
-// draws it does not: ARGB8888, converted from the file's layout (RGB, RGBA) by SDL as the cache
-// does. Palettes and colour keys are left to the cache. (The browser build decodes nothing ahead.)
+// Decoded as the texture cache keeps it, so that the frame that draws it converts nothing.
+// (The browser build decodes nothing ahead.)
 [[maybe_unused]] SDL_Surface* Decode(const std::string& file) {
     SDL_Surface* s = IMG_Load(file.c_str());
-    if (!s || s->format->format == SDL_PIXELFORMAT_ARGB8888 || SDL_HasColorKey(s) ||
-        SDL_ISPIXELFORMAT_INDEXED(s->format->format))
-        return s;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(s);
-    return argb;
+    return s ? TextureCache::AsArgb(s) : nullptr;
 }
 
 void Collect(const nlohmann::json& node, std::vector<std::string>& out) {

@@ -222,10 +222,12 @@ SDL_Surface* WidenedRgb(SDL_Surface* s) {
     return argb;
 }
 
-// The decoded picture as ARGB8888, converted in place where only the order of the channels
-// differs (the PNGs the art is rasterised to decode as RGBA), so that a picture being loaded is
-// in memory once; other layouts go through a converted copy. Null when it cannot be converted.
-SDL_Surface* AsArgb(SDL_Surface* s) {
+}  // namespace
+
+// Converted in place where only the order of the channels differs (the PNGs the art is
+// rasterised to decode as RGBA) or a fourth byte is added (opaque pictures), so that a picture
+// being loaded is in memory once; other layouts go through a converted copy.
+SDL_Surface* TextureCache::AsArgb(SDL_Surface* s) {
     const Uint32 f = s->format->format;
     if (f == SDL_PIXELFORMAT_ARGB8888 && !SDL_HasColorKey(s)) return s;
     if (f == SDL_PIXELFORMAT_ABGR8888 && !SDL_HasColorKey(s) && !(s->flags & SDL_PREALLOC) &&
@@ -253,7 +255,6 @@ SDL_Surface* AsArgb(SDL_Surface* s) {
     SDL_FreeSurface(s);
     return argb;
 }
-}  // namespace
 
 SDL_Texture* TextureCache::MakeTexture(SDL_Surface* picture, const std::string& what) {
     SDL_Texture* t = nullptr;

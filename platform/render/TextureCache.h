@@ -101,6 +101,9 @@ class TextureCache {
 
     // The file an address stands for, or empty.
     static std::string FileOf(std::string_view address);
+    // A decoded picture as the cache keeps it, ARGB8888 without a colour key; takes `s` (freed
+    // or reused) and gives null when it cannot be converted.
+    static SDL_Surface* AsArgb(SDL_Surface* s);
 
     // Frames a picture's full-size pixels stay after its last use as a source while it is being
     // resized or was held (5 s at 30 fps: longer than a fighter's turn, whose parts are resized at

@@ -28,6 +28,24 @@
 namespace gdtest {
 namespace {
 
+// A TCP socket on a free loopback port, listening when `backlog` is above 0 (bound only, so that
+// nothing answers there, otherwise); -1 when the system refuses. Its port in `port`.
+int LoopbackSocket(int backlog, int& port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        (backlog > 0 && ::listen(fd, backlog) != 0) ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+        if (fd >= 0) ::close(fd);
+        return -1;
+    }
+    port = ntohs(addr.sin_port);
+    return fd;
+}
+
 // A real HTTP server on loopback, on a port of its own choosing.
 class WebRequests : public EngineTest {
   protected:
@@ -215,14 +233,9 @@ TEST_F(WebRequests, ACompressedAnswerThatUnpacksBeyondTheLimitIsRefused) {
 // A peer that sends header lines without end: libcurl's own bound (300 KB of headers) ends the
 // transfer at once.
 TEST_F(WebRequests, EndlessHeadersFailTheRequest) {
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-    ASSERT_EQ(::listen(listener, 1), 0);
-    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+    int peerPort = 0;
+    const int listener = LoopbackSocket(1, peerPort);
+    ASSERT_GE(listener, 0);
     std::atomic<long long> sent{0};
     std::thread peer([&] {
         const int fd = ::accept(listener, nullptr, nullptr);
@@ -240,7 +253,7 @@ TEST_F(WebRequests, EndlessHeadersFailTheRequest) {
         }
         ::close(fd);
     });
-    auto r = gd::WebRequest::Get("http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/");
+    auto r = gd::WebRequest::Get("http://127.0.0.1:" + std::to_string(peerPort) + "/");
     r->timeoutSeconds(2);
     const auto start = std::chrono::steady_clock::now();
     r->Send();
@@ -310,14 +323,8 @@ TEST_F(WebRequests, FailuresCarryAnErrorText) {
     // A port that nobody listens on: bind one without listening, then let it go.
     int closedPort = 0;
     {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof addr;
-        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-        ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len), 0);
-        closedPort = ntohs(addr.sin_port);
+        const int fd = LoopbackSocket(0, closedPort);
+        ASSERT_GE(fd, 0);
         ::close(fd);
     }
     struct Case {
@@ -498,15 +505,10 @@ TEST(WebRequestsWithoutAnEngine, FailAtTheNextPoll) {
 // polls its own requests again, and its clock waits on them as the first one's did.
 TEST(WebRequestsAcrossEngines, AnEngineThatGoesTakesItsTransfersWithIt) {
     // A port that takes connections and never answers.
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-    ASSERT_EQ(::listen(fd, 8), 0);
-    ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len), 0);
-    const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/x";
+    int port = 0;
+    const int fd = LoopbackSocket(8, port);
+    ASSERT_GE(fd, 0);
+    const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/x";
 
     std::shared_ptr<gd::WebRequest> first;
     {
