@@ -17,12 +17,15 @@ set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE
     "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
 set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
 
-# The game throws and catches: emcc's default would turn every throw into an abort.
-add_compile_options(-fexceptions)
+# The game throws and catches: emcc's default would turn every throw into an abort. WebAssembly's
+# own exceptions rather than emcc's JavaScript ones, which send every call that may throw
+# through a JavaScript wrapper (a slower start and a larger module). The browsers that run the
+# page have had them since 2021-22 (Chromium 95, Firefox 100, Safari 15.2).
+add_compile_options(-fwasm-exceptions)
 # Emscripten's clang 14 finds coroutines only in the TS (platform/engine/Coroutine.h), and
 # warns of typeid on a dereferenced pointer, which the type registry does on purpose.
 add_compile_options(-Wno-deprecated-experimental-coroutine -Wno-potentially-evaluated-expression)
-add_link_options(-fexceptions)
+add_link_options(-fwasm-exceptions)
 
 add_library(PkgConfig::SDL2 INTERFACE IMPORTED)
 target_include_directories(PkgConfig::SDL2 INTERFACE ${GD_WEB_DEPS}/include/SDL2)
@@ -117,6 +120,10 @@ set(GD_WEB_LINK_ARGS
     -sFORCE_FILESYSTEM=1
     -sMIN_WEBGL_VERSION=1
     -sMAX_WEBGL_VERSION=2
+    # SDL's renderer draws with WebGL 1 itself and no extension; emscripten would otherwise ask
+    # the browser for every extension it has, one call each, while the context is made.
+    -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
+    -sGL_SUPPORT_SIMPLE_ENABLE_EXTENSIONS=0
     -sENVIRONMENT=web
     -lidbfs.js
     # What SDL2's JavaScript parts call (audio resumed on the first touch among them); read
