@@ -108,14 +108,14 @@ function startXvfb() {
 }
 
 // One windowed desktop run; `watch(line, t)` sees its log lines with seconds since exec.
-function desktopRun(display, driver, args, watch, extraEnv) {
+function desktopRun(display, driver, args, watch, extraEnv, program = "bin/gearduel") {
   const env = {...process.env, DISPLAY: display, ...extraEnv};
   delete env.SDL_RENDER_DRIVER;
   delete env.SDL_RENDER_BATCHING;
   if (driver) env.SDL_RENDER_DRIVER = driver;
   if (driver) env.SDL_RENDER_BATCHING = "1";
   const start = process.hrtime.bigint();
-  const child = spawn(path.join(desktopBuild, "bin/gearduel"), args, {env, stdio: ["ignore", "pipe", "pipe"]});
+  const child = spawn(path.join(desktopBuild, program), args, {env, stdio: ["ignore", "pipe", "pipe"]});
   const seconds = () => Number(process.hrtime.bigint() - start) / 1e9;
   let buffer = "";
   const onData = (d) => {
@@ -465,7 +465,11 @@ async function web(gpuArgs) {
 // a returning visit (the same profile: the service worker serves the page's files, IndexedDB holds
 // the first visit's data), alternating. For the page: its performance marks ("gd:...", see
 // web/index.html and web/pre.js) and the time of the game's first log line, from navigation; for
-// the desktop: its first log line and its first frame with content, from exec.
+// the desktop: its first log line and its first frame with content, from exec. Each round also
+// starts the floor of both, the bare SDL program (bench/EmptyLoop.cpp: a window, a renderer, a
+// cleared frame presented) on the desktop (bin/gearduel-bench-emptyloop, -DGD_BUILD_BENCH=ON) and
+// as a page (build-web/bench/, a first visit), to its first present: what a start costs before
+// any of the game's own work, on each side.
 // GD_COMPARE_OTHER_WEB=DIR: another build of the page (its files only), visited in each round
 // after the first one, for a before/after.
 const startupMarks = ["checked", "gearduel.js request", "gearduel.js response", "gearduel.js end",
@@ -475,7 +479,7 @@ const startupMarks = ["checked", "gearduel.js request", "gearduel.js response", 
                       "data-folder-read", "main",
                       "main-returned", "first-frame", "gearduel-rest.data request",
                       "gearduel-rest.data end", "rest", "rest-into-fs", "rest-in-fs"];
-async function webStartup(gpuArgs, profile, origin, cacheOff) {
+async function webStartup(gpuArgs, profile, origin, cacheOff, worker = true) {
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM || "/usr/bin/chromium", headless: true, userDataDir: profile,
     args: ["--no-sandbox", ...gpuArgs, "--window-size=540,960"]});
@@ -520,7 +524,7 @@ async function webStartup(gpuArgs, profile, origin, cacheOff) {
               firstFrame: window.gearduel.firstFrameMs, animationFrames: window.gdAnimationFrames};
     });
     // The first visit registers the service worker once the game shows: wait until it is active.
-    await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+    if (worker) await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
     await sleep(500);
     return out;
   } finally {
@@ -541,7 +545,11 @@ async function startupOnly(display, rounds, other) {
   const b = other ? await serve(path.resolve(other)) : null;
   const origin = a.origin;
   const swiftshader = ["--use-gl=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist"];
-  const rows = {desktop: [], first: [], returning: [], otherFirst: [], otherReturning: []};
+  const rows = {desktop: [], first: [], returning: [], otherFirst: [], otherReturning: [],
+                desktopBare: [], webBare: []};
+  const bare = existsSync(path.join(desktopBuild, "bin/gearduel-bench-emptyloop")) &&
+               existsSync(path.join(webBuild, "bench/gearduel-bench-emptyloop.wasm"));
+  if (!bare) console.error("web-compare: no bare SDL program in both builds (the desktop's needs -DGD_BUILD_BENCH=ON): no floor");
   try {
     for (let i = 0; i < rounds; ++i) {
       let firstLog = 0, firstFrame = 0;
@@ -553,6 +561,17 @@ async function startupOnly(display, rounds, other) {
       await d.done;
       rows.desktop.push({firstLog: firstLog * 1000, firstFrame: firstFrame * 1000});
       const profile = path.join(work, "chromium-startup");
+      // The floor: the bare SDL program's first present, on the desktop and in the browser.
+      if (bare) {
+        let present = 0;
+        const e = desktopRun(display, "opengl", ["1"], (line, t) => {
+          if (!present && /emptyloop: first frame presented/.test(line)) present = t;
+        }, {}, "bin/gearduel-bench-emptyloop");
+        await e.done;
+        rows.desktopBare.push(present ? present * 1000 : NaN);
+        rmSync(profile, {recursive: true, force: true});
+        rows.webBare.push((await webStartup(swiftshader, profile, origin + "bench/", true, false)).firstFrame);
+      }
       rmSync(profile, {recursive: true, force: true});
       rows.first.push(await webStartup(swiftshader, profile, origin, true));
       rows.returning.push(await webStartup(swiftshader, profile, origin, false));
@@ -590,6 +609,14 @@ async function startupOnly(display, rounds, other) {
   }
   const ratio = (k) => (median(rows[k].map((r) => r.firstFrame)) / median(rows.desktop.map((r) => r.firstFrame))).toFixed(2);
   console.log(`ratio of the medians: first visit ${ratio("first")}x, returning visit ${ratio("returning")}x`);
+  if (bare) {
+    const d = median(rows.desktopBare), w = median(rows.webBare);
+    const game = median(rows.desktop.map((r) => r.firstFrame)), page = median(rows.first.map((r) => r.firstFrame));
+    console.log("bare SDL program's first present: desktop " + rows.desktopBare.map(ms).join(" ") + " | page " +
+                rows.webBare.map(ms).join(" ") + ` | medians ${ms(d)} and ${ms(w)}: ${(w / d).toFixed(2)}x`);
+    console.log(`the page's floor against the desktop game's first frame: ${(w / game).toFixed(2)}x; ` +
+                `above their floors: the game ${ms(game - d)} ms, the page (first visit) ${ms(page - w)} ms: ${((page - w) / (game - d)).toFixed(2)}x`);
+  }
   if (b) console.log(`${other}: first visit ${ratio("otherFirst")}x, returning visit ${ratio("otherReturning")}x`);
 }
 

@@ -172,5 +172,17 @@ function(gd_web_finish)
         COMMAND ${CMAKE_COMMAND} -DSRC=${CMAKE_SOURCE_DIR}/web -DOUT=${CMAKE_BINARY_DIR}
                 -P ${CMAKE_SOURCE_DIR}/web/page.cmake
         VERBATIM)
+
+    # The floor of bench/web-compare.mjs's start-up: the bare SDL program, in build-web/bench/.
+    add_executable(gearduel-bench-emptyloop ${CMAKE_SOURCE_DIR}/bench/EmptyLoop.cpp)
+    target_link_libraries(gearduel-bench-emptyloop PRIVATE PkgConfig::SDL2)
+    target_include_directories(gearduel-bench-emptyloop PRIVATE ${CMAKE_SOURCE_DIR})
+    target_link_options(gearduel-bench-emptyloop PRIVATE -sMIN_WEBGL_VERSION=1
+        -sMAX_WEBGL_VERSION=2 -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
+        -sGL_SUPPORT_SIMPLE_ENABLE_EXTENSIONS=0 -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1)
+    set_target_properties(gearduel-bench-emptyloop PROPERTIES
+        RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+    configure_file(${CMAKE_SOURCE_DIR}/bench/emptyloop.html ${CMAKE_BINARY_DIR}/bench/index.html
+        COPYONLY)
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL gd_web_finish)
