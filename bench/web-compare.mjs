@@ -28,7 +28,8 @@
 // software rasteriser, as SwiftShader is for Chromium's WebGL) and SDL_RENDER_BATCHING=1 (SDL
 // turns batching off for a renderer asked for by name; the browser's is batched, as the game's
 // window is when it picks OpenGL itself), and once more with the renderer its window picks by
-// itself (SDL's software renderer here).
+// itself (SDL's software renderer here); its floor is the bare SDL program clearing and
+// presenting its window on OpenGL (bin/gearduel-bench-emptyloop), with the X server's CPU.
 // The web runs twice: WebGL on SwiftShader (--use-gl=swiftshader, as the browser test runs it),
 // and WebGL through ANGLE on the system's OpenGL ES (--use-angle=gl-egl: Mesa's llvmpipe, the
 // desktop's own rasteriser). Neither is what a player's browser draws with (a GPU; Chromium no
@@ -40,7 +41,9 @@
 //
 //   node bench/web-compare.mjs [WEB_BUILD] [DESKTOP_BUILD]     (build-web, build)
 // Settings: GD_COMPARE_SETTLE (8), GD_COMPARE_WINDOW (20); GD_COMPARE_STARTUP=N measures only
-// start-up, step by step, N times (below).
+// start-up, step by step, N times (below); GD_COMPARE_CPU=N only the CPU per frame of the same
+// renderer kind, the desktop on OpenGL and the page on llvmpipe taking turns N times, with the
+// medians' ratios (one run's ratio moves by tenths on a shared machine).
 import {spawn, spawnSync} from "node:child_process";
 import {createRequire} from "node:module";
 import {mkdtempSync, readFileSync, readdirSync, rmSync, existsSync, writeFileSync} from "node:fs";
@@ -182,6 +185,21 @@ async function desktop(display, xvfb, driver, extraEnv) {
           homeXvfbMsPerFrame: homeXvfb / (windowSeconds * 30) * 1000,
           battleXvfbMsPerFrame: to > from ? (xTo - xFrom) / ((to - from) * 30) * 1000 : NaN,
           peak};
+}
+
+// The desktop's floor: the bare SDL program (bin/gearduel-bench-emptyloop) clearing and presenting
+// its window 30 times a second on OpenGL, its CPU and the X server's a frame, as the page's floor
+// below is the browser's.
+async function desktopFloor(display, xvfb) {
+  const program = "bin/gearduel-bench-emptyloop";
+  if (!existsSync(path.join(desktopBuild, program))) return {msPerFrame: NaN, xvfbMsPerFrame: NaN};
+  const e = desktopRun(display, "opengl", [String(settle + windowSeconds + 1)], null, {}, program);
+  await sleep(settle * 1000);
+  const c0 = cpuOf(e.child.pid), x0 = cpuOf(xvfb);
+  await sleep(windowSeconds * 1000);
+  const cpu = cpuOf(e.child.pid) - c0, xcpu = cpuOf(xvfb) - x0;
+  await e.done;
+  return {msPerFrame: cpu / (windowSeconds * 30) * 1000, xvfbMsPerFrame: xcpu / (windowSeconds * 30) * 1000};
 }
 
 // A page that draws a cleared 540x960 WebGL canvas (the game's context attributes) 30 times a
@@ -620,11 +638,47 @@ async function startupOnly(display, rounds, other) {
   if (b) console.log(`${other}: first visit ${ratio("otherFirst")}x, returning visit ${ratio("otherReturning")}x`);
 }
 
+// The goal's comparison alone, in turns: the desktop on OpenGL (llvmpipe) with the X server's
+// CPU beside it, the page on llvmpipe (ANGLE on OpenGL ES), and both floors once a round.
+async function cpuTurns(x, rounds) {
+  const llvmpipe = ["--use-angle=gl-egl", "--ignore-gpu-blocklist"];
+  const rows = [];
+  for (let i = 0; i < rounds; ++i) {
+    const gl = await desktop(x.display, x.child.pid, "opengl");
+    const wl = await web(llvmpipe);
+    const glFloor = await desktopFloor(x.display, x.child.pid);
+    const wlFloor = await webFloor(llvmpipe, 0);
+    const row = {homeDesktop: gl.homeMsPerFrame, homeWeb: wl.homeMsPerFrame,
+                 battleDesktop: gl.battleMsPerFrame, battleWeb: wl.battleMsPerFrame,
+                 xvfbHome: gl.homeXvfbMsPerFrame, xvfbBattle: gl.battleXvfbMsPerFrame,
+                 floorDesktop: glFloor.msPerFrame + glFloor.xvfbMsPerFrame, floorWeb: wlFloor.msPerFrame};
+    rows.push(row);
+    console.log("round " + (i + 1) + ": " + Object.entries(row).map(([k, v]) => k + " " + v.toFixed(1)).join(", "));
+  }
+  const median = (k) => { const s = rows.map((r) => r[k]).filter((v) => !Number.isNaN(v)).sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
+  const m = Object.fromEntries(Object.keys(rows[0]).map((k) => [k, median(k)]));
+  console.log("medians (ms a frame): " + Object.entries(m).map(([k, v]) => k + " " + v.toFixed(1)).join(", "));
+  console.log(`ratios of the medians: home ${(m.homeWeb / m.homeDesktop).toFixed(2)}x, battle ${(m.battleWeb / m.battleDesktop).toFixed(2)}x; ` +
+              `with the X server's CPU on the desktop ${(m.homeWeb / (m.homeDesktop + m.xvfbHome)).toFixed(2)}x, ` +
+              `${(m.battleWeb / (m.battleDesktop + m.xvfbBattle)).toFixed(2)}x; the floors ${(m.floorWeb / m.floorDesktop).toFixed(2)}x`);
+  console.log("each round's ratios: home " + rows.map((r) => (r.homeWeb / r.homeDesktop).toFixed(2)).join(" ") +
+              ", battle " + rows.map((r) => (r.battleWeb / r.battleDesktop).toFixed(2)).join(" "));
+}
+
 async function main() {
   for (const f of [path.join(webBuild, "index.html"), path.join(desktopBuild, "bin/gearduel")])
     if (!existsSync(f)) { console.error("web-compare: " + f + " is missing"); process.exit(2); }
   const x = startXvfb();
   await sleep(500);
+  if (process.env.GD_COMPARE_CPU) {
+    try {
+      await cpuTurns(x, Number(process.env.GD_COMPARE_CPU) || 3);
+    } finally {
+      x.child.kill();
+      rmSync(work, {recursive: true, force: true});
+    }
+    return;
+  }
   if (process.env.GD_COMPARE_STARTUP) {
     try {
       await startupOnly(x.display, Number(process.env.GD_COMPARE_STARTUP) || 5, process.env.GD_COMPARE_OTHER_WEB);
@@ -644,6 +698,7 @@ async function main() {
     // mixed sound to /dev/null, at the pace of a sound card.
     const glSound = await desktop(x.display, x.child.pid, "opengl",
                                   {SDL_AUDIODRIVER: "disk", SDL_DISKAUDIOFILE: "/dev/null"});
+    const glFloor = await desktopFloor(x.display, x.child.pid);
     const w = await web(swiftshader);
     const wFloor = await webFloor(swiftshader, 0);
     const wFill = await webFloor(swiftshader, 6);
@@ -652,7 +707,7 @@ async function main() {
     const wlFill = await webFloor(llvmpipe, 6);
     const ratio = (a, b) => +(a / b).toFixed(2);
     const withSound = (k) => glSound[k + "MsPerFrame"] + glSound[k + "XvfbMsPerFrame"];
-    console.log(JSON.stringify({gl, sw, glSound, w, wFloor, wFill, wl, wlFloor, wlFill, ratios: {
+    console.log(JSON.stringify({gl, sw, glSound, glFloor, w, wFloor, wFill, wl, wlFloor, wlFill, ratios: {
       startUp: ratio(w.firstFrame, gl.firstFrame),
       homeSwiftShader: ratio(w.homeMsPerFrame, gl.homeMsPerFrame),
       battleSwiftShader: ratio(w.battleMsPerFrame, gl.battleMsPerFrame),
@@ -661,7 +716,9 @@ async function main() {
       homeLlvmpipeWithXvfb: ratio(wl.homeMsPerFrame, gl.homeMsPerFrame + gl.homeXvfbMsPerFrame),
       battleLlvmpipeWithXvfb: ratio(wl.battleMsPerFrame, gl.battleMsPerFrame + gl.battleXvfbMsPerFrame),
       homeLlvmpipeWithSoundAndXvfb: ratio(wl.homeMsPerFrame, withSound("home")),
-      battleLlvmpipeWithSoundAndXvfb: ratio(wl.battleMsPerFrame, withSound("battle"))}}, null, 1));
+      battleLlvmpipeWithSoundAndXvfb: ratio(wl.battleMsPerFrame, withSound("battle")),
+      // The floors against each other: what the browser alone costs a frame more.
+      floorLlvmpipe: ratio(wlFloor.msPerFrame, glFloor.msPerFrame + glFloor.xvfbMsPerFrame)}}, null, 1));
   } finally {
     x.child.kill();
     rmSync(work, {recursive: true, force: true});

@@ -366,7 +366,7 @@ async function mainFlow(browser, origin, requests) {
 function packWithBrokenFile(name, harm) {
   const pack = readFileSync(path.join(build, "gearduel.data"));
   const index = readFileSync(path.join(build, "gearduel.js"), "utf8");
-  const at = new RegExp(`\\{"filename":"/content/authored/${name.replace(/\./g, "\\.")}","start":(\\d+),"end":(\\d+)\\}`)
+  const at = new RegExp(`\\{"filename":"/content/(?:authored|generated)/${name.replace(/\./g, "\\.")}","start":(\\d+),"end":(\\d+)\\}`)
                  .exec(index);
   if (!at) throw new Error(name + " is not in the content pack");
   const [start, end] = [Number(at[1]), Number(at[2])];
@@ -509,6 +509,13 @@ async function main() {
                                             (t) => "x" + t.slice(1))),
       args: ["--autoplay", "1", "--autoplay-miss", "0"], expectMs: 90000, waitMs: 1000,
       expect: /UILoadingPanel\.prefab: not a JSON object/, andThen: /autoplay: battle 1: level/});
+    // A picture of the loading screen broken inside its pixels: the decoder gives up on it
+    // (libpng's error, a long jump out of C), the screen shows without it and the game goes on.
+    await badCase(browser, origin, "content-picture-broken", {
+      prepare: servePack(packWithBrokenFile("Bundle/UI/common/logo.png",
+                                            (t) => t.slice(0, 100) + "x".repeat(200) + t.slice(300))),
+      args: ["--autoplay", "1", "--autoplay-miss", "0"], expectMs: 90000, waitMs: 1000,
+      expect: /cannot load picture \S*logo\.png/, andThen: /autoplay: battle 1: level/});
     await restLate(browser, origin);
     // A content pack cannot be downloaded: the page says so instead of a blank screen or a
     // loading screen that never ends.
