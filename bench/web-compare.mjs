@@ -604,7 +604,6 @@ async function startupOnly(display, rounds, other) {
     a.server.kill();
     if (b) b.server.kill();
   }
-  const median = (xs) => { const s = xs.filter((x) => x != null && !Number.isNaN(x)).sort((a, b) => a - b); return s.length ? s[Math.floor(s.length / 2)] : NaN; };
   const ms = (x) => x == null || Number.isNaN(x) ? "-" : x.toFixed(0);
   console.log("ms from exec (desktop) or navigation (page), each run, then the median");
   console.log("desktop: first log line " + rows.desktop.map((r) => ms(r.firstLog)).join(" ") +
@@ -638,6 +637,9 @@ async function startupOnly(display, rounds, other) {
   if (b) console.log(`${other}: first visit ${ratio("otherFirst")}x, returning visit ${ratio("otherReturning")}x`);
 }
 
+// The middle of the measured values (the upper one of an even count); NaN when there are none.
+const median = (xs) => { const s = xs.filter((x) => x != null && !Number.isNaN(x)).sort((a, b) => a - b); return s.length ? s[Math.floor(s.length / 2)] : NaN; };
+
 // The goal's comparison alone, in turns: the desktop on OpenGL (llvmpipe) with the X server's
 // CPU beside it, the page on llvmpipe (ANGLE on OpenGL ES), and both floors once a round.
 async function cpuTurns(x, rounds) {
@@ -655,8 +657,7 @@ async function cpuTurns(x, rounds) {
     rows.push(row);
     console.log("round " + (i + 1) + ": " + Object.entries(row).map(([k, v]) => k + " " + v.toFixed(1)).join(", "));
   }
-  const median = (k) => { const s = rows.map((r) => r[k]).filter((v) => !Number.isNaN(v)).sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
-  const m = Object.fromEntries(Object.keys(rows[0]).map((k) => [k, median(k)]));
+  const m = Object.fromEntries(Object.keys(rows[0]).map((k) => [k, median(rows.map((r) => r[k]))]));
   console.log("medians (ms a frame): " + Object.entries(m).map(([k, v]) => k + " " + v.toFixed(1)).join(", "));
   console.log(`ratios of the medians: home ${(m.homeWeb / m.homeDesktop).toFixed(2)}x, battle ${(m.battleWeb / m.battleDesktop).toFixed(2)}x; ` +
               `with the X server's CPU on the desktop ${(m.homeWeb / (m.homeDesktop + m.xvfbHome)).toFixed(2)}x, ` +

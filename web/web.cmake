@@ -113,18 +113,21 @@ foreach(size 192 512)
 endforeach()
 add_custom_target(web_icons ALL DEPENDS ${GD_WEB_ICONS})
 
-set(GD_WEB_LINK_ARGS
+# What any SDL window in a page links with: the game's and the bare program's below.
+set(GD_WEB_SDL_LINK_ARGS
     -sALLOW_MEMORY_GROWTH=1
-    -sINITIAL_MEMORY=67108864
-    -sEXIT_RUNTIME=0
-    -sFORCE_FILESYSTEM=1
     -sMIN_WEBGL_VERSION=1
     -sMAX_WEBGL_VERSION=2
     # SDL's renderer draws with WebGL 1 itself and no extension; emscripten would otherwise ask
     # the browser for every extension it has, one call each, while the context is made.
     -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
     -sGL_SUPPORT_SIMPLE_ENABLE_EXTENSIONS=0
-    -sENVIRONMENT=web
+    -sENVIRONMENT=web)
+set(GD_WEB_LINK_ARGS
+    ${GD_WEB_SDL_LINK_ARGS}
+    -sINITIAL_MEMORY=67108864
+    -sEXIT_RUNTIME=0
+    -sFORCE_FILESYSTEM=1
     -lidbfs.js
     # What SDL2's JavaScript parts call (audio resumed on the first touch among them); read
     # from a file, as the names start with a $ that no shell may see.
@@ -177,9 +180,7 @@ function(gd_web_finish)
     add_executable(gearduel-bench-emptyloop ${CMAKE_SOURCE_DIR}/bench/EmptyLoop.cpp)
     target_link_libraries(gearduel-bench-emptyloop PRIVATE PkgConfig::SDL2)
     target_include_directories(gearduel-bench-emptyloop PRIVATE ${CMAKE_SOURCE_DIR})
-    target_link_options(gearduel-bench-emptyloop PRIVATE -sMIN_WEBGL_VERSION=1
-        -sMAX_WEBGL_VERSION=2 -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
-        -sGL_SUPPORT_SIMPLE_ENABLE_EXTENSIONS=0 -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1)
+    target_link_options(gearduel-bench-emptyloop PRIVATE ${GD_WEB_SDL_LINK_ARGS})
     set_target_properties(gearduel-bench-emptyloop PROPERTIES
         RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
     configure_file(${CMAKE_SOURCE_DIR}/bench/emptyloop.html ${CMAKE_BINARY_DIR}/bench/index.html

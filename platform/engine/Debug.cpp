@@ -95,6 +95,12 @@ bool CaptureLogSink::Contains(std::string_view fragment) const {
         return l.text.find(fragment) != std::string::npos;
     });
 }
+int CaptureLogSink::Count(std::string_view fragment) const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) {
+        return l.text.find(fragment) != std::string::npos;
+    }));
+}
 void CaptureLogSink::Clear() {
     std::lock_guard lock(mutex_);
     lines_.clear();

@@ -59,6 +59,8 @@ class CaptureLogSink : public ILogSink {
     std::vector<LogLine> Lines() const;
     std::vector<std::string> Texts() const;
     bool Contains(std::string_view fragment) const;
+    // How many lines hold `fragment`: what is said once must not be said per frame.
+    int Count(std::string_view fragment) const;
     void Clear();
 
   private:

@@ -296,13 +296,8 @@ TEST_F(RenderTest, MissingOrBrokenPictureDrawsNothingAndIsLoggedOnce) {
     gd::SurfacePtr s = Shot(list);
     EXPECT_TRUE(At(s.get(), {300, 300}).Near({0, 0, 0, 255}));
     EXPECT_TRUE(At(s.get(), {20, 20}).Near({255, 255, 255, 255}));
-    int nope = 0, broken = 0;
-    for (const std::string& line : log->Texts()) {
-        nope += line.find("Bundle/test/nope.png") != std::string::npos;
-        broken += line.find("broken.png") != std::string::npos;
-    }
-    EXPECT_EQ(nope, 1);
-    EXPECT_EQ(broken, 1);
+    EXPECT_EQ(log->Count("Bundle/test/nope.png"), 1);
+    EXPECT_EQ(log->Count("broken.png"), 1);
 }
 
 // The asset store frees pictures it released; the next use loads them again. Built-in

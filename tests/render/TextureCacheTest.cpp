@@ -108,10 +108,7 @@ TEST_F(TextureCacheTest, ACopyAtAnotherSizeIsThePictureStretchedAndAllThatIsKept
     gd::SurfacePtr other = Shot(At(90, 60));
     Shot(At(90, 60));
     EXPECT_TRUE(PixelAt(other.get(), 50, 40).Near({0, 0, 0, 255}));
-    int reported = 0;
-    for (const std::string& line : log->Texts())
-        reported += line.find("gradient") != std::string::npos;
-    EXPECT_EQ(reported, 1);
+    EXPECT_EQ(log->Count("gradient"), 1);
 }
 
 // A picture zoomed far past the screen (upright or turned) gets no copy of that size: a copy of
@@ -443,10 +440,7 @@ TEST_F(TextureCacheTest, APictureIsMeasuredWithoutBeingDecoded) {
         gd::SurfacePtr shot = Shot(List({Draw(broken, 100, 75), Draw(broken, 64, 48)}));
         EXPECT_TRUE(PixelAt(shot.get(), 40, 40).Near({0, 0, 0, 255}));
     }
-    int reported = 0;
-    for (const std::string& line : log->Texts())
-        reported += line.find("broken.png") != std::string::npos;
-    EXPECT_EQ(reported, 1);
+    EXPECT_EQ(log->Count("broken.png"), 1);
 }
 
 // An opaque picture (a background) decodes as three bytes a pixel and is widened to four in
